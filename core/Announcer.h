@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "PoiRecord.h"
+
+// The six announcement kinds; bit k of kindMask enables kind k.
+enum PoiKind : std::int32_t {
+    LargestCity = 0,
+    NearestCity = 1,
+    HighestMountain = 2,
+    NearestMountain = 3,
+    GreatestOther = 4,
+    NearestOther = 5,
+};
+
+constexpr std::int32_t kPoiKindCount = 6;
+constexpr std::size_t kMaxLineLength = 124;
+
+// The line announcing record for kind: at most kMaxLineLength characters.
+std::string FormatAnnouncement(PoiKind kind, std::int32_t clock, std::int32_t distanceNm,
+                               const PoiRecord& record);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+#include "RelaxedAtomic.h"
+
+// The value of AnnouncerSettings::linkMode: which link's display operation shows a line.
+enum LinkMode : std::int32_t {
+    LinkSimConnect = 0,
+    LinkFsuipc = 1,
+};
+
+// The seven values the settings dialog writes together on each accepted "&Set!".
+struct DialogSettings {
+    std::int32_t linkMode = LinkFsuipc;
+    std::int32_t scanRangeNm = 100;
+    std::uint8_t frontOnly = 1;
+    std::int32_t suppressBelowFt = 10000;
+    std::int32_t periodSec = 120;
+    std::int32_t displaySec = 10;
+    std::uint32_t kindMask = 0x3F;
+};
+
+// The one settings block of the process. The dialog thread writes the first seven fields while
+// the worker may be reading them, hence the atomics; cosLatitude belongs to the worker alone.
+struct AnnouncerSettings {
+    RelaxedAtomic<std::int32_t> linkMode{0};
+    RelaxedAtomic<std::int32_t> scanRangeNm{0};
+    RelaxedAtomic<std::uint8_t> frontOnly{0};
+    RelaxedAtomic<std::int32_t> suppressBelowFt{0xFFFF};  // suppresses everything until "&Set!"
+    RelaxedAtomic<std::int32_t> periodSec{0};
+    RelaxedAtomic<std::int32_t> displaySec{0};
+    RelaxedAtomic<std::uint32_t> kindMask{0};
+    double cosLatitude = 0.0;
+
+    // Overwrites linkMode through kindMask, in field order; cosLatitude is left alone.
+    void Apply(const DialogSettings& values) {
+        linkMode = values.linkMode;
+        scanRangeNm = values.scanRangeNm;
+        frontOnly = values.frontOnly;
+        suppressBelowFt = values.suppressBelowFt;
+        periodSec = values.periodSec;
+        displaySec = values.displaySec;
+        kindMask = values.kindMask;
+    }
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// What the loader does when a landmark file cannot be opened: the front-end tells the user
+// "Cannot open data file!" and lets them pick another file to open, or give up.
+class DataFilePrompt {
+public:
+    virtual ~DataFilePrompt() = default;
+    // fileName is the path that failed to open (front-ends that print notices may name it).
+    // Returns the chosen path, in the narrow form files are opened with, or nullopt on cancel.
+    virtual std::optional<std::string> AskForDataFile(const std::string& fileName) = 0;
+};
+
+// Cancels at once; the default until a front-end installs its own prompt.
+DataFilePrompt& CancellingPrompt();

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One landmark, with the texts as the data file holds them (no change of character set).
+struct PoiRecord {
+    std::string name;
+    std::int32_t value = 0;  // population, height in metres, or the others file's own figure
+    double latitude = 0.0;
+    double longitude = 0.0;
+    std::string region;
+};
+
+// The landmarks of one data file that lay in the window around the aircraft, in file order.
+using PoiList = std::vector<PoiRecord>;

@@ -1,0 +1,24 @@
+#include "links/common/StatusChannel.h"
+
+void StatusChannel::SetNotifier(Notifier notifier) {
+    std::lock_guard lock(mutex_);
+    notifier_ = std::move(notifier);
+}
+
+void StatusChannel::Publish(const std::string& text) {
+    Notifier notifier;
+    {
+        std::lock_guard lock(mutex_);
+        statusText_ = text;
+        notifier = notifier_;
+    }
+    // Outside the lock: a notifier that reads Text() back must not deadlock.
+    if (notifier) {
+        notifier(text);
+    }
+}
+
+std::string StatusChannel::Text() const {
+    std::lock_guard lock(mutex_);
+    return statusText_;
+}
