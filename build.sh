@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# One entry point for people and CI on Debian 12:
+#   ./build.sh run     install what is missing, build, and fly the bundled track
+#   ./build.sh test    install what is missing, build every configuration and run every test
+#   ./build.sh bench   install what is missing, build in release mode and run the benchmarks
+# Run as root (or with sudo available) on a fresh machine; later runs install nothing.
+set -euo pipefail
+cd "$(dirname "$0")"
+ROOT=$PWD
+JOBS=${JOBS:-$(nproc)}
+
+RUN_PACKAGES=(ca-certificates cmake ninja-build g++ qt6-base-dev)
+TEST_PACKAGES=("${RUN_PACKAGES[@]}" clang libclang-rt-14-dev llvm libgtest-dev libgmock-dev
+               googletest g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 wine xvfb xauth
+               imagemagick python3)
+BENCH_PACKAGES=("${RUN_PACKAGES[@]}" libbenchmark-dev valgrind gawk libgtest-dev)
+
+install_missing() {
+    local missing=()
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >/dev/null
+}
+
+# configure DIR [cmake options...]
+configure() {
+    local dir=$1
+    shift
+    cmake -S "$ROOT" -B "$dir" -G Ninja -DLUMERIDAN_WERROR=ON "$@" >/dev/null
+}
+
+build() {
+    ninja -C "$1" -j "$JOBS" >/dev/null || ninja -C "$1" -j 1
+}
+
+PASSED=0
+FAILED=0
+# Runs ctest in DIR, keeps its summary line and adds it to the totals.
+run_ctest() {
+    local dir=$1 label=$2
+    shift 2
+    local log="$dir/ctest.log"
+    set +e
+    ctest --test-dir "$dir" --output-on-failure --timeout 300 -j "$JOBS" "$@" >"$log" 2>&1
+    local status=$?
+    set -e
+    local summary total failed
+    summary=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
+    if [ -z "$summary" ]; then
+        cat "$log"
+        echo "$label: ctest produced no summary"
+        FAILED=$((FAILED + 1))
+        return
+    fi
+    total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$summary")
+    failed=$(sed -E 's/.* ([0-9]+) tests? failed.*/\1/' <<<"$summary")
+    [ "$status" -eq 0 ] || grep -E -A 200 'The following tests FAILED|\*\*\*Failed|Exception' "$log" | head -n 200
+    echo "$label: $summary"
+    PASSED=$((PASSED + total - failed))
+    FAILED=$((FAILED + failed))
+}
+
+# Runs every fuzz target of DIR for SECONDS each on its seed corpus; a crash counts as a failure.
+run_fuzzers() {
+    local dir=$1 seconds=$2
+    local target name corpus
+    for target in $(find "$dir/fuzz" -type f -name 'fuzz_*' -perm -u+x | sort); do
+        name=$(basename "$target")
+        corpus=$(find "$ROOT/fuzz" -type d -name "$name" | head -n 1)
+        local work="$dir/corpus/$name"
+        mkdir -p "$work"
+        if "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+            "$work" ${corpus:+"$corpus"} >"$dir/$name.log" 2>&1; then
+            echo "fuzz $name: $(grep -E '^#[0-9]+.*DONE' "$dir/$name.log" | tail -n 1)"
+            PASSED=$((PASSED + 1))
+        else
+            tail -n 60 "$dir/$name.log"
+            echo "fuzz $name: FAILED"
+            FAILED=$((FAILED + 1))
+        fi
+    done
+}
+
+command_run() {
+    install_missing "${RUN_PACKAGES[@]}"
+    configure build/release -DCMAKE_BUILD_TYPE=Release -DLUMERIDAN_TESTS=OFF
+    build build/release
+    echo "Flying data/tracks/EGLL_LFPG.csv over the bundled landmarks:"
+    build/release/tools/replay/lumeridan-replay --data-dir data --no-pauses \
+        data/tracks/EGLL_LFPG.csv
+}
+
+command_test() {
+    install_missing "${TEST_PACKAGES[@]}"
+    local fuzz_seconds=${FUZZ_SECONDS:-45}
+
+    echo "== debug build (g++, warnings as errors)"
+    configure build/debug -DCMAKE_BUILD_TYPE=Debug
+    build build/debug
+    run_ctest build/debug "g++ debug"
+
+    echo "== AddressSanitizer + UndefinedBehaviorSanitizer (clang)"
+    CC=clang CXX=clang++ configure build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DLUMERIDAN_SANITIZE=address,undefined
+    build build/asan
+    run_ctest build/asan "asan+ubsan"
+
+    echo "== ThreadSanitizer (clang)"
+    CC=clang CXX=clang++ configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DLUMERIDAN_SANITIZE=thread
+    build build/tsan
+    run_ctest build/tsan "tsan"
+
+    echo "== libFuzzer (${fuzz_seconds} s per target)"
+    CC=clang CXX=clang++ configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DLUMERIDAN_SANITIZE=address,undefined -DLUMERIDAN_FUZZ=ON -DLUMERIDAN_TESTS=OFF \
+        -DLUMERIDAN_QT=OFF
+    build build/fuzz
+    run_fuzzers build/fuzz "$fuzz_seconds"
+
+    if [ -x .ci/windows ]; then
+        echo "== Windows (mingw-w64 cross build, tests under Wine)"
+        if .ci/windows; then
+            PASSED=$((PASSED + $(cat build/windows-passed 2>/dev/null || echo 0)))
+        else
+            FAILED=$((FAILED + 1))
+        fi
+    fi
+
+    echo "$PASSED passed, $FAILED failed"
+    [ "$FAILED" -eq 0 ]
+}
+
+command_bench() {
+    install_missing "${BENCH_PACKAGES[@]}"
+    configure build/bench -DCMAKE_BUILD_TYPE=Release -DLUMERIDAN_BENCH=ON -DLUMERIDAN_TESTS=OFF \
+        -DLUMERIDAN_QT=OFF
+    build build/bench
+    bench/run build/bench "$@"
+}
+
+case "${1:-}" in
+run) command_run ;;
+test) command_test ;;
+bench) shift; command_bench "$@" ;;
+*)
+    echo "usage: $0 run|test|bench" >&2
+    exit 2
+    ;;
+esac
