@@ -6,7 +6,7 @@
 // What the loader does when a landmark file cannot be opened: the front-end tells the user
 // "Cannot open data file!" and lets them pick another file to open, or give up.
 class DataFilePrompt {
-public:
+  public:
     virtual ~DataFilePrompt() = default;
     // fileName is the path that failed to open (front-ends that print notices may name it).
     // Returns the chosen path, in the narrow form files are opened with, or nullopt on cancel.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "AnnouncerSettings.h"
 #include "DataFilePrompt.h"
@@ -15,7 +16,7 @@
 // ProcessCore.h); tests make their own. All but the settings' first seven fields belong to the
 // link worker thread.
 class LandmarkCore {
-public:
+  public:
     LandmarkCore();
 
     AnnouncerSettings& GetActiveSettings() { return settings_; }
@@ -39,7 +40,7 @@ public:
     FlightSample lastLoadSample;
     std::int32_t kindCursor = 0;
 
-private:
+  private:
     std::string DataPath(const char* fileName) const;
 
     AnnouncerSettings settings_;

@@ -7,7 +7,7 @@
 // wrapper keeps call sites as plain as the non-atomic fields they stand for.
 template <typename T>
 class RelaxedAtomic {
-public:
+  public:
     constexpr RelaxedAtomic(T initial = T{}) noexcept : value_(initial) {}
     RelaxedAtomic(const RelaxedAtomic&) = delete;
     RelaxedAtomic& operator=(const RelaxedAtomic&) = delete;
@@ -19,6 +19,6 @@ public:
     }
     T Exchange(T newValue) noexcept { return value_.exchange(newValue, std::memory_order_relaxed); }
 
-private:
+  private:
     std::atomic<T> value_;
 };

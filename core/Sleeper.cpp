@@ -5,14 +5,14 @@
 namespace {
 
 class ThreadSleeper final : public Sleeper {
-public:
+  public:
     void Sleep(std::chrono::milliseconds duration) override {
         std::this_thread::sleep_for(duration);
     }
 };
 
 class SkippingSleeper final : public Sleeper {
-public:
+  public:
     void Sleep(std::chrono::milliseconds) override {}
 };
 

@@ -5,7 +5,7 @@
 // Every pause of the program goes through a Sleeper, so that tests can record the pauses
 // instead of waiting them out, and a stopping worker can cut them short.
 class Sleeper {
-public:
+  public:
     virtual ~Sleeper() = default;
     virtual void Sleep(std::chrono::milliseconds duration) = 0;
 };

@@ -5,7 +5,7 @@
 // Cuts a writable, NUL-terminated text into tokens in place: each token is terminated by
 // overwriting its delimiter, so no token is copied and nothing is allocated.
 class CStringTokenizer {
-public:
+  public:
     CStringTokenizer(char* text, const char* delimiters, bool trimTrailing);
     virtual ~CStringTokenizer() = default;
 

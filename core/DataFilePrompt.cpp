@@ -1,0 +1,15 @@
+#include "DataFilePrompt.h"
+
+namespace {
+
+class Cancelling final : public DataFilePrompt {
+  public:
+    std::optional<std::string> AskForDataFile(const std::string&) override { return std::nullopt; }
+};
+
+}  // namespace
+
+DataFilePrompt& CancellingPrompt() {
+    static Cancelling prompt;
+    return prompt;
+}

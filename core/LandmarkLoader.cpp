@@ -1,0 +1,65 @@
+#include "LandmarkLoader.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "LineReader.h"
+#include "NumberConversion.h"
+#include "StringTokenizer.h"
+
+namespace {
+
+constexpr double kWindowDegrees = 10.0;
+
+bool IsSkipped(const char* line) {
+    return line[0] == '#' || line[0] == '\0';
+}
+
+bool InWindow(double latitude, double longitude, double cosLatitude, const FlightSample& sample) {
+    return std::fabs(latitude - sample.latitude) < kWindowDegrees &&
+           std::fabs((longitude - sample.longitude) * cosLatitude) < kWindowDegrees;
+}
+
+// Reads every line of reader into list. Only what the window test needs is converted for each
+// line; the value and the texts only for the lines that are kept.
+void ReadLandmarks(LineReader& reader, PoiList& list, double cosLatitude,
+                   const FlightSample& sample) {
+    LineReader::LineBuffer line;
+    while (reader.NextLine(line)) {
+        if (IsSkipped(line)) {
+            continue;
+        }
+        CStringTokenizer tokenizer(line, ",", true);
+        const char* name = tokenizer.NextToken(",");
+        const char* value = tokenizer.NextToken();
+        const double latitude = ConvertDouble(tokenizer.NextToken());
+        const double longitude = ConvertDouble(tokenizer.NextToken());
+        if (!InWindow(latitude, longitude, cosLatitude, sample)) {
+            continue;
+        }
+        const char* region = tokenizer.NextToken("");
+        list.push_back(PoiRecord{name, ConvertInteger(value), latitude, longitude, region});
+    }
+}
+
+}  // namespace
+
+void LoadLandmarkFile(const char* fileName, PoiList& list, const AnnouncerSettings& settings,
+                      const FlightSample& sample, DataFilePrompt& prompt) {
+    std::string path = fileName;
+    std::optional<LineReader> reader = LineReader::Open(path);
+    while (!reader) {
+        std::optional<std::string> chosen = prompt.AskForDataFile(path);
+        if (!chosen) {
+            return;
+        }
+        path = std::move(*chosen);
+        reader = LineReader::Open(path);
+    }
+    // The new list is built aside and swapped in whole, so the list is always either the
+    // previous load or this one, never a part of it.
+    PoiList loaded;
+    ReadLandmarks(*reader, loaded, settings.cosLatitude, sample);
+    list.swap(loaded);
+}

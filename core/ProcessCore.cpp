@@ -1,0 +1,16 @@
+#include "ProcessCore.h"
+
+LandmarkCore& ProcessLandmarkCore() {
+    // Created on first use and never destroyed: a link worker may still be inside it while the
+    // process ends.
+    static LandmarkCore* const core = new LandmarkCore();
+    return *core;
+}
+
+AnnouncerSettings& GetActiveSettings() {
+    return ProcessLandmarkCore().GetActiveSettings();
+}
+
+void ProcessSample(const FlightSample& sample) {
+    ProcessLandmarkCore().ProcessSample(sample);
+}
