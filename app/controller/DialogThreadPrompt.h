@@ -1,0 +1,35 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "app/controller/DialogView.h"
+#include "core/DataFilePrompt.h"
+#include "links/common/LinkFlags.h"
+
+// The data-file prompt as a worker sees it: the question is posted to the dialog thread, which
+// shows it when it is free, and the worker waits for the answer. A worker that is told to stop
+// stops waiting at once and takes it as a cancel, so neither a hand-over nor closing the dialog
+// can be held up by a prompt; an answer that comes after that is dropped.
+class DialogThreadPrompt final : public DataFilePrompt {
+  public:
+    DialogThreadPrompt(DialogView& view, const LinkFlags& flags) : view_(view), flags_(flags) {}
+
+    std::optional<std::string> AskForDataFile(const std::string& fileName) override;
+    // Call after raising stopRequested: a worker waiting for an answer gives up.
+    void WakeWaiters();
+
+  private:
+    void AskOnDialogThread(std::uint64_t request, const std::string& fileName);
+
+    DialogView& view_;
+    const LinkFlags& flags_;
+    std::mutex mutex_;
+    std::condition_variable answered_;
+    std::uint64_t lastRequest_ = 0;
+    std::uint64_t pendingRequest_ = 0;  // 0: nobody waits
+    std::optional<std::optional<std::string>> answer_;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/controller/DialogControls.h"
+
+// What the settings dialog's controller needs from a window toolkit. A view draws the controls of
+// template 102, forwards the user's actions to DialogController's On... handlers and carries out
+// these requests. Texts are UTF-8. Every call arrives on the dialog thread, except
+// PostToDialogThread, which workers call.
+class DialogView {
+  public:
+    virtual ~DialogView() = default;
+
+    // The text of an edit box: IDC_STATUS or one of the four number boxes.
+    virtual std::string ControlText(ControlId id) const = 0;
+    virtual void SetControlText(ControlId id, const std::string& text) = 0;
+
+    // The check state of a radio button or a kind check box. The controller only ever checks a
+    // radio button whose partner is unchecked, so views need not clear the partner themselves.
+    virtual bool IsChecked(ControlId id) const = 0;
+    virtual void SetChecked(ControlId id, bool checked) = 0;
+
+    // A modal message box with an exclamation icon and OK, titled with the application's name;
+    // returns once the user has dismissed it.
+    virtual void ShowValidationMessage(const std::string& message) = 0;
+    // Gives an edit box the keyboard focus with its whole text selected.
+    virtual void FocusAndSelectAll(ControlId id) = 0;
+
+    // Starts the repeating announcement timer (identifier 1). Each expiry must call
+    // DialogController::OnAnnounceTimer on the dialog thread. Returns the timer's identifier,
+    // which is 0 or greater; 0 also reports a timer that could not be started.
+    virtual std::int32_t StartAnnounceTimer(std::int32_t intervalMs) = 0;
+    virtual void StopAnnounceTimer(std::int32_t timerId) = 0;
+
+    // Closes the modal dialog with this result. The view calls DialogController::OnDestroy when
+    // the window goes away (it may do so from inside this call).
+    virtual void EndDialog(DialogResult result) = 0;
+
+    // Tells the user "Cannot open data file!", waits for OK, then lets them choose a file to
+    // open. Returns the chosen path in the narrow form files are opened with, or nullopt when
+    // they cancel. Modal; runs on the dialog thread, asked for by DialogController.
+    virtual std::optional<std::string> AskForDataFile(const std::string& failedFileName) = 0;
+
+    // Thread-safe, never waits: runs task later on the dialog thread, after the handler now
+    // running has returned (a queued call, like a posted window message). Tasks posted after the
+    // window has gone may be dropped.
+    virtual void PostToDialogThread(std::function<void()> task) = 0;
+};
