@@ -1,0 +1,7 @@
+#include "links/simconnect/ProcessSimConnectLink.h"
+#include "links/simconnect/ReplaySimConnect.h"
+
+// No simulator library on this platform: the replay substitute is the only backend.
+SimConnectCalls& ProcessSimConnectCalls() {
+    return ProcessReplaySimConnect();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/FlightSample.h"
+#include "links/simconnect/SimConnectCalls.h"
+#include "links/simconnect/SimConnectRecord.h"
+
+// One line the program asked the simulator to show.
+struct ShownText {
+    std::string text;
+    float durationSec = 0.0f;
+    std::uint32_t size = 0;
+};
+
+// Stands in for the simulator where its client library is absent: opening succeeds once a track
+// is configured and readable, each data request is answered on the next dispatch with the
+// track's next sample, the quit notice follows the last sample, and every text shown is recorded
+// (and handed to a sink, for tools that print it).
+class ReplaySimConnect final : public SimConnectCalls {
+  public:
+    using TextSink = std::function<void(const ShownText&)>;
+
+    explicit ReplaySimConnect(std::string trackPath = {});
+
+    // Set before a worker starts; each open reads the track afresh and replays it from its start.
+    void SetTrackPath(std::string path);
+    bool IsConfigured() const;
+    void SetTextSink(TextSink sink);
+
+    std::vector<ShownText> ShownTexts() const;
+    // Why the last open failed; empty after a successful one.
+    std::string LastError() const;
+
+    SimConnectResult SimConnect_Open(SimConnectHandle* handle, const char* clientName,
+                                     void* notificationWindow, std::uint32_t notificationMessage,
+                                     void* eventHandle, std::uint32_t configurationIndex) override;
+    SimConnectResult SimConnect_AddToDataDefinition(SimConnectHandle handle,
+                                                    std::uint32_t definitionId,
+                                                    const char* variableName, const char* unitsName,
+                                                    std::uint32_t dataType, float epsilon,
+                                                    std::uint32_t datumId) override;
+    SimConnectResult SimConnect_RequestDataOnSimObject(
+        SimConnectHandle handle, std::uint32_t requestId, std::uint32_t definitionId,
+        std::uint32_t objectId, std::uint32_t period, std::uint32_t flags, std::uint32_t origin,
+        std::uint32_t interval, std::uint32_t limit) override;
+    SimConnectResult SimConnect_CallDispatch(SimConnectHandle handle,
+                                             SimConnectDispatchProc dispatch,
+                                             void* context) override;
+    SimConnectResult SimConnect_Text(SimConnectHandle handle, std::uint32_t textType,
+                                     float durationSec, std::uint32_t eventId, std::uint32_t size,
+                                     const char* text) override;
+    SimConnectResult SimConnect_Close(SimConnectHandle handle) override;
+
+  private:
+    bool IsOpenHandle(SimConnectHandle handle) const;
+
+    mutable std::mutex mutex_;
+    std::string trackPath_;
+    std::string lastError_;
+    std::vector<FlightSample> samples_;
+    std::size_t nextSample_ = 0;
+    std::deque<SimConnectRecord::Bytes> pending_;
+    bool open_ = false;
+    TextSink sink_;
+    std::vector<ShownText> shown_;
+};
+
+// The environment variable naming the track of the process-wide substitute.
+constexpr const char* kReplayTrackVariable = "LUMERIDAN_REPLAY_TRACK";
+
+// The process-wide substitute, its track taken from LUMERIDAN_REPLAY_TRACK when that is set.
+ReplaySimConnect& ProcessReplaySimConnect();

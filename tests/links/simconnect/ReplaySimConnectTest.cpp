@@ -1,0 +1,191 @@
+#include "links/simconnect/ReplaySimConnect.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/LandmarkCore.h"
+#include "core/TrackFile.h"
+#include "links/simconnect/SimConnectLink.h"
+#include "tests/support/RecordingSleeper.h"
+#include "tests/support/TempDirectory.h"
+
+using std::chrono::milliseconds;
+namespace Record = SimConnectRecord;
+
+namespace {
+
+const std::string kDataDirectory = LUMERIDAN_DATA_DIR;
+
+// A dispatch callback that keeps a copy of each record in the vector its context points to.
+void Collect(const void* record, std::uint32_t size, void* context) {
+    const auto* bytes = static_cast<const std::byte*>(record);
+    static_cast<std::vector<Record::Bytes>*>(context)->emplace_back(bytes, bytes + size);
+}
+
+std::vector<Record::Bytes> Dispatch(ReplaySimConnect& replay, SimConnectHandle handle) {
+    std::vector<Record::Bytes> records;
+    EXPECT_EQ(replay.SimConnect_CallDispatch(handle, &Collect, &records), 0);
+    return records;
+}
+
+SimConnectResult Open(ReplaySimConnect& replay, SimConnectHandle& handle) {
+    return replay.SimConnect_Open(&handle, "Lumeridan1", nullptr, 0, nullptr, 0);
+}
+
+SimConnectResult Request(ReplaySimConnect& replay, SimConnectHandle handle,
+                         std::uint32_t requestId) {
+    return replay.SimConnect_RequestDataOnSimObject(handle, requestId, 1, 0, 1, 0, 0, 0, 0);
+}
+
+void ExpectSampleData(const Record::Bytes& record, std::uint32_t requestId,
+                      const FlightSample& expected) {
+    const auto size = static_cast<std::uint32_t>(record.size());
+    EXPECT_EQ(Record::Kind(record.data(), size), Record::kObjectData);
+    EXPECT_EQ(Record::RequestId(record.data(), size), requestId);
+    const auto sample = Record::Sample(record.data(), size);
+    ASSERT_TRUE(sample.has_value());
+    EXPECT_EQ(sample->latitude, expected.latitude);
+    EXPECT_EQ(sample->longitude, expected.longitude);
+    EXPECT_EQ(sample->altitudeFt, expected.altitudeFt);
+    EXPECT_EQ(sample->trueHeading, expected.trueHeading);
+}
+
+TEST(ReplaySimConnect, OpenFailsWithAReasonUntilAUsableTrackIsConfigured) {
+    TempDirectory directory;
+    struct Case {
+        const char* name;
+        std::string trackPath;
+    };
+    const Case cases[] = {
+        {"no track", ""},
+        {"missing file", (directory.Path() / "missing.csv").string()},
+        {"malformed line", directory.WriteFile("short.csv", "51.4,-0.4,133,140\n51.5,-0.4,200\n")},
+        {"no sample", directory.WriteFile("empty.csv", "# latitude,longitude\n\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplaySimConnect replay(c.trackPath);
+        SimConnectHandle handle = nullptr;
+        EXPECT_LT(Open(replay, handle), 0);
+        EXPECT_EQ(handle, nullptr);
+        EXPECT_FALSE(replay.LastError().empty());
+        EXPECT_LT(Request(replay, handle, 0), 0);
+    }
+}
+
+TEST(ReplaySimConnect, AnswersEachRequestOnTheNextDispatchAndQuitsAfterTheLastSample) {
+    TempDirectory directory;
+    ReplaySimConnect replay;
+    replay.SetTrackPath(
+        directory.WriteFile("two.csv",
+                            "# latitude,longitude,altitudeFt,trueHeading\n\n51.5,-0.5,12000,140\r\n"
+                            "49.0,2.5,3000.5,95.25\n"));
+    SimConnectHandle handle = nullptr;
+    ASSERT_EQ(Open(replay, handle), 0);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_TRUE(Dispatch(replay, handle).empty());
+
+    ASSERT_EQ(Request(replay, handle, 0), 0);
+    auto records = Dispatch(replay, handle);
+    ASSERT_EQ(records.size(), 1u);
+    ExpectSampleData(records[0], 0, FlightSample{51.5, -0.5, 12000, 140});
+
+    ASSERT_EQ(Request(replay, handle, 5), 0);
+    records = Dispatch(replay, handle);
+    ASSERT_EQ(records.size(), 2u);
+    ExpectSampleData(records[0], 5, FlightSample{49.0, 2.5, 3000.5, 95.25});
+    EXPECT_EQ(Record::Kind(records[1].data(), static_cast<std::uint32_t>(records[1].size())),
+              Record::kQuit);
+
+    EXPECT_LT(Request(replay, handle, 0), 0);
+    EXPECT_TRUE(Dispatch(replay, handle).empty());
+}
+
+TEST(ReplaySimConnect, RecordsEveryTextUpToItsSizeAndHandsItToTheSink) {
+    TempDirectory directory;
+    ReplaySimConnect replay(directory.WriteFile("one.csv", "1,2,3,4\n"));
+    std::vector<ShownText> sunk;
+    replay.SetTextSink([&](const ShownText& shown) { sunk.push_back(shown); });
+    SimConnectHandle handle = nullptr;
+    ASSERT_EQ(Open(replay, handle), 0);
+    EXPECT_EQ(replay.SimConnect_Text(handle, 0x101, 10.0f, 2, 6, "hello"), 0);
+    EXPECT_EQ(replay.SimConnect_Text(handle, 0x101, -29536.0f, 2, 3, "abcdef"), 0);
+    const auto shown = replay.ShownTexts();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "hello");
+    EXPECT_EQ(shown[0].durationSec, 10.0f);
+    EXPECT_EQ(shown[0].size, 6u);
+    EXPECT_EQ(shown[1].text, "abc");
+    EXPECT_EQ(shown[1].durationSec, -29536.0f);
+    ASSERT_EQ(sunk.size(), 2u);
+    EXPECT_EQ(sunk[1].text, "abc");
+}
+
+TEST(ReplaySimConnect, RefusesCallsOnAClosedConnectionAndReplaysFromTheStartWhenReopened) {
+    TempDirectory directory;
+    ReplaySimConnect replay(directory.WriteFile("two.csv", "1,2,3,4\n5,6,7,8\n"));
+    SimConnectHandle handle = nullptr;
+    ASSERT_EQ(Open(replay, handle), 0);
+    ASSERT_EQ(Request(replay, handle, 0), 0);
+    EXPECT_EQ(replay.SimConnect_Close(handle), 0);
+    EXPECT_LT(replay.SimConnect_Close(handle), 0);
+    EXPECT_LT(replay.SimConnect_Text(handle, 0x101, 1.0f, 2, 2, "x"), 0);
+    EXPECT_LT(replay.SimConnect_CallDispatch(handle, &Collect, nullptr), 0);
+    EXPECT_TRUE(replay.ShownTexts().empty());
+
+    ASSERT_EQ(Open(replay, handle), 0);
+    ASSERT_EQ(Request(replay, handle, 0), 0);
+    const auto records = Dispatch(replay, handle);
+    ASSERT_EQ(records.size(), 1u);
+    ExpectSampleData(records[0], 0, FlightSample{1, 2, 3, 4});
+}
+
+// A core of its own over the bundled data, without pauses.
+void SetUpCore(LandmarkCore& core) {
+    DialogSettings settings;
+    settings.linkMode = LinkSimConnect;
+    core.GetActiveSettings().Apply(settings);
+    core.SetSleeper(NoSleeper());
+    core.SetDataDirectory(kDataDirectory);
+}
+
+TEST(ReplaySimConnect, TheWorkerOverTheBundledTrackShowsWhatTheCoreSaysForTheSameSamples) {
+    const std::string trackPath = kDataDirectory + "/tracks/EGLL_LFPG.csv";
+
+    LandmarkCore core;
+    SetUpCore(core);
+    ReplaySimConnect replay(trackPath);
+    LinkFlags flags;
+    StatusChannel status;
+    RecordingSleeper sleeper;
+    sleeper.SetHook([&](milliseconds) { flags.tickPending = true; });
+    LinkEnvironment environment{flags, status, sleeper,
+                                [&](const FlightSample& sample) { core.ProcessSample(sample); }};
+    SimConnectLink link(environment, replay);
+    RegisterSimConnectDisplay(core.Displays(), link);
+    EXPECT_EQ(link.Run(), 0);
+    EXPECT_EQ(status.Text(), "Lost connection with FSX!");
+
+    LandmarkCore reference;
+    SetUpCore(reference);
+    std::vector<std::string> expected;
+    reference.Displays().Register(
+        LinkSimConnect, [&](const char* text, std::int32_t) { expected.emplace_back(text); });
+    for (const FlightSample& sample : ReadTrackFile(trackPath).samples) {
+        reference.ProcessSample(sample);
+    }
+
+    const auto shown = replay.ShownTexts();
+    ASSERT_GT(expected.size(), 10u);
+    ASSERT_EQ(shown.size(), expected.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown[i].text, expected[i]);
+        EXPECT_EQ(shown[i].durationSec, 10.0f);
+        EXPECT_EQ(shown[i].size, expected[i].size() + 1);
+    }
+}
+
+}  // namespace
