@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/AnnouncerSettings.h"
+
+// What one run of lumeridan-replay was asked to do.
+struct ReplayOptions {
+    std::string dataDirectory;  // empty: the working directory
+    DialogSettings settings;
+    bool pauses = true;
+    bool help = false;
+    std::string trackPath;
+};
+
+struct ReplayOptionsResult {
+    ReplayOptions options;
+    std::optional<std::string> error;  // names the offending option or argument
+};
+
+// Parses the command-line arguments (without the program name).
+ReplayOptionsResult ParseReplayOptions(const std::vector<std::string>& arguments);
+
+extern const char* const kReplayUsage;
