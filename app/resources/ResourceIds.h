@@ -1,0 +1,12 @@
+#pragma once
+
+// Resource identifiers shared by the resource scripts and the Win32 view: plain macros, because
+// the resource compiler reads this file too. The controls' identifiers are the controller's
+// ControlId values (app/controller/DialogControls.h); the dialog script spells them as numbers.
+
+#define IDD_ABOUTBOX 100
+#define IDS_ABOUTBOX 101
+#define IDD_LUMERIDAN_DIALOG 102
+#define IDR_MAINFRAME 128
+// The SimConnect assembly dependency, kept out of the process manifest (see SimConnectAssembly.h).
+#define IDR_SIMCONNECT_MANIFEST 201

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <windows.h>
+
+// The About box (template 100): no fields, nothing to exchange, closed by OK, Escape or its
+// close box.
+class CAboutDlg {
+  public:
+    explicit CAboutDlg(HINSTANCE instance) : instance_(instance) {}
+
+    INT_PTR DoModal(HWND parent) const;
+
+  private:
+    static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    HINSTANCE instance_;
+};
