@@ -1,0 +1,118 @@
+#include "tools/replay/Replay.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempDirectory.h"
+
+namespace {
+
+const std::string kData = LUMERIDAN_DATA_DIR;
+const std::string kTrack = kData + "/tracks/EGLL_LFPG.csv";
+
+struct ReplayRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ReplayRun Replay(const std::vector<std::string>& arguments) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunReplay(arguments, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(Replay, AnnouncesAlongTheBundledTrack) {
+    const ReplayRun run = Replay({"--data-dir", kData, "--no-pauses", kTrack});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_GT(lines.size(), 20u);
+    const std::regex shape(
+        R"((\d+)\t(Largest City|Nearest City|Highest Mountain|Nearest Mountain|Greatest Other|)"
+        R"(Nearest Other) : \[([1-9]|1[0-2]) o'clock, \d+ NM\] .*)");
+    long previous = -1;
+    for (const std::string& line : lines) {
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(line, match, shape)) << line;
+        EXPECT_LE(line.size() - line.find('\t') - 1, 124u);
+        const long index = std::stol(match[1]);
+        EXPECT_GT(index, previous);  // one line per sample at most
+        previous = index;
+    }
+}
+
+TEST(Replay, TheSettingsOptionsReachTheCore) {
+    const ReplayRun cities = Replay({"--data-dir", kData, "--no-pauses", "--kinds", "2", "--range",
+                                     "500", "--front-and-back", "--suppress-below", "0", kTrack});
+    ASSERT_EQ(cities.status, 0);
+    const std::vector<std::string> lines = Lines(cities.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].rfind("0\tNearest City : ", 0), 0u) << lines[0];
+    for (const char* mode : {"2", "-1"}) {
+        const ReplayRun silent =
+            Replay({"--data-dir", kData, "--no-pauses", "--link-mode", mode, kTrack});
+        EXPECT_EQ(silent.status, 0);
+        EXPECT_EQ(silent.out, "");
+    }
+    const ReplayRun simConnect =
+        Replay({"--data-dir", kData, "--no-pauses", "--link-mode", "0", kTrack});
+    EXPECT_FALSE(simConnect.out.empty());
+}
+
+TEST(Replay, MissingDataFilesAreNamedAndSkipped) {
+    TempDirectory directory;
+    const std::string track = directory.WriteFile("t.csv", "50,0,20000,0\n");
+    const ReplayRun run = Replay({"--data-dir", directory.Path().string(), "--no-pauses", track});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("Lumeridan_Cities.csv: Cannot open data file!"), std::string::npos);
+    EXPECT_NE(run.err.find("Lumeridan_Others.csv: Cannot open data file!"), std::string::npos);
+}
+
+TEST(Replay, ABadTrackLineStopsBeforeAnythingIsProcessed) {
+    TempDirectory directory;
+    const std::string track = directory.WriteFile("t.csv", "51.47,-0.46,20000,140\n#\n1,2,x,4\n");
+    const ReplayRun run = Replay({"--data-dir", kData, "--no-pauses", track});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, track + ":3: altitudeFt is not a decimal number: \"x\"\n");
+}
+
+TEST(Replay, BadOptionsAreRefusedWithStatusTwo) {
+    const std::vector<std::vector<std::string>> refused = {
+        {"--bogus", kTrack},       {"--range", "abc", kTrack}, {"--range", "2147483648", kTrack},
+        {"--kinds", "-1", kTrack}, {kTrack, "--display"},      {},
+        {kTrack, kTrack}};
+    for (const auto& arguments : refused) {
+        const ReplayRun run = Replay(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("lumeridan-replay: "), std::string::npos);
+    }
+    EXPECT_EQ(Replay({"--bogus", kTrack}).err.rfind("lumeridan-replay: --bogus: ", 0), 0u);
+    EXPECT_EQ(Replay({"--range", "-2147483648", "--no-pauses", "--link-mode", "9", kTrack}).status,
+              0);
+}
+
+TEST(Replay, HelpDescribesTheOptions) {
+    const ReplayRun run = Replay({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("--no-pauses"), std::string::npos);
+}
+
+}  // namespace
