@@ -1,0 +1,77 @@
+// lumeridan-bench-load: loads one landmark file around one position, as a reload pass does, and
+// reports how long the load took and what the retained records cost in memory.
+//
+//   lumeridan-bench-load FILE LATITUDE LONGITUDE [REPEATS]
+//
+// Prints key=value lines. REPEATS (default 1) loads the file that many times into the same list
+// and reports the fastest load; peak memory should be measured with one load.
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/AnnouncerSettings.h"
+#include "core/DataFilePrompt.h"
+#include "core/FlightSample.h"
+#include "core/LandmarkLoader.h"
+#include "core/PoiRecord.h"
+
+namespace {
+
+constexpr double kRadiansPerDegree = 0.01745329;
+
+// Bytes the allocator has handed out and not yet been given back, big blocks included.
+std::size_t HeapBytesInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// What a record holds of its own: the two texts and the three numbers.
+std::size_t ContentBytes(const PoiList& list) {
+    std::size_t bytes = 0;
+    for (const PoiRecord& record : list) {
+        bytes += record.name.size() + record.region.size() + sizeof record.value +
+                 sizeof record.latitude + sizeof record.longitude;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: %s FILE LATITUDE LONGITUDE [REPEATS]\n", argv[0]);
+        return 2;
+    }
+    const int repeats = argc > 4 ? std::max(1, std::atoi(argv[4])) : 1;
+    FlightSample sample;
+    sample.latitude = std::strtod(argv[2], nullptr);
+    sample.longitude = std::strtod(argv[3], nullptr);
+    AnnouncerSettings settings;
+    settings.cosLatitude = std::cos(sample.latitude * kRadiansPerDegree);
+
+    PoiList list;
+    const std::size_t heapBefore = HeapBytesInUse();
+    double fastest = 0.0;
+    for (int run = 0; run < repeats; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        LoadLandmarkFile(argv[1], list, settings, sample, CancellingPrompt());
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        fastest = run == 0 ? seconds : std::min(fastest, seconds);
+    }
+    const std::size_t heldBytes = HeapBytesInUse() - heapBefore;
+
+    std::printf("retained=%zu\n", list.size());
+    std::printf("load_seconds=%.6f\n", fastest);
+    std::printf("held_bytes=%zu\n", heldBytes);
+    std::printf("content_bytes=%zu\n", ContentBytes(list));
+    std::printf("record_size=%zu\n", sizeof(PoiRecord));
+    std::printf("capacity=%zu\n", list.capacity());
+    return 0;
+}
