@@ -91,7 +91,8 @@ run_fuzzers() {
 
 command_run() {
     install_missing "${RUN_PACKAGES[@]}"
-    configure build/release -DCMAKE_BUILD_TYPE=Release -DLUMERIDAN_TESTS=OFF
+    # A newer compiler's new warning must not stop a user's build; CI keeps warnings as errors.
+    configure build/release -DCMAKE_BUILD_TYPE=Release -DLUMERIDAN_TESTS=OFF -DLUMERIDAN_WERROR=OFF
     build build/release
     echo "Flying data/tracks/EGLL_LFPG.csv over the bundled landmarks:"
     build/release/tools/replay/lumeridan-replay --data-dir data --no-pauses \
