@@ -10,8 +10,14 @@ namespace {
 // Empty for a track that can be replayed.
 std::string DescribeProblem(const std::string& path, const TrackParseResult& track) {
     if (track.error) {
-        const auto line = track.error->lineNumber;
-        return path + (line != 0 ? ":" + std::to_string(line) : "") + ": " + track.error->reason;
+        std::string problem = path;
+        if (track.error->lineNumber != 0) {
+            problem += ':';
+            problem += std::to_string(track.error->lineNumber);
+        }
+        problem += ": ";
+        problem += track.error->reason;
+        return problem;
     }
     return track.samples.empty() ? path + ": holds no sample" : "";
 }
@@ -25,9 +31,9 @@ void ReplaySimConnect::SetTrackPath(std::string path) {
     trackPath_ = std::move(path);
 }
 
-bool ReplaySimConnect::IsConfigured() const {
+std::string ReplaySimConnect::TrackPath() const {
     std::lock_guard lock(mutex_);
-    return !trackPath_.empty();
+    return trackPath_;
 }
 
 void ReplaySimConnect::SetTextSink(TextSink sink) {

@@ -30,7 +30,8 @@ class ReplaySimConnect final : public SimConnectCalls {
 
     // Set before a worker starts; each open reads the track afresh and replays it from its start.
     void SetTrackPath(std::string path);
-    bool IsConfigured() const;
+    std::string TrackPath() const;
+    bool IsConfigured() const { return !TrackPath().empty(); }
     void SetTextSink(TextSink sink);
 
     std::vector<ShownText> ShownTexts() const;
