@@ -16,7 +16,8 @@
 class DialogController {
   public:
     DialogController(DialogView& view, DialogServices services);
-    // Stops the timer and ends the worker if the view never called OnDestroy.
+    // Ends the worker if the view never called OnDestroy (views should: a worker's last status
+    // notice still reaches the view while it ends).
     ~DialogController();
     DialogController(const DialogController&) = delete;
     DialogController& operator=(const DialogController&) = delete;
@@ -62,6 +63,7 @@ class DialogController {
     DialogSettings GatherSettings() const;
     std::uint32_t KindMask() const;
     void RaiseStop();
+    void EndWorkers();
 
     DialogView& view_;
     DialogServices services_;

@@ -47,6 +47,6 @@ class DialogView {
 
     // Thread-safe, never waits: runs task later on the dialog thread, after the handler now
     // running has returned (a queued call, like a posted window message). Tasks posted after the
-    // window has gone may be dropped.
+    // window has gone may be dropped, and none may run once the controller has been destroyed.
     virtual void PostToDialogThread(std::function<void()> task) = 0;
 };

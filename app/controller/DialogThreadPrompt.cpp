@@ -1,0 +1,42 @@
+#include "app/controller/DialogThreadPrompt.h"
+
+std::optional<std::string> DialogThreadPrompt::AskForDataFile(const std::string& fileName) {
+    std::unique_lock lock(mutex_);
+    if (flags_.stopRequested) {
+        return std::nullopt;
+    }
+    const std::uint64_t request = ++lastRequest_;
+    pendingRequest_ = request;
+    answer_.reset();
+    view_.PostToDialogThread([this, request, fileName] { AskOnDialogThread(request, fileName); });
+    answered_.wait(lock, [this] { return answer_.has_value() || flags_.stopRequested; });
+    pendingRequest_ = 0;
+    std::optional<std::string> chosen = answer_.value_or(std::nullopt);
+    answer_.reset();
+    return chosen;
+}
+
+void DialogThreadPrompt::WakeWaiters() {
+    // Taking the lock orders this wake-up after a waiter's test of the flag, so it is not lost.
+    { std::lock_guard lock(mutex_); }
+    answered_.notify_all();
+}
+
+void DialogThreadPrompt::AskOnDialogThread(std::uint64_t request, const std::string& fileName) {
+    {
+        std::lock_guard lock(mutex_);
+        if (request != pendingRequest_) {
+            return;  // the worker gave up before the dialog thread got here
+        }
+    }
+    // Modal, so outside the lock: the worker may give up meanwhile.
+    std::optional<std::string> chosen = view_.AskForDataFile(fileName);
+    {
+        std::lock_guard lock(mutex_);
+        if (request != pendingRequest_) {
+            return;
+        }
+        answer_ = std::move(chosen);
+    }
+    answered_.notify_all();
+}

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/app/ControllerFixture.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using DialogControllerTest = ControllerFixture;
+
+TEST_F(DialogControllerTest, FreshDialogShowsTheDefaultsWithNoWorkerAndNoTimer) {
+    EXPECT_EQ(view.texts[IDC_SCAN_RANGE], "100");
+    EXPECT_EQ(view.texts[IDC_SUPPRESS_BELOW], "10000");
+    EXPECT_EQ(view.texts[IDC_DISPLAY_TIME], "10");
+    EXPECT_EQ(view.texts[IDC_PERIOD], "120");
+    EXPECT_EQ(view.texts[IDC_STATUS], "");
+    for (ControlId id :
+         {IDC_LINK_FSUIPC, IDC_FRONT_ONLY, IDC_CITY_LARGEST, IDC_CITY_NEAREST, IDC_MOUNTAIN_HIGHEST,
+          IDC_MOUNTAIN_NEAREST, IDC_OTHERS_GREATEST, IDC_OTHERS_NEAREST}) {
+        EXPECT_TRUE(view.IsChecked(id)) << id;
+    }
+    EXPECT_FALSE(view.IsChecked(IDC_LINK_SIMCONNECT));
+    EXPECT_FALSE(view.IsChecked(IDC_FRONT_AND_BACK));
+    EXPECT_FALSE(controller->HasWorker());
+    EXPECT_EQ(controller->m_timerId, -1);
+    EXPECT_TRUE(view.timerIntervals.empty());
+}
+
+TEST_F(DialogControllerTest, SetWithTheDefaultsAndSimConnectFillsTheBlockAndStartsOneTimer) {
+    settings.cosLatitude = 0.5;
+    ChooseSimConnect();
+    controller->OnSetClicked();
+
+    EXPECT_EQ(settings.linkMode, LinkSimConnect);
+    EXPECT_EQ(settings.scanRangeNm, 100);
+    EXPECT_EQ(settings.frontOnly, 1);
+    EXPECT_EQ(settings.suppressBelowFt, 10000);
+    EXPECT_EQ(settings.periodSec, 120);
+    EXPECT_EQ(settings.displaySec, 10);
+    EXPECT_EQ(settings.kindMask, 63u);
+    EXPECT_EQ(settings.cosLatitude, 0.5);
+    EXPECT_EQ(view.timerIntervals, std::vector<std::int32_t>{120000});
+    EXPECT_EQ(controller->m_timerId, 1);
+    ASSERT_TRUE(Eventually([&] { return workers.Started().size() == 1; }));
+    EXPECT_EQ(workers.Started()[0], "SimConnect");
+    EXPECT_TRUE(sleeper.Pauses().empty());  // nothing to hand over on the first press
+}
+
+TEST_F(DialogControllerTest, FsuipcAndFrontAndBackReachTheBlock) {
+    view.SetChecked(IDC_FRONT_ONLY, false);
+    view.SetChecked(IDC_FRONT_AND_BACK, true);
+    controller->OnSetClicked();
+    EXPECT_EQ(settings.linkMode, LinkFsuipc);
+    EXPECT_EQ(settings.frontOnly, 0);
+    ASSERT_TRUE(Eventually([&] { return workers.Started().size() == 1; }));
+    EXPECT_EQ(workers.Started()[0], "FSUIPC");
+}
+
+TEST_F(DialogControllerTest, KindMaskIsTheSumOfTheTickedBoxes) {
+    struct Case {
+        std::vector<ControlId> ticked;
+        std::uint32_t mask;
+    };
+    const Case cases[] = {
+        {{IDC_CITY_LARGEST, IDC_CITY_NEAREST, IDC_MOUNTAIN_HIGHEST, IDC_MOUNTAIN_NEAREST,
+          IDC_OTHERS_GREATEST, IDC_OTHERS_NEAREST},
+         63},
+        {{IDC_MOUNTAIN_HIGHEST, IDC_OTHERS_NEAREST}, 36},
+        {{IDC_CITY_NEAREST, IDC_MOUNTAIN_NEAREST}, 10},
+        {{}, 0},
+    };
+    for (const Case& c : cases) {
+        for (const KindBox& box : kKindBoxes) {
+            view.SetChecked(box.id, false);
+        }
+        for (ControlId id : c.ticked) {
+            view.SetChecked(id, true);
+        }
+        controller->OnSetClicked();
+        EXPECT_EQ(settings.kindMask, c.mask);
+    }
+}
+
+TEST_F(DialogControllerTest, TheTimerStartsOnTheFirstAcceptedPressOnlyAndIsNeverRetimed) {
+    view.texts[IDC_SCAN_RANGE] = "501";
+    controller->OnSetClicked();
+    EXPECT_TRUE(view.timerIntervals.empty());  // a refused press starts nothing
+
+    view.texts[IDC_SCAN_RANGE] = "100";
+    controller->OnSetClicked();
+    view.texts[IDC_PERIOD] = "30";
+    controller->OnSetClicked();
+
+    EXPECT_EQ(settings.periodSec, 30);
+    EXPECT_EQ(view.timerIntervals, std::vector<std::int32_t>{120000});
+}
+
+TEST_F(DialogControllerTest, PeriodZeroAsksForAZeroInterval) {
+    view.texts[IDC_PERIOD] = "0";
+    controller->OnSetClicked();
+    EXPECT_EQ(view.timerIntervals, std::vector<std::int32_t>{0});
+}
+
+TEST_F(DialogControllerTest, ATimerThatCouldNotStartIsNotRetriedAndIsStoppedAsTimerZero) {
+    view.timerIdToReturn = 0;
+    controller->OnSetClicked();
+    controller->OnSetClicked();
+    EXPECT_EQ(view.timerIntervals.size(), 1u);
+    EXPECT_EQ(controller->m_timerId, 0);
+    controller->OnDestroy();
+    EXPECT_EQ(view.stoppedTimers, std::vector<std::int32_t>{0});
+    EXPECT_EQ(controller->m_timerId, -1);
+}
+
+TEST_F(DialogControllerTest, TheTimerRaisesTickPendingOnly) {
+    controller->OnAnnounceTimer();
+    EXPECT_TRUE(flags.tickPending);
+    EXPECT_FALSE(flags.stopRequested);
+}
+
+TEST_F(DialogControllerTest, AStatusNoticeShowsTheTextAndPutsTheAcceptedValuesBack) {
+    view.texts[IDC_SCAN_RANGE] = "250";  // typed, never accepted
+    view.texts[IDC_PERIOD] = "abc";
+    std::thread worker([&] { status.Publish("Connected with FS!"); });
+    worker.join();
+    EXPECT_EQ(view.texts[IDC_STATUS], "");  // nothing happens before the dialog thread's turn
+    EXPECT_EQ(view.RunPosted(), 1u);
+    EXPECT_EQ(view.texts[IDC_STATUS], "Connected with FS!");
+    EXPECT_EQ(controller->m_status, "Connected with FS!");
+    EXPECT_EQ(view.texts[IDC_SCAN_RANGE], "100");
+    EXPECT_EQ(view.texts[IDC_PERIOD], "120");
+}
+
+TEST_F(DialogControllerTest, OkClosesOnlyWithValidBoxesAndCancelAlways) {
+    view.texts[IDC_SUPPRESS_BELOW] = "x";
+    controller->OnOk();
+    EXPECT_TRUE(view.endings.empty());
+    EXPECT_EQ(view.messages, std::vector<std::string>{"Enter an integer."});
+
+    controller->OnCancel();
+    EXPECT_EQ(view.endings, std::vector<DialogResult>{DialogResult::Cancel});
+    EXPECT_EQ(view.messages.size(), 1u);
+
+    view.texts[IDC_SUPPRESS_BELOW] = "0";
+    controller->OnOk();
+    EXPECT_EQ(view.endings.back(), DialogResult::Ok);
+    EXPECT_FALSE(controller->HasWorker());  // OK touches neither the worker nor the block
+    EXPECT_EQ(settings.kindMask, 0u);
+}
+
+TEST_F(DialogControllerTest, DestroyStopsTheTimerAndTheWorkerAndLeavesTheStopRaised) {
+    controller->OnSetClicked();
+    ASSERT_TRUE(Eventually([&] { return workers.Running() == 1; }));
+    sleeper.Clear();
+    controller->OnDestroy();
+    EXPECT_EQ(view.stoppedTimers, std::vector<std::int32_t>{1});
+    EXPECT_EQ(controller->m_timerId, -1);
+    EXPECT_EQ(sleeper.Pauses(), std::vector<std::chrono::milliseconds>{150ms});
+    EXPECT_EQ(workers.Ended(), 1u);  // joined before OnDestroy returned
+    EXPECT_TRUE(flags.stopRequested);
+    EXPECT_FALSE(controller->HasWorker());
+
+    controller->OnDestroy();  // a second call changes nothing
+    EXPECT_EQ(view.stoppedTimers.size(), 1u);
+}
+
+TEST_F(DialogControllerTest, DestroyWithoutAnyPressStillPausesAndStopsNoTimer) {
+    controller->OnDestroy();
+    EXPECT_TRUE(view.stoppedTimers.empty());
+    EXPECT_EQ(sleeper.Pauses(), std::vector<std::chrono::milliseconds>{150ms});
+    EXPECT_TRUE(flags.stopRequested);
+}
+
+}  // namespace
