@@ -8,6 +8,7 @@
 enum LinkMode : std::int32_t {
     LinkSimConnect = 0,
     LinkFsuipc = 1,
+    LinkFlightGear = 2,
 };
 
 // The seven values the settings dialog writes together on each accepted "&Set!".

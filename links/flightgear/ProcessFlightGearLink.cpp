@@ -1,0 +1,29 @@
+#include "links/flightgear/ProcessFlightGearLink.h"
+
+#include <cstdlib>
+
+#include "core/AnnouncerSettings.h"
+
+FlightGearLink& ProcessFlightGearLink() {
+    static FlightGearLink link(
+        ProcessLinkEnvironment(),
+        FlightGearEndpointFromVariable(std::getenv(kFlightGearEndpointVariable))
+            .value_or(FlightGearEndpoint{}));
+    return link;
+}
+
+void SetFlightGearEndpoint(const FlightGearEndpoint& endpoint) {
+    ProcessFlightGearLink().SetEndpoint(endpoint);
+}
+
+int RunFlightGearLink(void*) {
+    return ProcessFlightGearLink().Run();
+}
+
+void FlightGearShowText(const char* text, std::int32_t displaySec) {
+    ProcessFlightGearLink().ShowText(text, displaySec);
+}
+
+void RegisterFlightGearDisplay(TextDisplays& displays) {
+    displays.Register(LinkFlightGear, &FlightGearShowText);
+}

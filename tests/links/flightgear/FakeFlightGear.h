@@ -1,0 +1,72 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "core/FlightSample.h"
+#include "links/flightgear/FlightGearEndpoint.h"
+
+// A property server on 127.0.0.1 that answers like FlightGear's --httpd: /json/position,
+// /json/orientation/heading-deg and /run.cgi. Each answer can be replaced, to play a simulator
+// that is missing nodes, talks garbage or answers late.
+class FakeFlightGear {
+  public:
+    struct Answer {
+        Answer(int status = 200, std::string body = {}, std::chrono::milliseconds delay = {},
+               std::function<void()> onRequest = {})
+            : status(status),
+              body(std::move(body)),
+              delay(delay),
+              onRequest(std::move(onRequest)) {}
+
+        int status;
+        std::string body;
+        std::chrono::milliseconds delay;
+        std::function<void()> onRequest;  // runs on the server's thread before it answers
+    };
+    struct Command {
+        std::string name;  // the value= of /run.cgi
+        std::string body;
+    };
+
+    FakeFlightGear();
+    ~FakeFlightGear();
+
+    FlightGearEndpoint Endpoint() const { return {"127.0.0.1", port_}; }
+
+    // The two read answers FlightGear gives for sample, and an ok for every command.
+    void AnswerWith(const FlightSample& sample);
+    void SetPositionAnswer(Answer answer);
+    void SetHeadingAnswer(Answer answer);
+    void SetCommandAnswer(Answer answer);
+
+    std::vector<Command> Commands() const;
+    std::size_t Requests() const;
+
+    static std::string PositionNode(const FlightSample& sample);
+    static std::string HeadingNode(double heading);
+
+  private:
+    void Serve(const Answer& answer, httplib::Response& response);
+
+    mutable std::mutex mutex_;
+    Answer position_;
+    Answer heading_;
+    Answer command_;
+    std::vector<Command> commands_;
+    std::size_t requests_ = 0;
+    httplib::Server server_;
+    std::uint16_t port_ = 0;
+    std::thread thread_;
+};
+
+// A port on 127.0.0.1 where nothing listens: one a server has just given up.
+std::uint16_t ClosedPort();

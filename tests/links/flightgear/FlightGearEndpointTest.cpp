@@ -1,0 +1,37 @@
+#include "links/flightgear/FlightGearEndpoint.h"
+
+#include <gtest/gtest.h>
+
+TEST(FlightGearEndpointTest, ReadsHostAndPort) {
+    struct Case {
+        const char* text;
+        const char* host;
+        std::uint16_t port;
+    };
+    const Case cases[] = {
+        {"127.0.0.1:5400", "127.0.0.1", 5400},
+        {"fg-box.local:1", "fg-box.local", 1},
+        {"[::1]:65535", "::1", 65535},
+        {"host:00080", "host", 80},
+    };
+    for (const Case& c : cases) {
+        const auto endpoint = ParseFlightGearEndpoint(c.text);
+        ASSERT_TRUE(endpoint) << c.text;
+        EXPECT_EQ(*endpoint, (FlightGearEndpoint{c.host, c.port})) << c.text;
+        EXPECT_EQ(ParseFlightGearEndpoint(DescribeFlightGearEndpoint(*endpoint)), endpoint);
+    }
+}
+
+TEST(FlightGearEndpointTest, RefusesAnythingElse) {
+    for (const char* text : {"", "host", ":5400", "host:", "host:0", "host:65536", "host:54x",
+                             "host:-1", "host: 80", "::1:5400", "[]:5400", "host:4294967297"}) {
+        EXPECT_FALSE(ParseFlightGearEndpoint(text)) << '"' << text << '"';
+    }
+}
+
+TEST(FlightGearEndpointTest, TheVariableOverridesTheDefaultOnlyWhenReadable) {
+    EXPECT_EQ(FlightGearEndpointFromVariable(nullptr), (FlightGearEndpoint{"127.0.0.1", 5400}));
+    EXPECT_EQ(FlightGearEndpointFromVariable("sim-host:5500"),
+              (FlightGearEndpoint{"sim-host", 5500}));
+    EXPECT_FALSE(FlightGearEndpointFromVariable("5500"));
+}

@@ -1,0 +1,85 @@
+#include <optional>
+#include <string>
+
+#include "tests/links/flightgear/FlightGearLinkFixture.h"
+
+using namespace std::chrono_literals;
+using Answer = FakeFlightGear::Answer;
+
+namespace {
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+void ExpectSample(const std::optional<FlightSample>& actual, const FlightSample& expected) {
+    ASSERT_TRUE(actual);
+    EXPECT_DOUBLE_EQ(actual->latitude, expected.latitude);
+    EXPECT_DOUBLE_EQ(actual->longitude, expected.longitude);
+    EXPECT_DOUBLE_EQ(actual->altitudeFt, expected.altitudeFt);
+    EXPECT_DOUBLE_EQ(actual->trueHeading, expected.trueHeading);
+}
+
+}  // namespace
+
+using FlightGearReadTest = FlightGearLinkFixture;
+
+TEST_F(FlightGearReadTest, ReadsTheFourValuesFromTwoNodes) {
+    ExpectSample(link.ReadSample(), kSample);
+    const FlightSample southWest{-33.9461, 151.177, -12.0, 0.0};
+    fake.AnswerWith(southWest);
+    ExpectSample(link.ReadSample(), southWest);
+}
+
+TEST_F(FlightGearReadTest, AnythingButTwoGoodAnswersGivesNoSample) {
+    const std::string position = FakeFlightGear::PositionNode(kSample);
+    const std::string heading = FakeFlightGear::HeadingNode(kSample.trueHeading);
+    const std::string latitude =
+        R"("name":"latitude-deg","value":37.618800000,"type":"double","index":0)";
+    const auto latitudeAs = [&](const std::string& field) {
+        return Answer{200, Replaced(position, latitude, R"("name":"latitude-deg")" + field)};
+    };
+    struct Case {
+        const char* name;
+        std::optional<Answer> position;  // nothing: the good answer
+        std::optional<Answer> heading;
+    };
+    const Case cases[] = {
+        {"latitude missing",
+         Answer{200, Replaced(position, R"("name":"latitude-deg")", R"("name":"latitude-rad")")},
+         {}},
+        {"latitude a string", latitudeAs(R"(,"value":"37.6")"), {}},
+        {"latitude null", latitudeAs(R"(,"value":null)"), {}},
+        {"latitude without value", latitudeAs(""), {}},
+        {"latitude of another index", latitudeAs(R"(,"value":37.6,"type":"double","index":1)"), {}},
+        {"not JSON", Answer{200, "<html>busy</html>"}, {}},
+        {"empty", Answer{200, ""}, {}},
+        {"an array", Answer{200, "[" + position + "]"}, {}},
+        {"cut short", Answer{200, position.substr(0, position.size() / 2)}, {}},
+        {"not found", Answer{404, position}, {}},
+        {"server error", Answer{500, position}, {}},
+        {"longer than the limit", Answer{200, position + std::string(kMaxBody, ' ')}, {}},
+        {"too late", Answer{200, position, 400ms}, {}},
+        {"heading a string", {}, Answer{200, Replaced(heading, "287.25", "\"287.25\"")}},
+        {"heading without value", {}, Answer{200, R"({"path":"/orientation/heading-deg"})"}},
+        {"heading garbage", {}, Answer{200, "\x01\x02\xff"}},
+        {"heading too late", {}, Answer{200, heading, 400ms}},
+    };
+    for (const Case& c : cases) {
+        fake.SetPositionAnswer(c.position.value_or(Answer{200, position}));
+        fake.SetHeadingAnswer(c.heading.value_or(Answer{200, heading}));
+        EXPECT_FALSE(link.ReadSample()) << c.name;
+    }
+}
+
+TEST_F(FlightGearReadTest, NothingListeningGivesNoSample) {
+    link.SetEndpoint({"127.0.0.1", ClosedPort()});
+    EXPECT_FALSE(link.ReadSample());
+}
+
+TEST_F(FlightGearReadTest, AStopGivesUpTheReadInProgress) {
+    fake.SetPositionAnswer(
+        {200, FakeFlightGear::PositionNode(kSample), {}, [this] { flags.stopRequested = true; }});
+    EXPECT_FALSE(link.ReadSample());
+}
