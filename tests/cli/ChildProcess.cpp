@@ -1,0 +1,131 @@
+#include "tests/cli/ChildProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+std::string ReadWhole(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+bool WaitForText(const std::filesystem::path& path, const std::string& text,
+                 std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (ReadWhole(path).find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+[[noreturn]] void BecomeChild(const std::vector<std::string>& command,
+                              const std::map<std::string, std::string>& environment,
+                              const std::filesystem::path& outPath,
+                              const std::filesystem::path& errPath) {
+    const int input = open("/dev/null", O_RDONLY);
+    const int output = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int error = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (input < 0 || output < 0 || error < 0 || dup2(input, 0) < 0 || dup2(output, 1) < 0 ||
+        dup2(error, 2) < 0) {
+        _exit(127);
+    }
+    for (const auto& [name, value] : environment) {
+        if (value.empty()) {
+            unsetenv(name.c_str());
+        } else {
+            setenv(name.c_str(), value.c_str(), 1);
+        }
+    }
+    std::vector<char*> arguments;
+    for (const std::string& argument : command) {
+        arguments.push_back(const_cast<char*>(argument.c_str()));
+    }
+    arguments.push_back(nullptr);
+    execv(arguments[0], arguments.data());
+    _exit(127);
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(const std::vector<std::string>& command,
+                           const std::map<std::string, std::string>& environment,
+                           const std::filesystem::path& outputDirectory, const std::string& name)
+    : outPath_(outputDirectory / (name + ".out")), errPath_(outputDirectory / (name + ".err")) {
+    // Created before the start, so that a reader never finds them missing.
+    std::ofstream(outPath_).close();
+    std::ofstream(errPath_).close();
+    pid_ = fork();
+    if (pid_ == 0) {
+        BecomeChild(command, environment, outPath_, errPath_);
+    }
+}
+
+ChildProcess::~ChildProcess() {
+    if (pid_ > 0 && !reaped_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+std::string ChildProcess::Out() const {
+    return ReadWhole(outPath_);
+}
+
+std::string ChildProcess::Err() const {
+    return ReadWhole(errPath_);
+}
+
+bool ChildProcess::WaitForOut(const std::string& text, std::chrono::milliseconds limit) const {
+    return WaitForText(outPath_, text, limit);
+}
+
+bool ChildProcess::WaitForErr(const std::string& text, std::chrono::milliseconds limit) const {
+    return WaitForText(errPath_, text, limit);
+}
+
+void ChildProcess::Signal(int signalNumber) const {
+    if (pid_ > 0 && !reaped_) {
+        kill(pid_, signalNumber);
+    }
+}
+
+std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (pid_ > 0 && !reaped_) {
+        int status = 0;
+        const pid_t done = waitpid(pid_, &status, WNOHANG);
+        if (done == pid_) {
+            reaped_ = true;
+            if (WIFEXITED(status)) {
+                status_ = WEXITSTATUS(status);
+            }
+        } else if (std::chrono::steady_clock::now() > deadline) {
+            return std::nullopt;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    return status_;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A program run by a test, with its standard output and error going to files that the test
+// reads while it runs, and standard input from /dev/null. Killed when the object goes away.
+class ChildProcess {
+  public:
+    // environment: variables to set (an empty value removes the variable).
+    ChildProcess(const std::vector<std::string>& command,
+                 const std::map<std::string, std::string>& environment,
+                 const std::filesystem::path& outputDirectory, const std::string& name);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    std::string Out() const;
+    std::string Err() const;
+    // Waits until text appears on standard output or error (whichever is named), at most limit.
+    bool WaitForOut(const std::string& text, std::chrono::milliseconds limit) const;
+    bool WaitForErr(const std::string& text, std::chrono::milliseconds limit) const;
+
+    void Signal(int signalNumber) const;
+    // The exit status once the program has ended, or nullopt if it has not within limit (or was
+    // ended by a signal).
+    std::optional<int> WaitForExit(std::chrono::milliseconds limit);
+
+  private:
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+    std::optional<int> status_;
+    std::filesystem::path outPath_;
+    std::filesystem::path errPath_;
+};
+
+// The lines of text, without their line ends.
+std::vector<std::string> Lines(const std::string& text);

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/cli/ChildProcess.h"
+#include "tests/support/TempDirectory.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Bounds for things that take well under a second; only a hang reaches them.
+constexpr auto kStartLimit = 5s;
+constexpr auto kEndLimit = 3s;
+constexpr auto kRunLimit = 15s;
+
+const std::string kDataDirectory = LUMERIDAN_DATA_DIR;
+
+// Few candidates within 20 NM of this stretch of track, so the core's real 10 ms per candidate
+// and 100 ms per file keep each run short.
+const std::vector<std::string> kSettings = {
+    "--data-dir",       kDataDirectory,
+    "--range",          "20",
+    "--suppress-below", "500",
+    "--kinds",          "highest-mountain,nearest-mountain,greatest-other,nearest-other",
+};
+constexpr const char* kKindMask = "60";
+
+std::vector<std::string> Concat(std::vector<std::string> first,
+                                const std::vector<std::string>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+class CliProcessTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // The climb out of the bundled flight, then a sample on the ground: polled again and again
+        // once the stand-in's track has run out, it announces nothing, so every run of the track
+        // shows the same lines however long it is left running.
+        std::ifstream bundled(kDataDirectory + "/tracks/EGLL_LFPG.csv");
+        std::ostringstream track;
+        std::string line;
+        for (int count = 0; count < 12 && std::getline(bundled, line); ++count) {
+            track << line << '\n';
+        }
+        track << "51.40,-0.38,0,140\n";
+        trackPath = directory.WriteFile("track.csv", track.str());
+        channel = (directory.Path() / "channel").string();
+    }
+
+    // What lumeridan-replay shows for the track with the same settings, without its pauses.
+    std::vector<std::string> ReplayedLines() {
+        ChildProcess replay(
+            {LUMERIDAN_REPLAY_PATH, "--no-pauses", "--data-dir", kDataDirectory, "--range", "20",
+             "--suppress-below", "500", "--kinds", kKindMask, trackPath},
+            {}, directory.Path(), "replay");
+        EXPECT_EQ(replay.WaitForExit(kRunLimit), 0);
+        std::vector<std::string> texts;
+        for (const std::string& line : Lines(replay.Out())) {
+            texts.push_back(line.substr(line.find('\t') + 1));
+        }
+        EXPECT_FALSE(texts.empty());
+        return texts;
+    }
+
+    std::unique_ptr<ChildProcess> StartCli(const std::vector<std::string>& arguments) {
+        std::vector<std::string> command = Concat({LUMERIDAN_CLI_PATH}, arguments);
+        return std::make_unique<ChildProcess>(
+            command,
+            std::map<std::string, std::string>{{"LUMERIDAN_FSUIPC_DIR", channel},
+                                               {"LUMERIDAN_REPLAY_TRACK", ""}},
+            directory.Path(), "cli");
+    }
+
+    // The stand-in serving on the test's own channel; nullptr where there is none.
+    std::unique_ptr<ChildProcess> StartStandin(const std::vector<std::string>& arguments) {
+#ifdef LUMERIDAN_STANDIN_PATH
+        auto standin = std::make_unique<ChildProcess>(Concat({LUMERIDAN_STANDIN_PATH}, arguments),
+                                                      std::map<std::string, std::string>{
+                                                          { "LUMERIDAN_FSUIPC_DIR",
+                                                            channel }},
+                                                      directory.Path(), "standin");
+        EXPECT_TRUE(standin->WaitForErr("serving as", kStartLimit)) << standin->Err();
+        return standin;
+#else
+        (void)arguments;
+        return nullptr;
+#endif
+    }
+
+    TempDirectory directory;
+    std::string trackPath;
+    std::string channel;
+};
+
+TEST_F(CliProcessTest, ShowsTheReplayedLinesAndEndsOnTheQuitNoticeWhenAsked) {
+    const std::vector<std::string> expected = ReplayedLines();
+    auto cli = StartCli(Concat(kSettings, {"--link", "simconnect", "--replay-track", trackPath,
+                                           "--period", "0", "--exit-on-quit"}));
+    ASSERT_EQ(cli->WaitForExit(kRunLimit), 0) << cli->Err();
+    EXPECT_EQ(Lines(cli->Out()), expected);
+    EXPECT_EQ(
+        cli->Err(),
+        "Waiting for connection with FSX...\nConnected with FSX!\nLost connection with FSX!\n");
+}
+
+TEST_F(CliProcessTest, ShowsTheSameLinesThroughTheFsuipcStandin) {
+    auto standin = StartStandin({"--track", trackPath, "--verbose"});
+    if (!standin) {
+        GTEST_SKIP() << "no FSUIPC stand-in on this platform";
+    }
+    const std::vector<std::string> expected = ReplayedLines();
+    auto cli = StartCli(Concat(kSettings, {"--period", "0"}));
+    // Polls never overlap, so the poll after the last sample means that sample has been handled.
+    ASSERT_TRUE(standin->WaitForOut("poll 13 ", kRunLimit)) << cli->Err();
+    cli->Signal(SIGTERM);
+    ASSERT_EQ(cli->WaitForExit(kEndLimit), 0);
+    EXPECT_EQ(Lines(cli->Out()), expected);
+    EXPECT_EQ(cli->Err(), "Waiting for connection with FS...\nConnected with FS!\n");
+
+    std::vector<std::string> shownByStandin;
+    for (const std::string& line : Lines(standin->Out())) {
+        if (line.rfind("show ", 0) == 0) {
+            shownByStandin.push_back(line.substr(line.find("bytes: ") + 7));
+        }
+    }
+    EXPECT_EQ(shownByStandin, expected) << "printed lines the simulator did not show";
+}
+
+TEST_F(CliProcessTest, TellsWhichDataFileIsMissingWhenNobodyCanBeAsked) {
+    const TempDirectory empty;
+    auto cli =
+        StartCli({"--data-dir", empty.Path().string(), "--suppress-below", "0", "--link",
+                  "simconnect", "--replay-track", trackPath, "--period", "0", "--exit-on-quit"});
+    ASSERT_EQ(cli->WaitForExit(kRunLimit), 0) << cli->Err();
+    EXPECT_EQ(cli->Out(), "");
+    for (const char* file :
+         {"Lumeridan_Cities.csv", "Lumeridan_Mountains.csv", "Lumeridan_Others.csv"}) {
+        EXPECT_NE(cli->Err().find(std::string(file) +
+                                  ": Cannot open data file! No terminal to ask for another"),
+                  std::string::npos)
+            << cli->Err();
+    }
+}
+
+struct RefusedRun {
+    std::vector<std::string> arguments;
+    const char* firstNotice;
+};
+
+class CliRefusedRunTest : public CliProcessTest,
+                          public ::testing::WithParamInterface<RefusedRun> {};
+
+TEST_P(CliRefusedRunTest, ExitsWithStatusTwoAndStartsNothing) {
+    auto cli = StartCli(GetParam().arguments);
+    ASSERT_EQ(cli->WaitForExit(kRunLimit), 2);
+    EXPECT_EQ(cli->Out(), "");
+    EXPECT_EQ(Lines(cli->Err()).at(0), GetParam().firstNotice);
+    EXPECT_EQ(cli->Err().find("Waiting"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, CliRefusedRunTest,
+    ::testing::Values(
+        RefusedRun{{"--range", "501"},
+                   "lumeridan-cli: --range: Enter an integer between 0 and 500."},
+        RefusedRun{{"--period", ""}, "lumeridan-cli: --period: Enter an integer."},
+        RefusedRun{{"--kinds", "volcano"}, "lumeridan-cli: --kinds: unknown kind \"volcano\""},
+        RefusedRun{{"--fast"}, "lumeridan-cli: --fast: unknown option"},
+        RefusedRun{{"--link", "simconnect", "--replay-track", "/nonexistent/track.csv"},
+                   "lumeridan-cli: --link simconnect: /nonexistent/track.csv: cannot open the "
+                   "track file"}));
+
+struct StopCase {
+    const char* name;
+    std::vector<std::string> standin;  // empty: no module at all
+    std::vector<std::string> cli;
+    const char* reached;  // the status line to wait for before the signal
+    int signalNumber;
+};
+
+class CliStopTest : public CliProcessTest, public ::testing::WithParamInterface<StopCase> {};
+
+// However far it got, a stop signal ends the program cleanly and promptly.
+TEST_P(CliStopTest, EndsCleanlyOnAStopSignal) {
+    const StopCase& test = GetParam();
+    std::unique_ptr<ChildProcess> standin;
+    if (!test.standin.empty()) {
+        standin = StartStandin(test.standin);
+        if (!standin) {
+            GTEST_SKIP() << "no FSUIPC stand-in on this platform";
+        }
+    }
+    std::vector<std::string> arguments = Concat(kSettings, test.cli);
+    for (std::string& argument : arguments) {
+        if (argument == "TRACK") {
+            argument = trackPath;
+        }
+    }
+    auto cli = StartCli(arguments);
+    ASSERT_TRUE(cli->WaitForErr(test.reached, kStartLimit)) << cli->Err();
+    if (std::string(test.name) == "UnansweredExchange") {
+        // The first poll follows the first 10 ms tick within one 100 ms pass of the worker.
+        std::this_thread::sleep_for(300ms);
+    }
+    cli->Signal(test.signalNumber);
+    EXPECT_EQ(cli->WaitForExit(kEndLimit), 0) << cli->Err();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, CliStopTest,
+    ::testing::Values(StopCase{"WaitingForTheModule",
+                               {},
+                               {"--period", "0"},
+                               "Waiting for connection with FS...",
+                               SIGTERM},
+                      StopCase{
+                          "Connected", {"--class", "FS98MAIN"}, {}, "Connected with FS!", SIGINT},
+                      StopCase{"UnansweredExchange",
+                               {"--misbehave", "no-answer", "--after", "1"},
+                               {"--period", "0"},
+                               "Connected with FS!",
+                               SIGTERM},
+                      StopCase{"ConnectedToTheReplay",
+                               {},
+                               {"--link", "simconnect", "--replay-track", "TRACK"},
+                               "Connected with FSX!",
+                               SIGTERM}),
+    [](const ::testing::TestParamInfo<StopCase>& info) { return info.param.name; });
+
+}  // namespace
