@@ -1,0 +1,29 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The stand-in program running as a child process, its output readable line by line. It inherits
+// the environment, so the endpoint directory is whatever the test set.
+class StandinProcess {
+  public:
+    explicit StandinProcess(const std::vector<std::string>& arguments);
+    ~StandinProcess();
+    StandinProcess(const StandinProcess&) = delete;
+    StandinProcess& operator=(const StandinProcess&) = delete;
+
+    bool Started() const { return pid_ > 0; }
+    // The next line it printed, or nullopt when none came within timeout.
+    std::optional<std::string> ReadLine(std::chrono::milliseconds timeout);
+    // Whether it ended by itself within timeout.
+    bool Exited(std::chrono::milliseconds timeout);
+
+  private:
+    pid_t pid_ = -1;
+    int output_ = -1;
+    std::string pending_;
+};
