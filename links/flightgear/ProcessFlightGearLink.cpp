@@ -20,10 +20,12 @@ int RunFlightGearLink(void*) {
     return ProcessFlightGearLink().Run();
 }
 
-void FlightGearShowText(const char* text, std::int32_t displaySec) {
-    ProcessFlightGearLink().ShowText(text, displaySec);
+bool FlightGearShowText(const char* text, std::int32_t displaySec) {
+    return ProcessFlightGearLink().ShowText(text, displaySec);
 }
 
 void RegisterFlightGearDisplay(TextDisplays& displays) {
-    displays.Register(LinkFlightGear, &FlightGearShowText);
+    displays.Register(LinkFlightGear, [](const char* text, std::int32_t displaySec) {
+        FlightGearShowText(text, displaySec);
+    });
 }

@@ -16,8 +16,8 @@ void SetFlightGearEndpoint(const FlightGearEndpoint& endpoint);
 // Thread entry point of the worker; parameter is ignored. Returns 0 when the link ends.
 int RunFlightGearLink(void* parameter);
 
-// Shows text in the simulator for displaySec seconds; a simulator that is not there shows nothing.
-void FlightGearShowText(const char* text, std::int32_t displaySec);
+// Shows text in the simulator for displaySec seconds; false when the simulator did not take it.
+bool FlightGearShowText(const char* text, std::int32_t displaySec);
 
 // Registers FlightGearShowText as the display of LinkFlightGear.
 void RegisterFlightGearDisplay(TextDisplays& displays);
