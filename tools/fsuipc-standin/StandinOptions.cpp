@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <map>
+#include <set>
 
 const char* const kStandinUsage =
     "usage: lumeridan-fsuipc-standin [--track FILE] [--speed X] [--interval SEC]\n"
@@ -75,8 +76,9 @@ std::optional<StandinOptions> ParseStandinOptions(const std::vector<std::string>
             continue;
         }
         if (i + 1 >= arguments.size()) {
-            error = name.rfind("--", 0) == 0 ? "missing value for " + name
-                                             : "unexpected argument " + name;
+            static const std::set<std::string> kValueOptions = {
+                "--track", "--speed", "--interval", "--class", "--misbehave", "--after"};
+            error = (kValueOptions.count(name) ? "missing value for " : "unknown option ") + name;
             return std::nullopt;
         }
         if (!ApplyOption(options, name, arguments[++i], error)) {
