@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,21 +37,41 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// The sample index of an output line shaped "<index>\t<Kind> : [<clock> o'clock, <n> NM] ...",
+// or -1 when the line has another shape.
+long IndexOfAnnouncement(const std::string& line) {
+    static const char* const kKinds[] = {"Largest City",     "Nearest City",   "Highest Mountain",
+                                         "Nearest Mountain", "Greatest Other", "Nearest Other"};
+    std::istringstream in(line);
+    long index = -1;
+    std::string kind;
+    int clock = 0;
+    int distanceNm = -1;
+    if (!(in >> index) || in.get() != '\t' || !std::getline(in, kind, ':') ||
+        std::find(std::begin(kKinds), std::end(kKinds), kind.substr(0, kind.size() - 1)) ==
+            std::end(kKinds)) {
+        return -1;
+    }
+    std::string oClock;
+    std::string nm;
+    if (in.get() != ' ' || in.get() != '[' || !(in >> clock >> oClock >> distanceNm >> nm) ||
+        clock < 1 || clock > 12 || oClock != "o'clock," || distanceNm < 0 || nm != "NM]") {
+        return -1;
+    }
+    return index;
+}
+
 TEST(Replay, AnnouncesAlongTheBundledTrack) {
     const ReplayRun run = Replay({"--data-dir", kData, "--no-pauses", kTrack});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     const std::vector<std::string> lines = Lines(run.out);
     ASSERT_GT(lines.size(), 20u);
-    const std::regex shape(
-        R"((\d+)\t(Largest City|Nearest City|Highest Mountain|Nearest Mountain|Greatest Other|)"
-        R"(Nearest Other) : \[([1-9]|1[0-2]) o'clock, \d+ NM\] .*)");
     long previous = -1;
     for (const std::string& line : lines) {
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(line, match, shape)) << line;
+        const long index = IndexOfAnnouncement(line);
+        ASSERT_GE(index, 0) << line;
         EXPECT_LE(line.size() - line.find('\t') - 1, 124u);
-        const long index = std::stol(match[1]);
         EXPECT_GT(index, previous);  // one line per sample at most
         previous = index;
     }
