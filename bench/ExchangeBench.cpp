@@ -1,17 +1,23 @@
 // lumeridan-bench-exchange: one FSUIPC poll (six reads in one exchange) over the POSIX channel,
-// served by the stand-in module on another thread, against bare request/answer round trips over
-// the same kind of socket: the floor any exchange over that channel stands on.
+// served by the stand-in module on another thread and, given its program, in a process of its
+// own, against bare request/answer round trips over the same kind of socket: the floor any
+// exchange over that channel stands on.
 //
-//   lumeridan-bench-exchange [benchmark flags]
+//   lumeridan-bench-exchange [--standin PROGRAM] [benchmark flags]
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -37,6 +43,7 @@ constexpr int kStopPollMs = 50;
 const std::string kBlockName = "FsasmLib:IPC:" + std::to_string(getpid()) + ":1";
 
 std::string endpointDirectory;
+std::string standinProgram;
 
 class FileDescriptor {
   public:
@@ -217,10 +224,11 @@ class StandinThread {
     std::thread thread_;
 };
 
-void BM_FsuipcPoll(benchmark::State& state) {
-    StandinThread module;
+// Polls through a client of the module serving in directory until the benchmark has its figure.
+void MeasurePolls(benchmark::State& state, const std::string& directory) {
+    setenv(kDirectoryVariable, directory.c_str(), 1);
     CFSUIPC client(ProcessIpcPlatform(), NoSleeper());
-    if (!module.Listening() || !client.Open()) {
+    if (!client.Open()) {
         state.SkipWithError("the client could not open the stand-in");
         return;
     }
@@ -235,9 +243,74 @@ void BM_FsuipcPoll(benchmark::State& state) {
     client.Close();
 }
 
-BENCHMARK(BM_FsuipcPoll)->UseRealTime();
-BENCHMARK(BM_FloorConnectionPerRequest)->UseRealTime();
-BENCHMARK(BM_FloorKeptConnection)->UseRealTime();
+void BM_FsuipcPoll(benchmark::State& state) {
+    StandinThread module;
+    if (!module.Listening()) {
+        state.SkipWithError("the stand-in could not listen");
+        return;
+    }
+    MeasurePolls(state, endpointDirectory);
+}
+
+// The stand-in program in a process of its own, as the module runs inside the simulator's.
+class StandinProcess {
+  public:
+    explicit StandinProcess(const std::string& directory) {
+        mkdir(directory.c_str(), 0700);
+        pid_ = fork();
+        if (pid_ == 0) {
+            setenv(kDirectoryVariable, directory.c_str(), 1);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+            execl(standinProgram.c_str(), standinProgram.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ready_ = pid_ > 0 && AwaitEndpoint(EndpointPath(directory, StandinOptions{}.className));
+    }
+    ~StandinProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    StandinProcess(const StandinProcess&) = delete;
+    StandinProcess& operator=(const StandinProcess&) = delete;
+
+    bool Ready() const { return ready_; }
+
+  private:
+    static bool AwaitEndpoint(const std::string& path) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        struct stat status {};
+        while (lstat(path.c_str(), &status) != 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    bool ready_ = false;
+};
+
+void BM_FsuipcPollStandinProcess(benchmark::State& state) {
+    const std::string directory = endpointDirectory + "/process";
+    StandinProcess module(directory);
+    if (!module.Ready()) {
+        state.SkipWithError("the stand-in program did not start");
+        return;
+    }
+    MeasurePolls(state, directory);
+}
+
+// Both ends run in this process, so its CPU time is the work of a whole round trip, a figure that
+// other programs on the machine disturb far less than the wall clock.
+BENCHMARK(BM_FsuipcPoll)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_FloorConnectionPerRequest)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_FloorKeptConnection)->UseRealTime()->MeasureProcessCPUTime();
 
 }  // namespace
 
@@ -250,7 +323,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     endpointDirectory = directory;
-    setenv(kDirectoryVariable, directory, 1);
+    if (argc == 3 && std::strcmp(argv[1], "--standin") == 0) {
+        standinProgram = argv[2];
+        benchmark::RegisterBenchmark("BM_FsuipcPollStandinProcess", BM_FsuipcPollStandinProcess)
+            ->UseRealTime();
+    } else if (argc != 1) {
+        std::fprintf(stderr, "usage: %s [--standin PROGRAM] [benchmark flags]\n", argv[0]);
+        return 2;
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::filesystem::remove_all(directory);

@@ -4,15 +4,17 @@
 //   lumeridan-bench-load FILE LATITUDE LONGITUDE [REPEATS]
 //
 // Prints key=value lines. REPEATS (default 1) loads the file that many times into the same list
-// and reports the fastest load; peak memory should be measured with one load.
+// and reports the fastest load, in CPU time of this thread: on a shared machine the wall clock
+// also counts the time other programs held the processor. Peak memory should be measured with
+// one load.
 #include <malloc.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "core/AnnouncerSettings.h"
@@ -24,6 +26,12 @@
 namespace {
 
 constexpr double kRadiansPerDegree = 0.01745329;
+
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 // Bytes the allocator has handed out and not yet been given back, big blocks included.
 std::size_t HeapBytesInUse() {
@@ -59,16 +67,15 @@ int main(int argc, char** argv) {
     const std::size_t heapBefore = HeapBytesInUse();
     double fastest = 0.0;
     for (int run = 0; run < repeats; ++run) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadCpuSeconds();
         LoadLandmarkFile(argv[1], list, settings, sample, CancellingPrompt());
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = ThreadCpuSeconds() - start;
         fastest = run == 0 ? seconds : std::min(fastest, seconds);
     }
     const std::size_t heldBytes = HeapBytesInUse() - heapBefore;
 
     std::printf("retained=%zu\n", list.size());
-    std::printf("load_seconds=%.6f\n", fastest);
+    std::printf("load_cpu_seconds=%.6f\n", fastest);
     std::printf("held_bytes=%zu\n", heldBytes);
     std::printf("content_bytes=%zu\n", ContentBytes(list));
     std::printf("record_size=%zu\n", sizeof(PoiRecord));
