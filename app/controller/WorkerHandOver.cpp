@@ -3,8 +3,10 @@
 #include <system_error>
 
 WorkerHandOver::~WorkerHandOver() {
-    RequestStop();
-    Join();
+    if (last_) {
+        RequestStop();
+        Join();
+    }
 }
 
 void WorkerHandOver::RequestStop() {

@@ -15,7 +15,7 @@
 class WorkerHandOver {
   public:
     explicit WorkerHandOver(LinkFlags& flags) : flags_(flags) {}
-    // Stops and joins whatever still runs.
+    // Stops and joins whatever still runs (nothing once Join has been called).
     ~WorkerHandOver();
     WorkerHandOver(const WorkerHandOver&) = delete;
     WorkerHandOver& operator=(const WorkerHandOver&) = delete;

@@ -1,0 +1,38 @@
+#include "app/qt/AboutDlg.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+
+#include "app/qt/DialogUnits.h"
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("About Lumeridan"));
+    QFont dialogFont = font();
+    dialogFont.setPointSize(8);
+    setFont(dialogFont);
+    const DialogUnits units(dialogFont);
+
+    auto* icon = new QLabel(this);
+    const QRect iconRect = units.Rect(14, 14, 21, 20);
+    icon->setGeometry(iconRect);
+    const int iconSize = std::min(iconRect.width(), iconRect.height());
+    icon->setPixmap(windowIcon().pixmap(iconSize, iconSize));
+
+    auto* name = new QLabel(QStringLiteral("Lumeridan, Version 1.0"), this);
+    name->setTextFormat(Qt::PlainText);
+    name->setGeometry(units.Rect(42, 14, 114, 8));
+
+    auto* line = new QLabel(QStringLiteral("Landmarks in the simulator"), this);
+    line->setTextFormat(Qt::PlainText);
+    line->setGeometry(units.Rect(42, 26, 114, 8));
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("1"));
+    ok->setGeometry(units.Rect(113, 41, 50, 14));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    setFixedSize(units.X(170), units.Y(62));
+    ok->setFocus();
+}

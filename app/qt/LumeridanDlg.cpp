@@ -1,0 +1,280 @@
+#include "app/qt/LumeridanDlg.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+#include <array>
+
+#include "app/qt/AboutDlg.h"
+#include "app/qt/DialogUnits.h"
+
+namespace {
+
+enum class Kind { Radio, NumberBox, StatusBox, CheckBox, PushButton, Label, CentredLabel, Group };
+
+// One control of template 102, in template order, which is also the tab order.
+struct ControlSpec {
+    Kind kind;
+    int id;  // 0 for the statics and group boxes
+    const char* text;
+    int x, y, width, height;
+};
+
+constexpr const char* kAboutItem = "&About Lumeridan...";
+constexpr std::int32_t kAnnounceTimerId = 1;
+// The shortest interval the platform timers give; a period of 0 asks for this.
+constexpr std::int32_t kShortestTimerMs = 10;
+
+constexpr std::array<ControlSpec, 30> kControls{{
+    {Kind::Radio, IDC_LINK_SIMCONNECT, "FSX (Sim&Connect)", 20, 20, 73, 10},
+    {Kind::Radio, IDC_LINK_FSUIPC, "FS2004/FSX (FS&UIPC)", 114, 20, 87, 10},
+    {Kind::NumberBox, IDC_SCAN_RANGE, "", 98, 53, 37, 14},
+    {Kind::Radio, IDC_FRONT_ONLY, "Front Only", 98, 70, 43, 10},
+    {Kind::Radio, IDC_FRONT_AND_BACK, "Front && Back", 145, 70, 50, 10},
+    {Kind::NumberBox, IDC_SUPPRESS_BELOW, "", 98, 86, 37, 14},
+    {Kind::NumberBox, IDC_DISPLAY_TIME, "", 98, 106, 27, 14},
+    {Kind::NumberBox, IDC_PERIOD, "", 139, 106, 27, 14},
+    {Kind::CheckBox, IDC_CITY_LARGEST, "Largest", 19, 159, 39, 10},
+    {Kind::CheckBox, IDC_CITY_NEAREST, "Nearest", 19, 172, 40, 10},
+    {Kind::CheckBox, IDC_MOUNTAIN_HIGHEST, "Highest", 87, 159, 39, 10},
+    {Kind::CheckBox, IDC_MOUNTAIN_NEAREST, "Nearest", 87, 172, 40, 10},
+    {Kind::CheckBox, IDC_OTHERS_GREATEST, "Greatest", 155, 159, 42, 10},
+    {Kind::CheckBox, IDC_OTHERS_NEAREST, "Nearest", 155, 172, 40, 10},
+    {Kind::PushButton, IDC_SET, "&Set!", 7, 197, 50, 14},
+    {Kind::StatusBox, IDC_STATUS, "", 68, 197, 135, 14},
+    {Kind::Label, 0, "Scan Range", 18, 56, 54, 8},
+    {Kind::Label, 0, "Suppress below", 18, 89, 54, 8},
+    {Kind::Label, 0, "NM", 142, 56, 12, 8},
+    {Kind::Label, 0, "feet", 142, 89, 12, 8},
+    {Kind::Label, 0, "Display Time / Period", 18, 109, 68, 8},
+    {Kind::Label, 0, "sec", 171, 109, 12, 8},
+    {Kind::Group, 0, "POI Data", 7, 135, 196, 54},
+    {Kind::Label, 0, "City", 19, 148, 12, 8},
+    {Kind::Label, 0, "Mountain", 87, 148, 28, 8},
+    {Kind::Label, 0, "Others", 155, 148, 21, 8},
+    {Kind::Group, 0, "FS Connection", 7, 7, 196, 30},
+    {Kind::Group, 0, "Settings", 7, 42, 196, 88},
+    {Kind::Label, 0, "  /", 128, 108, 8, 8},
+    {Kind::CentredLabel, 0, "<a href=\"about\">About Lumeridan...</a>", 7, 219, 196, 8},
+}};
+
+QWidget* MakeControl(const ControlSpec& spec, QWidget* parent) {
+    const QString text = QString::fromUtf8(spec.text);
+    switch (spec.kind) {
+        case Kind::Radio:
+            return new QRadioButton(text, parent);
+        case Kind::CheckBox:
+            return new QCheckBox(text, parent);
+        case Kind::PushButton: {
+            auto* button = new QPushButton(text, parent);
+            button->setAutoDefault(false);  // Enter elsewhere means OK, not "&Set!"
+            return button;
+        }
+        case Kind::NumberBox:
+        case Kind::StatusBox: {
+            auto* box = new QLineEdit(parent);
+            box->setReadOnly(spec.kind == Kind::StatusBox);
+            box->setAlignment(spec.kind == Kind::NumberBox ? Qt::AlignRight : Qt::AlignLeft);
+            return box;
+        }
+        case Kind::Group:
+            return new QGroupBox(text, parent);
+        case Kind::Label:
+        case Kind::CentredLabel: {
+            auto* label = new QLabel(text, parent);
+            label->setTextFormat(spec.kind == Kind::Label ? Qt::PlainText : Qt::RichText);
+            label->setAlignment(spec.kind == Kind::Label ? Qt::AlignLeft | Qt::AlignVCenter
+                                                         : Qt::AlignCenter);
+            return label;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CLumeridanDlg::CLumeridanDlg(DialogServices services, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      controller_(*this, std::move(services)) {
+    setWindowTitle(QStringLiteral("Lumeridan V1.0"));
+    QFont dialogFont = font();
+    dialogFont.setPointSize(10);
+    setFont(dialogFont);
+    CreateControls();
+    connect(&announceTimer_, &QTimer::timeout, this, [this] { controller_.OnAnnounceTimer(); });
+    controller_.OnInitDialog();
+    Control(IDC_SCAN_RANGE)->setFocus();
+}
+
+CLumeridanDlg::~CLumeridanDlg() {
+    controller_.OnDestroy();
+}
+
+void CLumeridanDlg::CreateControls() {
+    const DialogUnits units(font());
+    QWidget* previous = nullptr;
+    QList<QWidget*> groupBoxes;
+    for (const ControlSpec& spec : kControls) {
+        QWidget* control = MakeControl(spec, this);
+        QRect place = units.Rect(spec.x, spec.y, spec.width, spec.height);
+        if (spec.kind == Kind::Label || spec.kind == Kind::Radio || spec.kind == Kind::CheckBox) {
+            // This toolkit's check marks and fonts can be wider than the template's; a text
+            // must never be cut off.
+            place.setWidth(std::max(place.width(), control->sizeHint().width()));
+        }
+        control->setGeometry(place);
+        if (spec.id != 0) {
+            control->setObjectName(QString::number(spec.id));
+            controls_[static_cast<ControlId>(spec.id)] = control;
+            control->setFocusPolicy(Qt::StrongFocus);
+            if (previous) {
+                setTabOrder(previous, control);
+            }
+            previous = control;
+        } else if (spec.kind == Kind::Group) {
+            groupBoxes.append(control);
+        } else if (spec.kind == Kind::CentredLabel) {
+            connect(static_cast<QLabel*>(control), &QLabel::linkActivated, this,
+                    &CLumeridanDlg::ShowAboutBox);
+        }
+    }
+    for (QWidget* box : groupBoxes) {
+        box->lower();  // the frames lie behind the controls they surround
+    }
+    // The two radio pairs work independently of each other.
+    for (auto [first, second] : {std::pair{IDC_LINK_SIMCONNECT, IDC_LINK_FSUIPC},
+                                 std::pair{IDC_FRONT_ONLY, IDC_FRONT_AND_BACK}}) {
+        auto* pair = new QButtonGroup(this);
+        pair->addButton(Button(first));
+        pair->addButton(Button(second));
+    }
+    connect(static_cast<QPushButton*>(Control(IDC_SET)), &QPushButton::clicked, this,
+            [this] { controller_.OnSetClicked(); });
+    resize(units.X(210), units.Y(234));
+}
+
+QWidget* CLumeridanDlg::Control(ControlId id) const {
+    const auto found = controls_.find(id);
+    return found == controls_.end() ? nullptr : found->second;
+}
+
+QLineEdit* CLumeridanDlg::Edit(ControlId id) const {
+    return qobject_cast<QLineEdit*>(Control(id));
+}
+
+QAbstractButton* CLumeridanDlg::Button(ControlId id) const {
+    return qobject_cast<QAbstractButton*>(Control(id));
+}
+
+void CLumeridanDlg::accept() {
+    controller_.OnOk();
+}
+
+void CLumeridanDlg::reject() {
+    controller_.OnCancel();
+}
+
+void CLumeridanDlg::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QDialog::keyPressEvent(event);  // Escape reaches reject() here
+        return;
+    }
+    // As in a dialog without a default button: Enter presses the focused push button, and
+    // anywhere else it is OK.
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+        button->click();
+    } else {
+        accept();
+    }
+}
+
+void CLumeridanDlg::contextMenuEvent(QContextMenuEvent* event) {
+    // The platform gives no window system menu to add to, so the About item lives here too.
+    QMenu menu(this);
+    menu.addAction(QString::fromUtf8(kAboutItem), this, &CLumeridanDlg::ShowAboutBox);
+    menu.exec(event->globalPos());
+}
+
+void CLumeridanDlg::ShowAboutBox() {
+    CAboutDlg about(this);
+    about.exec();
+}
+
+std::string CLumeridanDlg::ControlText(ControlId id) const {
+    const QLineEdit* box = Edit(id);
+    return box ? box->text().toStdString() : std::string();
+}
+
+void CLumeridanDlg::SetControlText(ControlId id, const std::string& text) {
+    if (QLineEdit* box = Edit(id)) {
+        box->setText(QString::fromStdString(text));
+    }
+}
+
+bool CLumeridanDlg::IsChecked(ControlId id) const {
+    const QAbstractButton* button = Button(id);
+    return button && button->isChecked();
+}
+
+void CLumeridanDlg::SetChecked(ControlId id, bool checked) {
+    if (QAbstractButton* button = Button(id)) {
+        button->setChecked(checked);
+    }
+}
+
+void CLumeridanDlg::ShowValidationMessage(const std::string& message) {
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(),
+                    QString::fromStdString(message), QMessageBox::Ok, this);
+    box.exec();
+}
+
+void CLumeridanDlg::FocusAndSelectAll(ControlId id) {
+    if (QLineEdit* box = Edit(id)) {
+        box->setFocus();
+        box->selectAll();
+    }
+}
+
+std::int32_t CLumeridanDlg::StartAnnounceTimer(std::int32_t intervalMs) {
+    announceTimer_.start(std::max(intervalMs, kShortestTimerMs));
+    return kAnnounceTimerId;
+}
+
+void CLumeridanDlg::StopAnnounceTimer(std::int32_t) {
+    announceTimer_.stop();
+}
+
+void CLumeridanDlg::EndDialog(DialogResult result) {
+    QDialog::done(result == DialogResult::Ok ? QDialog::Accepted : QDialog::Rejected);
+    controller_.OnDestroy();
+}
+
+std::optional<std::string> CLumeridanDlg::AskForDataFile(const std::string&) {
+    QMessageBox notice(QMessageBox::Warning, QApplication::applicationName(),
+                       QStringLiteral("Cannot open data file!"), QMessageBox::Ok, this);
+    notice.exec();
+    const QString path = QFileDialog::getOpenFileName(this);
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    return QFile::encodeName(path).toStdString();
+}
+
+void CLumeridanDlg::PostToDialogThread(std::function<void()> task) {
+    // Queued onto this object: Qt drops the call if the dialog is deleted before it runs.
+    QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+}

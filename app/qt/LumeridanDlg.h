@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+#include <map>
+
+#include "app/controller/DialogController.h"
+#include "app/controller/DialogView.h"
+
+class QAbstractButton;
+class QLineEdit;
+
+// The settings dialog (template 102) drawn with Qt Widgets. It lays the controls out at the
+// template's positions, hands every user action to its DialogController and carries out what
+// the controller asks of a view.
+class CLumeridanDlg final : public QDialog, public DialogView {
+    Q_OBJECT
+
+  public:
+    explicit CLumeridanDlg(DialogServices services, QWidget* parent = nullptr);
+    // Ends the worker while this view can still take its last status notice.
+    ~CLumeridanDlg() override;
+
+    DialogController& Controller() { return controller_; }
+    // The widget of a control of the template, for tests and accessibility tools.
+    QWidget* Control(ControlId id) const;
+
+    void accept() override;
+    void reject() override;
+
+    std::string ControlText(ControlId id) const override;
+    void SetControlText(ControlId id, const std::string& text) override;
+    bool IsChecked(ControlId id) const override;
+    void SetChecked(ControlId id, bool checked) override;
+    void ShowValidationMessage(const std::string& message) override;
+    void FocusAndSelectAll(ControlId id) override;
+    std::int32_t StartAnnounceTimer(std::int32_t intervalMs) override;
+    void StopAnnounceTimer(std::int32_t timerId) override;
+    void EndDialog(DialogResult result) override;
+    std::optional<std::string> AskForDataFile(const std::string& failedFileName) override;
+    void PostToDialogThread(std::function<void()> task) override;
+
+  public slots:
+    void ShowAboutBox();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    void CreateControls();
+    QLineEdit* Edit(ControlId id) const;
+    QAbstractButton* Button(ControlId id) const;
+
+    std::map<ControlId, QWidget*> controls_;
+    QTimer announceTimer_;
+    DialogController controller_;
+};

@@ -1,0 +1,294 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QtTest>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "app/qt/AboutDlg.h"
+#include "app/qt/LumeridanApp.h"
+#include "app/qt/LumeridanDlg.h"
+#include "tests/support/RecordingSleeper.h"
+
+namespace {
+
+// What a modal box showed before the test closed it.
+struct SeenBox {
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString className;
+};
+
+// Closes the next modal window once it appears, remembering what it showed; reject() for dialogs
+// that must be cancelled, accept() otherwise.
+void AnswerNextModal(SeenBox& seen, bool acceptIt = true) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen, acceptIt] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!modal) {
+            return;
+        }
+        seen.title = modal->windowTitle();
+        seen.className = QString::fromLatin1(modal->metaObject()->className());
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            seen.text = box->text();
+            seen.icon = box->icon();
+        } else {
+            for (QLabel* label : modal->findChildren<QLabel*>()) {
+                seen.text += label->text() + QLatin1Char('|');
+            }
+        }
+        acceptIt ? modal->accept() : modal->reject();
+        poll->deleteLater();
+    });
+    poll->start(5);
+}
+
+// Workers that run until stopped, counting how many have started.
+struct FakeLinks {
+    LinkFlags flags;
+    StatusChannel status;
+    AnnouncerSettings settings;
+    RecordingSleeper sleeper;
+    std::atomic<int> simConnectStarts{0};
+    std::atomic<int> fsuipcStarts{0};
+
+    WorkerEntry UntilStopped(std::atomic<int>& starts) {
+        return [this, &starts] {
+            ++starts;
+            while (!flags.stopRequested) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        };
+    }
+    DialogServices Services() {
+        return {flags,
+                status,
+                settings,
+                sleeper,
+                UntilStopped(simConnectStarts),
+                UntilStopped(fsuipcStarts)};
+    }
+};
+
+}  // namespace
+
+class LumeridanDlgTest : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<FakeLinks> links_;
+    std::unique_ptr<CLumeridanDlg> dialog_;
+
+    QLineEdit* Edit(ControlId id) { return qobject_cast<QLineEdit*>(dialog_->Control(id)); }
+    QAbstractButton* Button(ControlId id) {
+        return qobject_cast<QAbstractButton*>(dialog_->Control(id));
+    }
+
+  private slots:
+    void init() {
+        links_ = std::make_unique<FakeLinks>();
+        dialog_ = std::make_unique<CLumeridanDlg>(links_->Services());
+        dialog_->show();
+        QApplication::setActiveWindow(dialog_.get());
+        QVERIFY(QTest::qWaitForWindowActive(dialog_.get()));
+    }
+
+    void cleanup() {
+        dialog_.reset();
+        links_.reset();
+    }
+
+    void freshDialogShowsTheDefaultsAndStartsInTheScanRange() {
+        QCOMPARE(dialog_->windowTitle(), QStringLiteral("Lumeridan V1.0"));
+        QCOMPARE(Edit(IDC_SCAN_RANGE)->text(), QStringLiteral("100"));
+        QCOMPARE(Edit(IDC_SUPPRESS_BELOW)->text(), QStringLiteral("10000"));
+        QCOMPARE(Edit(IDC_DISPLAY_TIME)->text(), QStringLiteral("10"));
+        QCOMPARE(Edit(IDC_PERIOD)->text(), QStringLiteral("120"));
+        QCOMPARE(Edit(IDC_STATUS)->text(), QString());
+        QVERIFY(Edit(IDC_STATUS)->isReadOnly());
+        QVERIFY(Button(IDC_LINK_FSUIPC)->isChecked());
+        QVERIFY(!Button(IDC_LINK_SIMCONNECT)->isChecked());
+        QVERIFY(Button(IDC_FRONT_ONLY)->isChecked());
+        QVERIFY(!Button(IDC_FRONT_AND_BACK)->isChecked());
+        for (const KindBox& box : kKindBoxes) {
+            QVERIFY(Button(box.id)->isChecked());
+        }
+        QCOMPARE(Button(IDC_SET)->text(), QStringLiteral("&Set!"));
+        QCOMPARE(Button(IDC_FRONT_AND_BACK)->text(), QStringLiteral("Front && Back"));
+        QCOMPARE(QApplication::focusWidget(), dialog_->Control(IDC_SCAN_RANGE));
+        QVERIFY(!dialog_->Controller().HasWorker());
+        QCOMPARE(dialog_->Controller().m_timerId, -1);
+    }
+
+    void tabFollowsTheTemplateOrder() {
+        const QList<int> expected{IDC_SCAN_RANGE,
+                                  IDC_FRONT_ONLY,
+                                  IDC_FRONT_AND_BACK,
+                                  IDC_SUPPRESS_BELOW,
+                                  IDC_DISPLAY_TIME,
+                                  IDC_PERIOD,
+                                  IDC_CITY_LARGEST,
+                                  IDC_CITY_NEAREST,
+                                  IDC_MOUNTAIN_HIGHEST,
+                                  IDC_MOUNTAIN_NEAREST,
+                                  IDC_OTHERS_GREATEST,
+                                  IDC_OTHERS_NEAREST,
+                                  IDC_SET,
+                                  IDC_STATUS,
+                                  IDC_LINK_SIMCONNECT,
+                                  IDC_LINK_FSUIPC};
+        QList<int> order;
+        QWidget* widget = dialog_->Control(IDC_SCAN_RANGE);
+        for (int i = 0; i < expected.size(); ++i) {
+            order.append(widget->objectName().toInt());
+            widget = widget->nextInFocusChain();
+            while (widget->objectName().toInt() == 0) {
+                widget = widget->nextInFocusChain();
+            }
+        }
+        QCOMPARE(order, expected);
+    }
+
+    void radioPairsAreIndependent() {
+        Button(IDC_LINK_SIMCONNECT)->click();
+        QVERIFY(!Button(IDC_LINK_FSUIPC)->isChecked());
+        QVERIFY(Button(IDC_FRONT_ONLY)->isChecked());
+        Button(IDC_FRONT_AND_BACK)->click();
+        QVERIFY(!Button(IDC_FRONT_ONLY)->isChecked());
+        QVERIFY(Button(IDC_LINK_SIMCONNECT)->isChecked());
+    }
+
+    void setWithTheDefaultsAndSimConnectWritesTheBlock() {
+        Button(IDC_LINK_SIMCONNECT)->click();
+        Button(IDC_SET)->click();
+        const AnnouncerSettings& s = links_->settings;
+        QCOMPARE(static_cast<int>(s.linkMode), 0);
+        QCOMPARE(static_cast<int>(s.scanRangeNm), 100);
+        QCOMPARE(static_cast<int>(s.frontOnly), 1);
+        QCOMPARE(static_cast<int>(s.suppressBelowFt), 10000);
+        QCOMPARE(static_cast<int>(s.periodSec), 120);
+        QCOMPARE(static_cast<int>(s.displaySec), 10);
+        QCOMPARE(static_cast<unsigned>(s.kindMask), 63u);
+        QTRY_COMPARE(links_->simConnectStarts.load(), 1);
+        QCOMPARE(links_->fsuipcStarts.load(), 0);
+        QCOMPARE(dialog_->Controller().m_timerId, 1);
+    }
+
+    void theTimerRaisesTicks() {
+        Edit(IDC_PERIOD)->setText(QStringLiteral("0"));  // the shortest interval the timer has
+        Button(IDC_SET)->click();
+        QTRY_VERIFY(links_->flags.tickPending);
+    }
+
+    void aStatusNoticeReachesTheStatusLineOnTheDialogThread() {
+        Edit(IDC_SCAN_RANGE)->setText(QStringLiteral("250"));
+        std::thread worker([this] { links_->status.Publish("Connected with FS!"); });
+        worker.join();
+        QTRY_COMPARE(Edit(IDC_STATUS)->text(), QStringLiteral("Connected with FS!"));
+        QCOMPARE(Edit(IDC_SCAN_RANGE)->text(), QStringLiteral("100"));
+    }
+
+    void enterClosesOnlyWithValidBoxes() {
+        QLineEdit* suppress = Edit(IDC_SUPPRESS_BELOW);
+        suppress->setFocus();
+        suppress->setText(QStringLiteral("70000"));
+        SeenBox seen;
+        AnswerNextModal(seen);
+        QTest::keyClick(suppress, Qt::Key_Return);
+        QCOMPARE(seen.text, QStringLiteral("Enter an integer between 0 and 60000."));
+        QCOMPARE(seen.title, QApplication::applicationName());
+        QCOMPARE(seen.icon, QMessageBox::Warning);
+        QVERIFY(dialog_->isVisible());
+        QCOMPARE(dialog_->focusWidget(), suppress);
+        QCOMPARE(suppress->selectedText(), QStringLiteral("70000"));
+
+        suppress->setText(QStringLiteral("500"));
+        QTest::keyClick(suppress, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(!dialog_->isVisible());
+        QCOMPARE(dialog_->result(), int(QDialog::Accepted));
+    }
+
+    void enterOnSetPressesSetAndKeepsTheDialogOpen() {
+        dialog_->Control(IDC_SET)->setFocus();
+        QTest::keyClick(dialog_->Control(IDC_SET), Qt::Key_Return);
+        QVERIFY(dialog_->isVisible());
+        QVERIFY(dialog_->Controller().HasWorker());
+    }
+
+    void escapeAndTheCloseBoxCancelWithoutValidation() {
+        Edit(IDC_SCAN_RANGE)->setText(QStringLiteral("abc"));
+        QTest::keyClick(Edit(IDC_SCAN_RANGE), Qt::Key_Escape);
+        QVERIFY(!dialog_->isVisible());
+        QCOMPARE(dialog_->result(), int(QDialog::Rejected));
+
+        cleanup();
+        init();
+        Edit(IDC_SCAN_RANGE)->setText(QStringLiteral("abc"));
+        QVERIFY(dialog_->close());
+        QCOMPARE(dialog_->result(), int(QDialog::Rejected));
+    }
+
+    void closingStopsTheWorkerForGood() {
+        Button(IDC_SET)->click();
+        QTRY_COMPARE(links_->fsuipcStarts.load(), 1);
+        dialog_->reject();
+        QVERIFY(links_->flags.stopRequested);
+        QVERIFY(!dialog_->Controller().HasWorker());
+        QCOMPARE(dialog_->Controller().m_timerId, -1);
+    }
+
+    void theAboutBoxOpensFromTheBottomLink() {
+        QLabel* about = nullptr;
+        for (QLabel* label : dialog_->findChildren<QLabel*>()) {
+            if (label->text().contains(QStringLiteral("About Lumeridan"))) {
+                about = label;
+            }
+        }
+        QVERIFY(about);
+        SeenBox seen;
+        AnswerNextModal(seen);
+        emit about->linkActivated(QStringLiteral("about"));
+        QCOMPARE(seen.title, QStringLiteral("About Lumeridan"));
+        QCOMPARE(seen.className, QStringLiteral("CAboutDlg"));
+        QVERIFY(seen.text.contains(QStringLiteral("Lumeridan, Version 1.0|")));
+    }
+
+    void theDataFilePromptTellsThenOffersAnOpenDialog() {
+        SeenBox notice;
+        SeenBox chooser;
+        AnswerNextModal(notice);
+        QTimer::singleShot(0, [&chooser] { AnswerNextModal(chooser, false); });
+        const std::optional<std::string> chosen = dialog_->AskForDataFile("Lumeridan_Cities.csv");
+        QCOMPARE(notice.text, QStringLiteral("Cannot open data file!"));
+        QCOMPARE(chooser.className, QStringLiteral("QFileDialog"));
+        QVERIFY(!chosen.has_value());
+    }
+
+    void aPictureOfTheDialog() {
+        const QPixmap picture = dialog_->grab();
+        QVERIFY(!picture.isNull());
+        const QByteArray path = qgetenv("LUMERIDAN_SCREENSHOT");
+        if (!path.isEmpty()) {
+            QVERIFY(picture.save(QString::fromLocal8Bit(path)));
+        }
+    }
+};
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Lumeridan"));
+    app.setWindowIcon(LumeridanIcon());
+    LumeridanDlgTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "LumeridanDlgTest.moc"
