@@ -16,9 +16,14 @@ bool IsSkipped(const char* line) {
     return line[0] == '#' || line[0] == '\0';
 }
 
-bool InWindow(double latitude, double longitude, double cosLatitude, const FlightSample& sample) {
-    return std::fabs(latitude - sample.latitude) < kWindowDegrees &&
-           std::fabs((longitude - sample.longitude) * cosLatitude) < kWindowDegrees;
+// The window test, split in two so that a line outside the latitude band (most of them) costs
+// no conversion of its longitude. Both comparisons are strict.
+bool InLatitudeBand(double latitude, const FlightSample& sample) {
+    return std::fabs(latitude - sample.latitude) < kWindowDegrees;
+}
+
+bool InLongitudeBand(double longitude, double cosLatitude, const FlightSample& sample) {
+    return std::fabs((longitude - sample.longitude) * cosLatitude) < kWindowDegrees;
 }
 
 // Reads every line of reader into list. Only what the window test needs is converted for each
@@ -34,8 +39,11 @@ void ReadLandmarks(LineReader& reader, PoiList& list, double cosLatitude,
         const char* name = tokenizer.NextToken(",");
         const char* value = tokenizer.NextToken();
         const double latitude = ConvertDouble(tokenizer.NextToken());
+        if (!InLatitudeBand(latitude, sample)) {
+            continue;
+        }
         const double longitude = ConvertDouble(tokenizer.NextToken());
-        if (!InWindow(latitude, longitude, cosLatitude, sample)) {
+        if (!InLongitudeBand(longitude, cosLatitude, sample)) {
             continue;
         }
         const char* region = tokenizer.NextToken("");

@@ -5,7 +5,8 @@
 
 namespace {
 
-constexpr std::size_t kBlockSize = std::size_t{1} << 18;
+// Small enough to stay in the processor's cache between the read and the line splitting.
+constexpr std::size_t kBlockSize = std::size_t{1} << 16;
 constexpr std::size_t kLongestLine = LineReader::kLineBufferSize - 1;
 
 }  // namespace

@@ -15,7 +15,15 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 constexpr int kLargestExactPower = 22;
 
 bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
+    return static_cast<unsigned char>(c - '0') < 10;
+}
+
+const char* SkipDigits(const char* text, std::uint64_t& digits) {
+    for (; IsDigit(*text); ++text) {
+        // Wraps silently past 19 digits; such a number is left to the library.
+        digits = digits * 10 + static_cast<std::uint64_t>(*text - '0');
+    }
+    return text;
 }
 
 // A token of the common shape: blanks, an optional sign, decimal digits with at most one point,
@@ -23,8 +31,8 @@ bool IsDigit(char c) {
 struct PlainDecimal {
     bool negative = false;
     std::uint64_t digits = 0;
-    int digitCount = 0;
-    int fractionDigits = 0;
+    long digitCount = 0;
+    long fractionDigits = 0;
 };
 
 bool ReadPlainDecimal(const char* text, PlainDecimal& number) {
@@ -35,21 +43,14 @@ bool ReadPlainDecimal(const char* text, PlainDecimal& number) {
         number.negative = *text == '-';
         ++text;
     }
-    bool seenPoint = false;
-    for (;; ++text) {
-        const char c = *text;
-        if (IsDigit(c)) {
-            if (++number.digitCount > kMostDigits) {
-                return false;
-            }
-            number.digits = number.digits * 10 + static_cast<std::uint64_t>(c - '0');
-            number.fractionDigits += seenPoint ? 1 : 0;
-        } else if (c == '.' && !seenPoint) {
-            seenPoint = true;
-        } else {
-            return c == '\0' && number.digitCount > 0;
-        }
+    const char* integerEnd = SkipDigits(text, number.digits);
+    const char* end = integerEnd;
+    if (*end == '.') {
+        end = SkipDigits(integerEnd + 1, number.digits);
+        number.fractionDigits = end - (integerEnd + 1);
     }
+    number.digitCount = (integerEnd - text) + number.fractionDigits;
+    return *end == '\0' && number.digitCount > 0 && number.digitCount <= kMostDigits;
 }
 
 }  // namespace

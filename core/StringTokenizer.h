@@ -20,4 +20,7 @@ class CStringTokenizer {
     std::int32_t position;
     std::int32_t length;
     std::uint8_t trimTrailing;
+
+  private:
+    char* TokenEnd(const char* delimiterSet) const;
 };
