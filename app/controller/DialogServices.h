@@ -11,7 +11,7 @@
 using WorkerEntry = std::function<void()>;
 
 // What the dialog controller works on besides its view. The program passes the process-wide
-// objects (see ProcessDialogServices.h); tests pass their own.
+// objects; tests pass their own.
 struct DialogServices {
     LinkFlags& flags;
     StatusChannel& status;

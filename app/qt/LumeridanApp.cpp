@@ -6,13 +6,8 @@
 #include <QIcon>
 #include <cstdio>
 
-#include "app/controller/DialogServices.h"
-#include "app/controller/StopAwareSleeper.h"
 #include "app/qt/LumeridanDlg.h"
-#include "core/ProcessCore.h"
-#include "links/common/LinkEnvironment.h"
-#include "links/fsuipc/FsuipcLink.h"
-#include "links/simconnect/ProcessSimConnectLink.h"
+#include "app/qt/ProcessSetup.h"
 #include "links/simconnect/ReplaySimConnect.h"
 
 namespace {
@@ -72,33 +67,13 @@ int CLumeridanApp::InitInstance() {
         return Refuse(QStringLiteral("cannot read the replay track %1").arg(options.replayTrack));
     }
 
-    LinkEnvironment& environment = ProcessLinkEnvironment();
-    LandmarkCore& core = ProcessLandmarkCore();
-    // The core's pauses give way to a stop, so that a hand-over never waits for a long selection.
-    StopAwareSleeper coreSleeper(RealSleeper(), environment.flags);
-    core.SetSleeper(coreSleeper);
-    core.SetDataDirectory(QFile::encodeName(options.dataDirectory).toStdString());
-    RegisterFsuipcDisplay(core.Displays());
-    RegisterSimConnectDisplay(core.Displays());
     if (!options.replayTrack.isEmpty()) {
         ProcessReplaySimConnect().SetTrackPath(
             QFile::encodeName(options.replayTrack).toStdString());
     }
-
-    {
-        CLumeridanDlg dialog(DialogServices{
-            environment.flags,
-            environment.status,
-            GetActiveSettings(),
-            RealSleeper(),
-            [] { RunSimConnectLink(nullptr); },
-            [] { RunFsuipcLink(nullptr); },
-        });
-        core.SetPrompt(dialog.Controller().Prompt());
-        dialog.exec();
-    }
-    // Every worker has ended by now: the dialog waits for them when it goes away.
-    core.SetPrompt(CancellingPrompt());
-    core.SetSleeper(RealSleeper());
+    ProcessSetup setup(QFile::encodeName(options.dataDirectory).toStdString());
+    CLumeridanDlg dialog(setup.Services());
+    setup.UsePrompt(dialog.Controller().Prompt());
+    dialog.exec();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <atomic>
@@ -15,6 +16,9 @@
 #include "app/qt/AboutDlg.h"
 #include "app/qt/LumeridanApp.h"
 #include "app/qt/LumeridanDlg.h"
+#include "app/qt/ProcessSetup.h"
+#include "links/common/LinkEnvironment.h"
+#include "links/simconnect/ReplaySimConnect.h"
 #include "tests/support/RecordingSleeper.h"
 
 namespace {
@@ -271,6 +275,31 @@ class LumeridanDlgTest : public QObject {
         QCOMPARE(notice.text, QStringLiteral("Cannot open data file!"));
         QCOMPARE(chooser.className, QStringLiteral("QFileDialog"));
         QVERIFY(!chosen.has_value());
+    }
+
+    // The program's own workers over the replay substitute and a module that is not there: the
+    // status line follows each of them, and closing the dialog ends the last one.
+    void theProcessLinksHandOverAndEndWithTheDialog() {
+        QTemporaryDir noModule;
+        qputenv("LUMERIDAN_FSUIPC_DIR", noModule.path().toLocal8Bit());
+        ProcessReplaySimConnect().SetTrackPath(LUMERIDAN_DATA_DIR "/tracks/EGLL_LFPG.csv");
+        ProcessSetup setup(LUMERIDAN_DATA_DIR);
+        CLumeridanDlg dialog(setup.Services());
+        setup.UsePrompt(dialog.Controller().Prompt());
+        auto* status = qobject_cast<QLineEdit*>(dialog.Control(IDC_STATUS));
+        auto click = [&dialog](ControlId id) {
+            qobject_cast<QAbstractButton*>(dialog.Control(id))->click();
+        };
+
+        click(IDC_LINK_SIMCONNECT);
+        click(IDC_SET);
+        QTRY_COMPARE(status->text(), QStringLiteral("Connected with FSX!"));
+        click(IDC_LINK_FSUIPC);
+        click(IDC_SET);
+        QTRY_COMPARE(status->text(), QStringLiteral("Waiting for connection with FS..."));
+        dialog.reject();
+        QVERIFY(ProcessLinkEnvironment().flags.stopRequested);
+        QVERIFY(!dialog.Controller().HasWorker());
     }
 
     void aPictureOfTheDialog() {
