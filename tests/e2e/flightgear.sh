@@ -76,7 +76,8 @@ setsid env DBUS_FATAL_WARNINGS=0 FG_HOME="$WORK/fg-home" XDG_RUNTIME_DIR="$WORK/
     xvfb-run -a -f "$WORK/Xauthority" -s "-screen 0 1024x768x24" \
     "$FGFS" --fdm=null --aircraft=ufo --disable-sound --disable-terrasync \
     --disable-real-weather-fetch --disable-ai-traffic --disable-random-objects \
-    --geometry=640x480 --timeofday=noon --httpd="$PORT" --lat=37.62 --lon=-122.40 --altitude=12000 --heading=0 \
+    --geometry=640x480 --timeofday=noon --httpd="$PORT" \
+    --lat=37.62 --lon=-122.40 --altitude=12000 --heading=0 \
     >"$WORK/fgfs.log" 2>&1 &
 SIM_GROUP=$!
 

@@ -107,7 +107,6 @@ std::string FakeFlightGear::HeadingNode(double heading) {
 }
 
 std::uint16_t ClosedPort() {
-    httplib::Server server;
-    const int port = server.bind_to_any_port("127.0.0.1");
-    return static_cast<std::uint16_t>(port);  // the server's socket closes as it goes
+    const FakeFlightGear gone;
+    return gone.Endpoint().port;  // its socket closes as it stops
 }
