@@ -172,6 +172,18 @@ TEST_F(ProcessSampleTest, ACancelledPromptKeepsThatListAndThePassGoesOn) {
               std::vector<std::string>{(data.Path() / "Lumeridan_Cities.csv").string()});
 }
 
+TEST_F(ProcessSampleTest, AChosenFileServesOnlyThatLoadAndTheNextPassAsksAgain) {
+    const std::filesystem::path cities = data.Path() / "Lumeridan_Cities.csv";
+    std::filesystem::rename(cities, data.Path() / "picked.csv");
+    harness.prompt = ScriptedPrompt({(data.Path() / "picked.csv").string()});
+    Use(700, 0);  // every processed sample reloads
+    core().ProcessSample(At(50.0, 10.0));
+    EXPECT_EQ(core().cityList.size(), 1u);
+    core().ProcessSample(At(50.0, 10.0));
+    EXPECT_EQ(core().cityList.size(), 1u);
+    EXPECT_EQ(harness.prompt.asked, std::vector<std::string>(2, cities.string()));
+}
+
 class NonFiniteTable : public ProcessSampleTest,
                        public ::testing::WithParamInterface<FlightSample> {};
 
