@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -264,6 +265,31 @@ class LumeridanDlgTest : public QObject {
         QCOMPARE(seen.title, QStringLiteral("About Lumeridan"));
         QCOMPARE(seen.className, QStringLiteral("CAboutDlg"));
         QVERIFY(seen.text.contains(QStringLiteral("Lumeridan, Version 1.0|")));
+    }
+
+    void theAboutBoxIsAlsoInTheWindowsContextMenu() {
+        QStringList items;
+        SeenBox about;
+        AnswerNextModal(about);
+        auto* poll = new QTimer;
+        connect(poll, &QTimer::timeout, poll, [poll, &items] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) {
+                return;
+            }
+            for (QAction* action : menu->actions()) {
+                items.append(action->text());
+            }
+            menu->close();
+            menu->actions().first()->trigger();
+            poll->deleteLater();
+        });
+        poll->start(5);
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(10, 10),
+                                dialog_->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(dialog_.get(), &event);
+        QCOMPARE(items, QStringList{QStringLiteral("&About Lumeridan...")});
+        QCOMPARE(about.title, QStringLiteral("About Lumeridan"));
     }
 
     void theDataFilePromptTellsThenOffersAnOpenDialog() {
