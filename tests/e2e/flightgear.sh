@@ -68,8 +68,8 @@ chmod 700 "$WORK/run"
 [ -s "$CACHE/$NAVCACHE" ] && cp "$CACHE/$NAVCACHE" "$WORK/fg-home/"
 PORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 
-# The aircraft starts south of San Francisco, heading north, at noon so that a screenshot shows
-# the ground.
+# The aircraft starts south of San Francisco, heading north, at noon so that a screenshot is
+# easy to read.
 START=$(date +%s)
 say "starting FlightGear (property server on 127.0.0.1:$PORT)"
 setsid env DBUS_FATAL_WARNINGS=0 FG_HOME="$WORK/fg-home" XDG_RUNTIME_DIR="$WORK/run" \
