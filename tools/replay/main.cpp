@@ -2,9 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "tools/replay/BinaryOutput.h"
 #include "tools/replay/Replay.h"
 
 int main(int argc, char** argv) {
+    UseBinaryStandardOutput();
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     return RunReplay(arguments, std::cout, std::cerr);

@@ -1,0 +1,4 @@
+#include "tools/replay/BinaryOutput.h"
+
+// POSIX streams never translate line ends.
+void UseBinaryStandardOutput() {}
