@@ -24,7 +24,7 @@ std::optional<std::string> FlightGearHttp::Post(const std::string& path,
 
 std::optional<std::string> FlightGearHttp::Send(const char* method, const std::string& path,
                                                 const std::string& jsonBody) const {
-    // The socket time-outs bound each wait; the deadline bounds a server that trickles.
+    // The socket time-outs bound each wait; the deadline bounds a server that trickles its answer.
     const Clock::time_point deadline = Clock::now() + limits_.requestTimeout;
     const auto mayGoOn = [this, deadline] {
         return Clock::now() < deadline && !(giveUp_ && giveUp_());

@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
-"""Reads and writes FlightGear properties through its --httpd property server.
+"""Reads FlightGear properties and runs Nasal scripts through its --httpd property server.
 
   fgprop.py PORT get PATH            prints the value of the property (nothing when it has none)
-  fgprop.py PORT set PATH VALUE      sets it; VALUE is taken as a number when it reads as one
   fgprop.py PORT nasal SCRIPT        runs a Nasal script
 
 Exits 1 when the simulator does not answer within the time-out (TIMEOUT seconds, default 20).
@@ -24,20 +23,11 @@ def request(port, path, body=None):
         return answer.read().decode("utf-8", "replace")
 
 
-def as_value(text):
-    try:
-        return float(text)
-    except ValueError:
-        return text
-
-
 def main(port, command, *args):
     if command == "get":
         value = json.loads(request(port, "/json" + args[0])).get("value")
         if value is not None:
             print(str(value).lower() if isinstance(value, bool) else value)
-    elif command == "set":
-        request(port, "/json" + args[0], {"value": as_value(args[1])})
     elif command == "nasal":
         request(port, "/run.cgi?value=nasal",
                 {"name": "", "children": [{"name": "script", "value": args[0]}]})

@@ -88,12 +88,11 @@ until [ "$(TIMEOUT=10 $FGPROP "$PORT" get /sim/sceneryloaded 2>/dev/null)" = "tr
 done
 say "scenery loaded after $(($(date +%s) - START)) s"
 
-# place LAT LON HEADING: puts the aircraft there at 12000 ft.
+# place LAT LON HEADING: puts the aircraft there at 12000 ft, all four values in one frame.
 place() {
-    $FGPROP "$PORT" set /position/latitude-deg "$1"
-    $FGPROP "$PORT" set /position/longitude-deg "$2"
-    $FGPROP "$PORT" set /position/altitude-ft 12000
-    $FGPROP "$PORT" set /orientation/heading-deg "$3"
+    $FGPROP "$PORT" nasal "setprop('/position/latitude-deg', $1);
+        setprop('/position/longitude-deg', $2); setprop('/position/altitude-ft', 12000);
+        setprop('/orientation/heading-deg', $3);"
 }
 place 37.62 -122.40 0
 
@@ -116,6 +115,7 @@ TOOL_PID=$!
 wait_for_lines 1
 # Then along the bay's west shore to the south-east, heading for San Jose.
 for step in 1 2 3 4; do
+    sleep 2
     place "$(awk -v s=$step 'BEGIN { printf "%.4f", 37.62 - 0.005 * s }')" \
         "$(awk -v s=$step 'BEGIN { printf "%.4f", -122.40 + 0.05 * s }')" $((step * 34))
 done
