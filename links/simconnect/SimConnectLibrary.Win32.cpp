@@ -75,7 +75,10 @@ const SimConnectLibrary::Functions* SimConnectLibrary::Loaded() {
     if (functions_ != nullptr) {
         return functions_;
     }
-    HMODULE module = LoadLibraryW(L"SimConnect.dll");
+    // Only the program's own directory, the system directories and the side-by-side assembly
+    // (through the active activation context) are searched: never the current directory, where
+    // anyone who can write a file could plant a library of the same name.
+    HMODULE module = LoadLibraryExW(L"SimConnect.dll", nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
     if (module == nullptr) {
         return nullptr;
     }
