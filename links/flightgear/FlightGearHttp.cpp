@@ -24,6 +24,9 @@ std::optional<std::string> FlightGearHttp::Post(const std::string& path,
 
 std::optional<std::string> FlightGearHttp::Send(const char* method, const std::string& path,
                                                 const std::string& jsonBody) const {
+    if (giveUp_ && giveUp_()) {
+        return std::nullopt;
+    }
     // The socket time-outs bound each wait; the deadline bounds a server that trickles its answer.
     const Clock::time_point deadline = Clock::now() + limits_.requestTimeout;
     const auto mayGoOn = [this, deadline] {

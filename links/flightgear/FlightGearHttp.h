@@ -18,7 +18,8 @@ struct FlightGearLimits {
 // One HTTP exchange with the property server, each on a connection of its own so that the
 // worker and a display on another thread never share one. A refused or dropped connection, a
 // status other than 200, an answer longer than maxBodyBytes, one that takes longer than
-// requestTimeout in all, or a raised giveUp all give no result.
+// requestTimeout in all, or a raised giveUp (tested before the request and as the answer comes
+// in) all give no result.
 class FlightGearHttp {
   public:
     using GiveUp = std::function<bool()>;

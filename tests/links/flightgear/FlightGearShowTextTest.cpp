@@ -71,3 +71,11 @@ TEST_F(FlightGearShowTextTest, TheProcessDisplayOfLinkModeTwoReachesTheConfigure
     EXPECT_EQ(LastMessage(fake).label, "Nearest Mountain");
     EXPECT_EQ(ProcessFlightGearLink().Endpoint(), fake.Endpoint());
 }
+
+TEST_F(FlightGearShowTextTest, NothingIsSentOnceAStopIsRaised) {
+    flags.stopRequested = true;
+    EXPECT_FALSE(link.ShowText("Nearest City", 10));
+    EXPECT_FALSE(link.ReadSample());
+    EXPECT_EQ(fake.Requests(), 0u);
+    EXPECT_TRUE(fake.Commands().empty());
+}
