@@ -1,5 +1,11 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <filesystem>
 #include <mutex>
@@ -190,4 +196,34 @@ TEST_F(EndToEnd, RejectedVersionWordsAreReportedByWindowClass) {
         EXPECT_EQ(client.resultCode(), c.expected);
         EXPECT_FALSE(client.IsOpen());
     }
+}
+
+TEST_F(EndToEnd, AnEndpointDirectoryOthersMayEnterIsNoWindow) {
+    StandinProcess standin({});
+    ASSERT_TRUE(WaitForEndpoint());
+    ASSERT_EQ(chmod(endpoints.c_str(), 0755), 0);
+    EXPECT_FALSE(client.Open());
+    EXPECT_EQ(client.resultCode(), NoServerWindow);
+    ASSERT_EQ(chmod(endpoints.c_str(), 0700), 0);
+    EXPECT_TRUE(client.Open());
+    client.Close();
+}
+
+TEST_F(EndToEnd, AnExistingSharedMemoryObjectOfTheNameIsNeverTakenOver) {
+    StandinProcess standin({});
+    ASSERT_TRUE(WaitForEndpoint());
+    char name[64];
+    std::snprintf(name, sizeof name, "/FsasmLib:IPC:%X:%X", static_cast<unsigned>(getpid()),
+                  client.openCounter() + 1);
+    const int squatter = shm_open(name, O_RDWR | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(squatter, 0);
+    EXPECT_FALSE(client.Open());
+    EXPECT_EQ(client.resultCode(), MappingFailed);
+    struct stat status {};
+    EXPECT_EQ(fstat(squatter, &status), 0);
+    EXPECT_EQ(status.st_size, 0) << "the existing object was resized";
+    EXPECT_TRUE(client.Open());  // the next attempt uses a fresh name
+    client.Close();
+    close(squatter);
+    shm_unlink(name);
 }
