@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "core/AnnouncerSettings.h"
@@ -32,6 +33,17 @@ double ThreadCpuSeconds() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
+
+// A file the loader cannot open would be measured as an empty one; this prompt notices instead.
+class NoticingPrompt final : public DataFilePrompt {
+  public:
+    std::optional<std::string> AskForDataFile(const std::string& fileName) override {
+        std::fprintf(stderr, "cannot open %s\n", fileName.c_str());
+        asked = true;
+        return std::nullopt;
+    }
+    bool asked = false;
+};
 
 // Bytes the allocator has handed out and not yet been given back, big blocks included.
 std::size_t HeapBytesInUse() {
@@ -64,11 +76,15 @@ int main(int argc, char** argv) {
     settings.cosLatitude = std::cos(sample.latitude * kRadiansPerDegree);
 
     PoiList list;
+    NoticingPrompt prompt;
     const std::size_t heapBefore = HeapBytesInUse();
     double fastest = 0.0;
     for (int run = 0; run < repeats; ++run) {
         const double start = ThreadCpuSeconds();
-        LoadLandmarkFile(argv[1], list, settings, sample, CancellingPrompt());
+        LoadLandmarkFile(argv[1], list, settings, sample, prompt);
+        if (prompt.asked) {
+            return 1;
+        }
         const double seconds = ThreadCpuSeconds() - start;
         fastest = run == 0 ? seconds : std::min(fastest, seconds);
     }
