@@ -105,6 +105,10 @@ void BM_ProcessSample(benchmark::State& state) {
 void BM_SelectLandmark(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     LoadedCore loaded(count);
+    if (!loaded.AllLoaded(count)) {
+        state.SkipWithError("landmark files did not load");
+        return;
+    }
     const FlightSample sample = Aircraft();
     const AnnouncerSettings& settings = loaded.core.GetActiveSettings();
     std::int32_t clock = 0;
