@@ -14,10 +14,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Test programs run under Wine, so ctest works in the cross build directory.
+# Test programs run under Wine, so ctest works in the cross build directory (see the script for
+# why Wine is not called directly).
 find_program(LUMERIDAN_WINE NAMES wine wine64)
 if(LUMERIDAN_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${LUMERIDAN_WINE})
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tools/win32-wine/wine-run.sh)
 endif()
 
 # Runs right after the top-level project() call, before the tests look for GoogleTest.

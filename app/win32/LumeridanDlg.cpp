@@ -77,8 +77,10 @@ BOOL CLumeridanDlg::OnInitDialog(HWND window) {
     SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
     SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
     controller_.OnInitDialog();
-    // TRUE: the dialog manager focuses the first tab stop, the scan range box.
-    return TRUE;
+    // Ticking a radio button makes it a tab stop, so the dialog manager's own choice would now be
+    // the link button; the scan range box is where typing starts.
+    SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDC_SCAN_RANGE)), TRUE);
+    return FALSE;
 }
 
 void CLumeridanDlg::AddAboutItem() {

@@ -1,0 +1,142 @@
+// The SimConnect link through the run-time loader, against the SimConnect.dll stand-in that lies
+// beside this test program.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/resources/ResourceIds.h"
+#include "app/win32/SimConnectAssembly.h"
+#include "links/common/LinkEnvironment.h"
+#include "links/simconnect/SimConnectLibrary.Win32.h"
+#include "links/simconnect/SimConnectLink.h"
+#include "tests/support/RecordingSleeper.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using ConfigureFunction = void(WINAPI*)(const double* samples, DWORD sampleCount, DWORD refusals);
+using CallRecordFunction = DWORD(WINAPI*)(char* buffer, DWORD capacity);
+
+template <typename Function>
+Function Export(HMODULE module, const char* name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+// The stand-in's own controls, reached through the same loaded module the loader uses.
+class StandInControls {
+  public:
+    StandInControls() : module_(LoadLibraryW(L"SimConnect.dll")) {}
+    ~StandInControls() {
+        if (module_ != nullptr) {
+            FreeLibrary(module_);
+        }
+    }
+    bool Loaded() const { return module_ != nullptr; }
+
+    void Configure(const std::vector<double>& samples, DWORD refusals) const {
+        Export<ConfigureFunction>(module_, "StandIn_Configure")(
+            samples.data(), static_cast<DWORD>(samples.size() / 4), refusals);
+    }
+
+    std::vector<std::string> Calls() const {
+        const auto record = Export<CallRecordFunction>(module_, "StandIn_CallRecord");
+        std::string text(record(nullptr, 0) + 1, '\0');
+        record(text.data(), static_cast<DWORD>(text.size()));
+        std::vector<std::string> lines;
+        std::istringstream stream(text.c_str());
+        for (std::string line; std::getline(stream, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+  private:
+    HMODULE module_;
+};
+
+std::vector<std::string> CallsNamed(const std::vector<std::string>& calls, const char* name) {
+    std::vector<std::string> named;
+    for (const std::string& call : calls) {
+        if (call.rfind(name, 0) == 0) {
+            named.push_back(call);
+        }
+    }
+    return named;
+}
+
+TEST(SimConnectLibraryTest, TheLinkRunsThroughTheLoadedLibraryFromConnectionToQuitNotice) {
+    StandInControls standIn;
+    ASSERT_TRUE(standIn.Loaded());
+    standIn.Configure({47.5, 8.25, 4000.0, 90.0, 47.75, 8.5, 4500.0, 95.0}, 2);
+
+    LinkFlags flags;
+    StatusChannel status;
+    RecordingSleeper sleeper;
+    // The announcement timer, as seen by the worker: a tick during every loop pause.
+    sleeper.SetHook([&flags](std::chrono::milliseconds pause) {
+        if (pause == 100ms) {
+            flags.tickPending = true;
+        }
+    });
+    SimConnectLibrary library;
+    std::vector<FlightSample> samples;
+    SimConnectLink* linkInUse = nullptr;
+    LinkEnvironment environment{flags, status, sleeper, [&](const FlightSample& sample) {
+                                    samples.push_back(sample);
+                                    linkInUse->ShowText("Highest Mountain", 36000);
+                                }};
+    SimConnectLink link(environment, library);
+    linkInUse = &link;
+
+    EXPECT_EQ(link.Run(), 0);
+
+    ASSERT_EQ(samples.size(), 2u);
+    EXPECT_DOUBLE_EQ(samples[0].latitude, 47.5);
+    EXPECT_DOUBLE_EQ(samples[1].trueHeading, 95.0);
+    EXPECT_TRUE(flags.stopRequested);  // raised by the quit notice
+    EXPECT_EQ(status.Text(), "Lost connection with FSX!");
+
+    const std::vector<std::string> calls = standIn.Calls();
+    const std::vector<std::string> opens = CallsNamed(calls, "Open");
+    ASSERT_EQ(opens.size(), 3u);  // two refusals, then the connection
+    EXPECT_EQ(opens[2].rfind("Open Lumeridan1 ", 0), 0u) << opens[2];
+    const std::vector<std::string> definitions = CallsNamed(calls, "AddToDataDefinition");
+    ASSERT_EQ(definitions.size(), 4u);
+    EXPECT_NE(definitions[0].find(" 1 PLANE LATITUDE|Degrees 4 0 FFFFFFFF"), std::string::npos)
+        << definitions[0];
+    EXPECT_NE(definitions[3].find(" 1 PLANE HEADING DEGREES TRUE|Degrees 4 0 FFFFFFFF"),
+              std::string::npos)
+        << definitions[3];
+    const std::vector<std::string> requests = CallsNamed(calls, "RequestDataOnSimObject");
+    // Two samples, the quit notice, and the tick of the pass in which the notice came.
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_NE(requests[0].find(" 0 1 0 1 0 0 0 0"), std::string::npos) << requests[0];
+    const std::vector<std::string> texts = CallsNamed(calls, "Text");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[0].find(" 101 -29536 2 17 Highest Mountain"), std::string::npos) << texts[0];
+    EXPECT_EQ(calls.back().rfind("Close ", 0), 0u) << calls.back();
+}
+
+TEST(SimConnectLibraryTest, TheAssemblyContextLetsTheLoaderFindTheLibraryWhetherOrNotInstalled) {
+    StandInControls standIn;
+    ASSERT_TRUE(standIn.Loaded());
+    standIn.Configure({}, 0);
+    const SimConnectAssembly assembly(GetModuleHandleW(nullptr), IDR_SIMCONNECT_MANIFEST);
+    SimConnectLibrary library;
+    SimConnectHandle handle = nullptr;
+    SimConnectResult result = -1;
+
+    assembly.RunActivated(
+        [&] { result = library.SimConnect_Open(&handle, "Lumeridan1", nullptr, 0, nullptr, 0); });
+
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(handle, nullptr);
+    EXPECT_EQ(standIn.Calls().size(), 1u);
+}
+
+}  // namespace
