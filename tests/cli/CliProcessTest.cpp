@@ -111,6 +111,16 @@ TEST_F(CliProcessTest, ShowsTheReplayedLinesAndEndsOnTheQuitNoticeWhenAsked) {
         "Waiting for connection with FSX...\nConnected with FSX!\nLost connection with FSX!\n");
 }
 
+TEST_F(CliProcessTest, KeepsRunningAfterTheQuitNoticeUntilStopped) {
+    const std::string shortTrack = directory.WriteFile("short.csv", "51.4,-0.4,3000,140\n");
+    auto cli = StartCli(
+        Concat(kSettings, {"--link", "simconnect", "--replay-track", shortTrack, "--period", "0"}));
+    ASSERT_TRUE(cli->WaitForErr("Lost connection with FSX!\n", kRunLimit)) << cli->Err();
+    EXPECT_EQ(cli->WaitForExit(200ms), std::nullopt) << "ended without being stopped";
+    cli->Signal(SIGTERM);
+    EXPECT_EQ(cli->WaitForExit(kEndLimit), 0);
+}
+
 TEST_F(CliProcessTest, ShowsTheSameLinesThroughTheFsuipcStandin) {
     auto standin = StartStandin({"--track", trackPath, "--verbose"});
     if (!standin) {
