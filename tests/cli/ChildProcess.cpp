@@ -1,6 +1,7 @@
 #include "tests/cli/ChildProcess.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,8 +35,8 @@ bool WaitForText(const std::filesystem::path& path, const std::string& text,
 [[noreturn]] void BecomeChild(const std::vector<std::string>& command,
                               const std::map<std::string, std::string>& environment,
                               const std::filesystem::path& outPath,
-                              const std::filesystem::path& errPath) {
-    const int input = open("/dev/null", O_RDONLY);
+                              const std::filesystem::path& errPath, int terminal) {
+    const int input = terminal >= 0 ? terminal : open("/dev/null", O_RDONLY);
     const int output = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int error = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (input < 0 || output < 0 || error < 0 || dup2(input, 0) < 0 || dup2(output, 1) < 0 ||
@@ -62,14 +63,23 @@ bool WaitForText(const std::filesystem::path& path, const std::string& text,
 
 ChildProcess::ChildProcess(const std::vector<std::string>& command,
                            const std::map<std::string, std::string>& environment,
-                           const std::filesystem::path& outputDirectory, const std::string& name)
+                           const std::filesystem::path& outputDirectory, const std::string& name,
+                           Input input)
     : outPath_(outputDirectory / (name + ".out")), errPath_(outputDirectory / (name + ".err")) {
     // Created before the start, so that a reader never finds them missing.
     std::ofstream(outPath_).close();
     std::ofstream(errPath_).close();
+    int childTerminal = -1;
+    if (input == Input::Terminal &&
+        openpty(&terminal_, &childTerminal, nullptr, nullptr, nullptr) != 0) {
+        return;
+    }
     pid_ = fork();
     if (pid_ == 0) {
-        BecomeChild(command, environment, outPath_, errPath_);
+        BecomeChild(command, environment, outPath_, errPath_, childTerminal);
+    }
+    if (childTerminal >= 0) {
+        close(childTerminal);
     }
 }
 
@@ -77,6 +87,15 @@ ChildProcess::~ChildProcess() {
     if (pid_ > 0 && !reaped_) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
+    }
+    if (terminal_ >= 0) {
+        close(terminal_);
+    }
+}
+
+void ChildProcess::Type(const std::string& text) const {
+    if (terminal_ >= 0) {
+        [[maybe_unused]] const ssize_t written = write(terminal_, text.data(), text.size());
     }
 }
 

@@ -10,13 +10,17 @@
 #include <vector>
 
 // A program run by a test, with its standard output and error going to files that the test
-// reads while it runs, and standard input from /dev/null. Killed when the object goes away.
+// reads while it runs, and standard input from /dev/null or from a terminal the test types on.
+// Killed when the object goes away.
 class ChildProcess {
   public:
+    enum class Input { None, Terminal };
+
     // environment: variables to set (an empty value removes the variable).
     ChildProcess(const std::vector<std::string>& command,
                  const std::map<std::string, std::string>& environment,
-                 const std::filesystem::path& outputDirectory, const std::string& name);
+                 const std::filesystem::path& outputDirectory, const std::string& name,
+                 Input input = Input::None);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -27,6 +31,8 @@ class ChildProcess {
     bool WaitForOut(const std::string& text, std::chrono::milliseconds limit) const;
     bool WaitForErr(const std::string& text, std::chrono::milliseconds limit) const;
 
+    // Types text on the terminal (Input::Terminal only).
+    void Type(const std::string& text) const;
     void Signal(int signalNumber) const;
     // The exit status once the program has ended, or nullopt if it has not within limit (or was
     // ended by a signal).
@@ -34,6 +40,7 @@ class ChildProcess {
 
   private:
     pid_t pid_ = -1;
+    int terminal_ = -1;  // the test's end of the terminal
     bool reaped_ = false;
     std::optional<int> status_;
     std::filesystem::path outPath_;

@@ -160,6 +160,63 @@ TEST_F(CliProcessTest, TellsWhichDataFileIsMissingWhenNobodyCanBeAsked) {
     }
 }
 
+// A run whose data directory is empty, so the first sample asks for all three files in turn.
+class CliQuestionTest : public CliProcessTest {
+  protected:
+    std::unique_ptr<ChildProcess> StartAsking() {
+        const std::string shortTrack = directory.WriteFile("short.csv", "51.4,-0.4,3000,140\n");
+        std::vector<std::string> command = {LUMERIDAN_CLI_PATH,
+                                            "--data-dir",
+                                            empty.Path().string(),
+                                            "--range",
+                                            "5",
+                                            "--suppress-below",
+                                            "0",
+                                            "--link",
+                                            "simconnect",
+                                            "--replay-track",
+                                            shortTrack,
+                                            "--period",
+                                            "0",
+                                            "--exit-on-quit"};
+        return std::make_unique<ChildProcess>(command, std::map<std::string, std::string>{},
+                                              directory.Path(), "asking",
+                                              ChildProcess::Input::Terminal);
+    }
+
+    static std::string Question(const std::string& file) {
+        return file +
+               ": Cannot open data file!\nPath of a file to open instead (empty to go on "
+               "without it): ";
+    }
+
+    TempDirectory empty;
+};
+
+TEST_F(CliQuestionTest, OpensTheAnsweredPathAndGoesOnWithoutTheCancelledFiles) {
+    auto cli = StartAsking();
+    ASSERT_TRUE(cli->WaitForErr(Question("Lumeridan_Cities.csv"), kStartLimit)) << cli->Err();
+    cli->Type(kDataDirectory + "/Lumeridan_Cities.csv\n");
+    ASSERT_TRUE(cli->WaitForErr(Question("Lumeridan_Mountains.csv"), kStartLimit)) << cli->Err();
+    cli->Type("/nonexistent/peaks.csv\n");
+    ASSERT_TRUE(cli->WaitForErr(Question("/nonexistent/peaks.csv"), kStartLimit)) << cli->Err();
+    cli->Type("\n");
+    ASSERT_TRUE(cli->WaitForErr(Question("Lumeridan_Others.csv"), kStartLimit)) << cli->Err();
+    cli->Type("\n");
+    ASSERT_EQ(cli->WaitForExit(kRunLimit), 0) << cli->Err();
+    // Only the cities were loaded.
+    const std::vector<std::string> shown = Lines(cli->Out());
+    ASSERT_EQ(shown.size(), 1u) << cli->Out();
+    EXPECT_EQ(shown[0].rfind("Largest City : ", 0), 0u) << shown[0];
+}
+
+TEST_F(CliQuestionTest, AStopSignalEndsAWaitingQuestion) {
+    auto cli = StartAsking();
+    ASSERT_TRUE(cli->WaitForErr(Question("Lumeridan_Cities.csv"), kStartLimit)) << cli->Err();
+    cli->Signal(SIGTERM);
+    EXPECT_EQ(cli->WaitForExit(kEndLimit), 0) << cli->Err();
+}
+
 struct RefusedRun {
     std::vector<std::string> arguments;
     const char* firstNotice;
