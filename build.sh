@@ -13,7 +13,7 @@ RUN_PACKAGES=(ca-certificates cmake ninja-build g++ pkg-config qt6-base-dev libc
               nlohmann-json3-dev)
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" clang libclang-rt-14-dev llvm libgtest-dev libgmock-dev
                googletest g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 wine xvfb xauth
-               imagemagick python3)
+               imagemagick python3 libbenchmark-dev valgrind gawk)
 BENCH_PACKAGES=("${RUN_PACKAGES[@]}" libbenchmark-dev valgrind gawk libgtest-dev)
 
 install_missing() {
@@ -105,9 +105,18 @@ command_test() {
     local fuzz_seconds=${FUZZ_SECONDS:-45}
 
     echo "== debug build (g++, warnings as errors)"
-    configure build/debug -DCMAKE_BUILD_TYPE=Debug
+    configure build/debug -DCMAKE_BUILD_TYPE=Debug -DLUMERIDAN_BENCH=ON
     build build/debug
     run_ctest build/debug "g++ debug"
+    # Small inputs, so that the benchmark cannot rot; its figures are not judged here.
+    if bench/run build/debug --quick >build/debug/bench-quick.log 2>&1; then
+        echo "bench --quick: passed"
+        PASSED=$((PASSED + 1))
+    else
+        tail -n 40 build/debug/bench-quick.log
+        echo "bench --quick: FAILED"
+        FAILED=$((FAILED + 1))
+    fi
 
     echo "== AddressSanitizer + UndefinedBehaviorSanitizer (clang)"
     CC=clang CXX=clang++ configure build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
