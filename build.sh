@@ -95,9 +95,26 @@ command_run() {
     # A newer compiler's new warning must not stop a user's build; CI keeps warnings as errors.
     configure build/release -DCMAKE_BUILD_TYPE=Release -DLUMERIDAN_TESTS=OFF -DLUMERIDAN_WERROR=OFF
     build build/release
-    echo "Flying data/tracks/EGLL_LFPG.csv over the bundled landmarks:"
-    build/release/tools/replay/lumeridan-replay --data-dir data --no-pauses \
-        data/tracks/EGLL_LFPG.csv
+    if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x build/release/app/qt/lumeridan ]; then
+        run_dialog
+    else
+        echo "No display: flying data/tracks/EGLL_LFPG.csv over the bundled landmarks headless."
+        build/release/tools/replay/lumeridan-replay --data-dir data --no-pauses \
+            data/tracks/EGLL_LFPG.csv
+    fi
+}
+
+# The dialog with both links ready to fly the bundled London-Paris track: a stand-in FSUIPC module
+# replays it at four times real speed (so the climb is over by the first 120 s announcement), and
+# the SimConnect replay substitute plays it sample by sample.
+run_dialog() {
+    local track=data/tracks/EGLL_LFPG.csv
+    build/release/tools/fsuipc-standin/lumeridan-fsuipc-standin --track "$track" --speed 4 &
+    local standin=$!
+    trap 'kill $standin 2>/dev/null || true' EXIT
+    echo "Lumeridan is open: press \"Set!\". With the defaults the first line comes after the"
+    echo "120 s period; the simulator stand-in prints each line it is shown here."
+    build/release/app/qt/lumeridan --data-dir data --replay-track "$track"
 }
 
 command_test() {
