@@ -4,16 +4,6 @@
 #include <chrono>
 #include <thread>
 
-bool Eventually(const std::function<bool()>& condition) {
-    for (int attempt = 0; attempt < 10000; ++attempt) {
-        if (condition()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-}
-
 WorkerEntry FakeWorkers::Counted(std::string name, std::function<void()> body) {
     return [this, name = std::move(name), body = std::move(body)] {
         {

@@ -10,10 +10,7 @@
 #include "app/controller/DialogServices.h"
 #include "core/DataFilePrompt.h"
 #include "links/common/LinkFlags.h"
-
-// Waits until condition holds, checking every millisecond; fails the test after 10 s rather
-// than hang. For events on other threads, never for measuring time.
-bool Eventually(const std::function<bool()>& condition);
+#include "tests/support/Eventually.h"
 
 // Link workers that stand in for the real ones in their slow states, and a record of which ran
 // and how many ran at the same time.

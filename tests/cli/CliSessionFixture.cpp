@@ -1,17 +1,5 @@
 #include "tests/cli/CliSessionFixture.h"
 
-#include <chrono>
-
-bool Eventually(const std::function<bool()>& condition) {
-    for (int attempt = 0; attempt < 10000; ++attempt) {
-        if (condition()) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return condition();
-}
-
 std::string SharedStream::Text() const {
     std::lock_guard lock(buffer_.mutex);
     return buffer_.text;

@@ -18,10 +18,8 @@
 #include "core/AnnouncerSettings.h"
 #include "links/common/LinkFlags.h"
 #include "links/common/StatusChannel.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/RecordingSleeper.h"
-
-// Waits until condition holds, checking every millisecond; false after 10 s rather than hang.
-bool Eventually(const std::function<bool()>& condition);
 
 // A stream that other threads may write while the test reads it.
 class SharedStream {

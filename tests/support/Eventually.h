@@ -1,0 +1,7 @@
+#pragma once
+
+#include <functional>
+
+// Waits until condition holds, checking every millisecond; false after 10 s rather than hang.
+// For events on other threads, never for measuring time.
+bool Eventually(const std::function<bool()>& condition);
