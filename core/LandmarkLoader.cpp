@@ -12,8 +12,8 @@ namespace {
 
 constexpr double kWindowDegrees = 10.0;
 
-bool IsSkipped(const char* line) {
-    return line[0] == '#' || line[0] == '\0';
+bool IsSkipped(const char* line, std::size_t length) {
+    return length == 0 || line[0] == '#';
 }
 
 // The window test, split in two so that a line outside the latitude band (most of them) costs
@@ -31,11 +31,12 @@ bool InLongitudeBand(double longitude, double cosLatitude, const FlightSample& s
 void ReadLandmarks(LineReader& reader, PoiList& list, double cosLatitude,
                    const FlightSample& sample) {
     LineReader::LineBuffer line;
-    while (reader.NextLine(line)) {
-        if (IsSkipped(line)) {
+    while (const std::optional<std::size_t> length = reader.NextLine(line)) {
+        if (IsSkipped(line, *length)) {
             continue;
         }
-        CStringTokenizer tokenizer(line, ",", true);
+        // A line holds at most 1023 characters, so its length always fits.
+        CStringTokenizer tokenizer(line, ",", true, static_cast<std::int32_t>(*length));
         const char* name = tokenizer.NextToken(",");
         const char* value = tokenizer.NextToken();
         const double latitude = ConvertDouble(tokenizer.NextToken());

@@ -33,21 +33,26 @@ LineReader::LineReader(std::FILE* file) : file_(file), block_(new char[kBlockSiz
 bool LineReader::Refill() {
     begin_ = 0;
     end_ = std::fread(block_.get(), 1, kBlockSize, file_.get());
+    // Text files hold no NUL bytes as a rule: one look over the whole block spares its lines a
+    // second scan each for their length.
+    blockHoldsNul_ = std::memchr(block_.get(), '\0', end_) != nullptr;
     return end_ != 0;
 }
 
-bool LineReader::NextLine(LineBuffer& line) {
+std::optional<std::size_t> LineReader::NextLine(LineBuffer& line) {
     std::size_t rawLength = 0;
     std::size_t stored = 0;
     char lastChar = '\0';
     bool endsWithLineFeed = false;
+    bool mayHoldNul = false;
     while (!endsWithLineFeed) {
         if (begin_ == end_ && !Refill()) {
             if (rawLength == 0) {
-                return false;
+                return std::nullopt;
             }
             break;
         }
+        mayHoldNul = mayHoldNul || blockHoldsNul_;
         const char* start = block_.get() + begin_;
         const std::size_t available = end_ - begin_;
         const auto* lineFeed = static_cast<const char*>(std::memchr(start, '\n', available));
@@ -70,5 +75,5 @@ bool LineReader::NextLine(LineBuffer& line) {
         --stored;
     }
     line[stored] = '\0';
-    return true;
+    return mayHoldNul ? std::strlen(line) : stored;
 }

@@ -20,8 +20,9 @@ class LineReader {
     // The next line into line, NUL-terminated, without its line feed and without a carriage
     // return just before it; false at the end of the file. A line longer than the buffer keeps
     // its first kLineBufferSize - 1 characters and the rest of it is skipped. A read error ends
-    // the file as its end would.
-    bool NextLine(LineBuffer& line);
+    // the file as its end would. Gives the line's length up to its first NUL byte, which is
+    // what strlen would measure, or nothing at the end of the file.
+    std::optional<std::size_t> NextLine(LineBuffer& line);
 
   private:
     struct FileCloser {
@@ -35,4 +36,5 @@ class LineReader {
     std::unique_ptr<char[]> block_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
+    bool blockHoldsNul_ = false;
 };

@@ -18,10 +18,14 @@ std::int32_t LengthOf(const char* text) {
 }  // namespace
 
 CStringTokenizer::CStringTokenizer(char* text, const char* delimiters, bool trimTrailing)
+    : CStringTokenizer(text, delimiters, trimTrailing, LengthOf(text)) {}
+
+CStringTokenizer::CStringTokenizer(char* text, const char* delimiters, bool trimTrailing,
+                                   std::int32_t length)
     : text(text),
       delimiters(delimiters),
       position(0),
-      length(LengthOf(text)),
+      length(length),
       trimTrailing(trimTrailing ? 1 : 0) {}
 
 // Where the token starting at position ends: at the terminator or at a character of delimiterSet.

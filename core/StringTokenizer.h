@@ -7,6 +7,9 @@
 class CStringTokenizer {
   public:
     CStringTokenizer(char* text, const char* delimiters, bool trimTrailing);
+    // The same for a text whose length the caller already knows: length must be what strlen
+    // would measure, up to the first NUL, so that the text is not read twice.
+    CStringTokenizer(char* text, const char* delimiters, bool trimTrailing, std::int32_t length);
     virtual ~CStringTokenizer() = default;
 
     // The next token, ended by any character of delimiterSet or by the end of the text (an empty

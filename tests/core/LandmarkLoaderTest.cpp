@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 constexpr double kNear = 48.5;  // the aircraft sits at kNear, kNear in most cases
 
 class LandmarkLoaderTest : public ::testing::Test {
@@ -53,7 +55,7 @@ TEST_F(LandmarkLoaderTest, AWellFormedLineGivesItsFiveFields) {
 }
 
 struct LineCase {
-    const char* content;
+    std::string content;
     std::vector<PoiRecord> expected;
 };
 
@@ -93,7 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"Big,99999999999,0,0,r\nSmall,-99999999999,0,0,r\n",
                  {Landmark(0, 0, std::numeric_limits<std::int32_t>::max(), "Big", "r"),
                   Landmark(0, 0, std::numeric_limits<std::int32_t>::min(), "Small", "r")}},
-        LineCase{"A,1,nan,0,r\nB,1,0,inf,r\nC,1,0,1e400,r\n", {}}));
+        LineCase{"A,1,nan,0,r\nB,1,0,inf,r\nC,1,0,1e400,r\n", {}},
+        // A NUL byte ends the line there, as it ends the text in the line buffer.
+        LineCase{"A,1,0.5,0.5,reg\0ion\n"s, {Landmark(0.5, 0.5, 1, "A", "reg")}},
+        LineCase{"\0B,1,0,0,r\nC,2,0,0,r\n"s, {Landmark(0, 0, 2, "C", "r")}},
+        LineCase{"D,3\0,0.5,0.5,r\n"s, {Landmark(0, 0, 3, "D", "")}},
+        LineCase{"E,4,0.5\0,0.5,r\r\nF,5,0.5,0.5,s\n"s,
+                 {Landmark(0.5, 0, 4, "E", ""), Landmark(0.5, 0.5, 5, "F", "s")}}));
 
 struct WindowCase {
     double aircraftLatitude;
@@ -155,6 +163,20 @@ TEST_F(LandmarkLoaderTest, LinesAcrossReadBlocksAreReadWhole) {
         ASSERT_EQ(record.value, at);
         ASSERT_EQ(record.region, "R" + std::to_string(at));
     }
+}
+
+TEST_F(LandmarkLoaderTest, ANulByteEndsALineThatGoesOnIntoTheNextReadBlock) {
+    constexpr std::size_t kReadBlock = 65536;  // the reader's block size
+    const std::string line = "A,1,0\0,0,rest\n"s;
+    const std::size_t nulAt = line.find('\0');
+    // The comment fills the first block up to the line, whose NUL is the block's last byte.
+    const std::string comment = "#" + std::string(kReadBlock - nulAt - 3, 'c') + "\n";
+    const PoiList list = Load(comment + line + "B,2,0,0,r\n", 0.0, 0.0);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].name, "A");
+    EXPECT_EQ(list[0].longitude, 0.0);
+    EXPECT_EQ(list[0].region, "");
+    EXPECT_EQ(list[1].region, "r");
 }
 
 TEST_F(LandmarkLoaderTest, AFileThatOpensReplacesTheListEvenWhenNothingFallsInTheWindow) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,7 @@ struct TokenizerCase {
 };
 
 // Takes the tokens until the shared empty string shows up (bounded, in case it never does).
-std::vector<std::string> Cut(std::string& text, const TokenizerCase& test) {
-    CStringTokenizer tokenizer(text.data(), ",", test.trimTrailing);
+std::vector<std::string> TakeTokens(CStringTokenizer& tokenizer, const TokenizerCase& test) {
     std::vector<std::string> tokens;
     tokens.push_back(tokenizer.NextToken(test.firstDelimiters));
     while (tokenizer.position <= tokenizer.length && tokens.size() < 20) {
@@ -25,12 +26,40 @@ std::vector<std::string> Cut(std::string& text, const TokenizerCase& test) {
     return tokens;
 }
 
+std::vector<std::string> Cut(std::string& text, const TokenizerCase& test) {
+    CStringTokenizer tokenizer(text.data(), ",", test.trimTrailing);
+    return TakeTokens(tokenizer, test);
+}
+
+std::vector<std::string> CutWithKnownLength(std::string& text, const TokenizerCase& test) {
+    CStringTokenizer tokenizer(text.data(), ",", test.trimTrailing,
+                               static_cast<std::int32_t>(std::strlen(text.data())));
+    return TakeTokens(tokenizer, test);
+}
+
 class TokenizerTable : public ::testing::TestWithParam<TokenizerCase> {};
 
 TEST_P(TokenizerTable, CutsTheTextIntoTheExpectedTokens) {
     const TokenizerCase& test = GetParam();
     std::string text = test.text;
     EXPECT_EQ(Cut(text, test), test.tokens);
+}
+
+TEST_P(TokenizerTable, CutsTheSameWhenGivenTheLength) {
+    const TokenizerCase& test = GetParam();
+    std::string text = test.text;
+    EXPECT_EQ(CutWithKnownLength(text, test), test.tokens);
+}
+
+TEST(StringTokenizer, ANulByteEndsTheTextWhicheverConstructorIsUsed) {
+    const std::string line("a,b\0c,d", 7);
+    const TokenizerCase test{"", ",", true, {}};
+    const std::vector<std::string> expected = {"a", "b"};
+    std::string measured = line;
+    std::string given = line;
+    EXPECT_EQ(Cut(measured, test), expected);
+    EXPECT_EQ(CutWithKnownLength(given, test), expected);
+    EXPECT_EQ(given.substr(4), "c,d");
 }
 
 INSTANTIATE_TEST_SUITE_P(
