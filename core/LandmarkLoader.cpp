@@ -48,7 +48,7 @@ void ReadLandmarks(LineReader& reader, PoiList& list, double cosLatitude,
             continue;
         }
         const char* region = tokenizer.NextToken("");
-        list.push_back(PoiRecord{name, ConvertInteger(value), latitude, longitude, region});
+        list.emplace_back(name, ConvertInteger(value), latitude, longitude, region);
     }
 }
 
