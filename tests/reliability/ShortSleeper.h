@@ -1,0 +1,21 @@
+#pragma once
+
+#include <chrono>
+#include <thread>
+
+#include "core/Sleeper.h"
+
+// Real pauses, shortened (twenty times by default): workers, hand-overs and connection retries
+// keep their real rhythm and interleavings, only faster. Stateless, so any thread may use it.
+class ShortSleeper final : public Sleeper {
+  public:
+    explicit ShortSleeper(int divisor = 20) : divisor_(divisor) {}
+
+    void Sleep(std::chrono::milliseconds duration) override {
+        std::this_thread::sleep_for(
+            std::chrono::duration_cast<std::chrono::microseconds>(duration) / divisor_);
+    }
+
+  private:
+    int divisor_;
+};
