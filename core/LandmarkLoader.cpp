@@ -48,7 +48,21 @@ void ReadLandmarks(LineReader& reader, PoiList& list, double cosLatitude,
             continue;
         }
         const char* region = tokenizer.NextToken("");
-        list.emplace_back(name, ConvertInteger(value), latitude, longitude, region);
+        list.push_back(PoiRecord{name, ConvertInteger(value), latitude, longitude, region});
+    }
+}
+
+// A reload happens close to where the previous load was made, so it usually keeps about as many
+// records: room for them up front spares the list its growing steps.
+void ReserveForReload(PoiList& loaded, std::size_t previouslyKept) {
+    loaded.reserve(previouslyKept);
+}
+
+// A reload that keeps far fewer records than the one before would otherwise hold the room
+// reserved for them until the next reload; no more than growing would leave is kept.
+void GiveBackSpareCapacity(PoiList& loaded) {
+    if (loaded.capacity() / 2 > loaded.size()) {
+        loaded.shrink_to_fit();
     }
 }
 
@@ -69,6 +83,8 @@ void LoadLandmarkFile(const char* fileName, PoiList& list, const AnnouncerSettin
     // The new list is built aside and swapped in whole, so the list is always either the
     // previous load or this one, never a part of it.
     PoiList loaded;
+    ReserveForReload(loaded, list.size());
     ReadLandmarks(*reader, loaded, settings.cosLatitude, sample);
+    GiveBackSpareCapacity(loaded);
     list.swap(loaded);
 }

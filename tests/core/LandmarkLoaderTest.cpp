@@ -189,6 +189,23 @@ TEST_F(LandmarkLoaderTest, AFileThatOpensReplacesTheListEvenWhenNothingFallsInTh
     EXPECT_TRUE(prompt.asked.empty());
 }
 
+TEST_F(LandmarkLoaderTest, AReloadKeepingFewerRecordsHoldsNoRoomForTheEarlierOnes) {
+    std::string many;
+    for (int at = 0; at < 1000; ++at) {
+        many += "N" + std::to_string(at) + ",1,48.5,48.5,r\n";
+    }
+    PoiList list;
+    LoadInto(list, directory.WriteFile("many.csv", many));
+    ASSERT_EQ(list.size(), 1000u);
+    LoadInto(list, directory.WriteFile("few.csv", many.substr(0, many.find('\n') + 1)));
+    ASSERT_EQ(Names(list), std::vector<std::string>{"N0"});
+    EXPECT_LE(list.capacity(), 2u);
+    LoadInto(list, directory.WriteFile("many.csv", many));
+    LoadInto(list, directory.WriteFile("none.csv", "Far,1,0,0,r\n"));
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(list.capacity(), 0u);
+}
+
 TEST_F(LandmarkLoaderTest, ACancelledPromptLeavesTheListAsItWas) {
     PoiList list = {Landmark(1, 1, 5, "Old")};
     const std::string missing = (directory.Path() / "missing.csv").string();
