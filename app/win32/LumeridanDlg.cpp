@@ -166,6 +166,15 @@ void CLumeridanDlg::SetChecked(ControlId id, bool checked) {
     SendMessageW(Item(id), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
+// Controls the template does not have (the FlightGear link's button) are left alone.
+void CLumeridanDlg::ShowControl(ControlId id, bool shown) {
+    HWND item = Item(id);
+    if (item != nullptr) {
+        ShowWindow(item, shown ? SW_SHOW : SW_HIDE);
+        EnableWindow(item, shown);
+    }
+}
+
 void CLumeridanDlg::ShowValidationMessage(const std::string& message) {
     MessageBoxW(window_, WidenUtf8(message).c_str(), kApplicationName, MB_OK | MB_ICONEXCLAMATION);
 }

@@ -17,7 +17,8 @@ DialogDriver::DialogDriver() {
                             settings,
                             handOverSleeper,
                             FakeWorker(simConnectStarts),
-                            FakeWorker(fsuipcStarts)};
+                            FakeWorker(fsuipcStarts),
+                            WorkerEntry{}};
     dialog_ = std::make_unique<CLumeridanDlg>(GetModuleHandleW(nullptr), std::move(services));
     thread_ = std::thread([this] {
         threadIdAtomic_ = GetCurrentThreadId();

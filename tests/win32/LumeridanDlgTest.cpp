@@ -293,7 +293,7 @@ TEST_F(LumeridanDlgTest, OkClosesWithValidBoxesAndStaysOpenOtherwise) {
 
 TEST_F(LumeridanDlgTest, ClosingStopsTheTimerAndTheWorker) {
     driver.Command(IDC_SET);
-    ASSERT_EQ(driver.fsuipcStarts, 1);
+    ASSERT_TRUE(WaitUntil([&] { return driver.workersRunning == 1; }));
 
     PostMessageW(driver.Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
 
@@ -305,13 +305,15 @@ TEST_F(LumeridanDlgTest, ClosingStopsTheTimerAndTheWorker) {
 
 TEST_F(LumeridanDlgTest, ASecondSetReplacesTheWorkerButKeepsTheTimer) {
     driver.Command(IDC_SET);
+    ASSERT_TRUE(WaitUntil([&] { return driver.fsuipcStarts == 1; }));
     driver.SetText(IDC_PERIOD, L"30");
     driver.Click(IDC_LINK_SIMCONNECT);
     driver.Command(IDC_SET);
 
-    EXPECT_EQ(driver.fsuipcStarts, 1);
     EXPECT_TRUE(WaitUntil([&] { return driver.simConnectStarts == 1; }));
+    EXPECT_EQ(driver.fsuipcStarts, 1);
     EXPECT_EQ(driver.settings.periodSec, 30);
+    EXPECT_EQ(driver.Dialog().Controller().m_timerId, 1);
     EXPECT_EQ(driver.handOverSleeper.Pauses(), (std::vector<std::chrono::milliseconds>{150ms}));
 }
 
