@@ -7,7 +7,8 @@
 const char* const kCliUsage =
     "usage: lumeridan-cli [options]\n"
     "Connects to the simulator and announces landmarks like the settings dialog after \"&Set!\".\n"
-    "  --link simconnect|fsuipc   the connection (default fsuipc)\n"
+    "  --link simconnect|fsuipc|flightgear\n"
+    "                             the connection (default fsuipc)\n"
     "  --range NM                 scan range, 0..500 (default 100)\n"
     "  --front-only | --front-and-back\n"
     "                             search ahead only, or all round (default front-only)\n"
@@ -21,6 +22,8 @@ const char* const kCliUsage =
     "                             directory)\n"
     "  --replay-track FILE        replay this track instead of a simulator on --link simconnect\n"
     "                             (default: $LUMERIDAN_REPLAY_TRACK)\n"
+    "  --flightgear HOST:PORT     where FlightGear's property server listens on --link flightgear\n"
+    "                             (default: $LUMERIDAN_FLIGHTGEAR, else 127.0.0.1:5400)\n"
     "  --exit-on-quit             end once the simulator has quit, instead of waiting\n"
     "  --help, --version\n"
     "Lines shown in the simulator are printed on standard output, status changes and notices\n"
@@ -90,8 +93,10 @@ std::optional<std::string> ParseLink(const std::string& name, ControlId& button)
         button = IDC_LINK_SIMCONNECT;
     } else if (name == "fsuipc") {
         button = IDC_LINK_FSUIPC;
+    } else if (name == "flightgear") {
+        button = IDC_LINK_FLIGHTGEAR;
     } else {
-        return "--link: unknown link \"" + name + "\" (simconnect or fsuipc)";
+        return "--link: unknown link \"" + name + "\" (simconnect, fsuipc or flightgear)";
     }
     return std::nullopt;
 }
@@ -113,6 +118,8 @@ bool ApplyValue(const std::string& name, const std::string& value, CliOptions& o
         options.dataDirectory = value;
     } else if (name == "--replay-track") {
         options.replayTrack = value;
+    } else if (name == "--flightgear") {
+        options.flightGearEndpoint = value;
     } else {
         return false;
     }

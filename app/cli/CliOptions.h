@@ -18,8 +18,9 @@ struct CliOptions {
     std::map<ControlId, std::string> boxTexts;
     // Bits of kKindBoxes: the kind boxes to tick.
     std::uint32_t kindBits = 0x3F;
-    std::string dataDirectory;  // empty: the working directory
-    std::string replayTrack;    // empty: LUMERIDAN_REPLAY_TRACK, if set
+    std::string dataDirectory;       // empty: the working directory
+    std::string replayTrack;         // empty: LUMERIDAN_REPLAY_TRACK, if set
+    std::string flightGearEndpoint;  // HOST:PORT; empty: LUMERIDAN_FLIGHTGEAR or the default
     bool exitOnQuit = false;
     bool help = false;
     bool version = false;

@@ -4,10 +4,7 @@
 #include "app/cli/StopSignals.h"
 #include "app/cli/TerminalInput.h"
 #include "app/cli/TerminalPrompt.h"
-#include "app/controller/StopAwareSleeper.h"
-#include "core/ProcessCore.h"
-#include "links/common/LinkEnvironment.h"
-#include "links/fsuipc/FsuipcLink.h"
+#include "app/process/ProcessSetup.h"
 #include "links/simconnect/ProcessSimConnectLink.h"
 #include "links/simconnect/ReplaySimConnect.h"
 
@@ -21,28 +18,11 @@ int Refuse(ConsoleOutput& output, const std::string& reason) {
     return kUsageError;
 }
 
-// Each line also goes to standard output once the link has shown it, so the console user sees
-// what the pilot sees.
-void RegisterPrintingDisplays(TextDisplays& displays, ConsoleOutput& output) {
-    displays.Register(LinkFsuipc, [&output](const char* text, std::int32_t displaySec) {
-        if (FsuipcShowText(text, static_cast<std::uint16_t>(displaySec))) {
-            output.ShownLine(text);
-        }
-    });
-    displays.Register(LinkSimConnect, [&output](const char* text, std::int32_t displaySec) {
-        SimConnectShowText(text, displaySec);
-        output.ShownLine(text);
-    });
-}
-
 // Where the replay substitute is the only SimConnect there is, a missing or unreadable track
 // would leave the link waiting for ever; a trial open tells why up front instead. Empty when the
 // link can go ahead.
-std::string ReplayTrackProblem(const CliOptions& options) {
+std::string ReplayTrackProblem() {
     ReplaySimConnect& replay = ProcessReplaySimConnect();
-    if (!options.replayTrack.empty()) {
-        replay.SetTrackPath(options.replayTrack);
-    }
     // Chosen here, once the track is known, as the link would choose it when it starts.
     if (&ProcessSimConnectCalls() != &replay) {
         return {};
@@ -55,42 +35,42 @@ std::string ReplayTrackProblem(const CliOptions& options) {
     return {};
 }
 
-int Serve(const CliOptions& options, ConsoleOutput& output) {
-    LinkEnvironment& environment = ProcessLinkEnvironment();
-    LandmarkCore& core = ProcessLandmarkCore();
-    // The core's pauses give way to a stop, so ending never waits for a long selection.
-    StopAwareSleeper coreSleeper(RealSleeper(), environment.flags);
-    core.SetSleeper(coreSleeper);
-    core.SetDataDirectory(options.dataDirectory);
-    RegisterPrintingDisplays(core.Displays(), output);
+// Why the links cannot serve these options; empty when they can.
+std::string LinkProblem(const CliOptions& options) {
+    if (const std::optional<std::string> problem =
+            ConfigureProcessLinks({options.replayTrack, options.flightGearEndpoint})) {
+        return *problem;
+    }
+    if (options.linkButton == IDC_LINK_FLIGHTGEAR && !ProcessOffersFlightGear()) {
+        return "--link flightgear: this program was built without the FlightGear link";
+    }
+    if (options.linkButton == IDC_LINK_SIMCONNECT) {
+        return ReplayTrackProblem();
+    }
+    return {};
+}
 
+int Serve(const CliOptions& options, ConsoleOutput& output) {
+    // Each line also goes to standard output once the simulator has taken it, so the console
+    // user sees what the pilot sees.
+    ProcessSetup setup(options.dataDirectory,
+                       [&output](const char* text) { output.ShownLine(text); });
     TerminalPrompt terminal(output, StandardInputIsTerminal(),
                             [] { return ReadStandardInputLine(&StopSignals::Raised); });
-    DialogServices services{
-        environment.flags,
-        environment.status,
-        GetActiveSettings(),
-        RealSleeper(),
-        [] { RunSimConnectLink(nullptr); },
-        [] { RunFsuipcLink(nullptr); },
-    };
+    CliSession session(setup.Services(), output, [&terminal](const std::string& file) {
+        return terminal.AskForDataFile(file);
+    });
+    StopSignals signals([&session] { session.End(); });
+    setup.UsePrompt(session.Prompt());
     int status = 0;
-    {
-        CliSession session(std::move(services), output, [&terminal](const std::string& file) {
-            return terminal.AskForDataFile(file);
-        });
-        StopSignals signals([&session] { session.End(); });
-        core.SetPrompt(session.Prompt());
-        if (const std::optional<FieldRefusal> refusal = session.Start(options)) {
-            status = Refuse(output, OptionOfBox(refusal->box) + ": " + refusal->message);
-        } else {
-            session.Run();
-        }
-        // Every worker has ended by now.
-        core.SetPrompt(CancellingPrompt());
-        signals.Finished();
+    if (const std::optional<FieldRefusal> refusal = session.Start(options)) {
+        status = Refuse(output, OptionOfBox(refusal->box) + ": " + refusal->message);
+    } else {
+        session.Run();
     }
-    core.SetSleeper(RealSleeper());
+    // Every worker has ended by now.
+    setup.UsePrompt(CancellingPrompt());
+    signals.Finished();
     return status;
 }
 
@@ -111,11 +91,8 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
         out << kProgramName << " " << LUMERIDAN_VERSION << std::endl;
         return 0;
     }
-    if (options.linkButton == IDC_LINK_SIMCONNECT) {
-        const std::string problem = ReplayTrackProblem(options);
-        if (!problem.empty()) {
-            return Refuse(output, problem);
-        }
+    if (const std::string problem = LinkProblem(options); !problem.empty()) {
+        return Refuse(output, problem);
     }
     return Serve(options, output);
 }

@@ -1,8 +1,9 @@
 #include "app/cli/CliSession.h"
 
 void ApplyOptions(const CliOptions& options, DialogView& view) {
-    view.SetChecked(IDC_LINK_SIMCONNECT, options.linkButton == IDC_LINK_SIMCONNECT);
-    view.SetChecked(IDC_LINK_FSUIPC, options.linkButton == IDC_LINK_FSUIPC);
+    for (ControlId button : {IDC_LINK_SIMCONNECT, IDC_LINK_FSUIPC, IDC_LINK_FLIGHTGEAR}) {
+        view.SetChecked(button, options.linkButton == button);
+    }
     view.SetChecked(IDC_FRONT_ONLY, options.searchButton == IDC_FRONT_ONLY);
     view.SetChecked(IDC_FRONT_AND_BACK, options.searchButton == IDC_FRONT_AND_BACK);
     for (const KindBox& box : kKindBoxes) {
@@ -21,7 +22,8 @@ CliSession::CliSession(DialogServices services, ConsoleOutput& output,
       controller_(view_, DialogServices{services.flags, services.status, services.settings,
                                         services.sleeper,
                                         ReportingEnd(std::move(services.simConnectWorker)),
-                                        ReportingEnd(std::move(services.fsuipcWorker))}) {}
+                                        ReportingEnd(std::move(services.fsuipcWorker)),
+                                        ReportingEnd(std::move(services.flightGearWorker))}) {}
 
 CliSession::~CliSession() {
     // Nothing queued may reach the controller or the view once they start to go away.
@@ -29,6 +31,9 @@ CliSession::~CliSession() {
 }
 
 WorkerEntry CliSession::ReportingEnd(WorkerEntry worker) {
+    if (!worker) {
+        return {};  // a link the program lacks stays absent
+    }
     return [this, worker = std::move(worker)] {
         worker();
         dialogThread_.Post([this] { OnWorkerEnded(); });

@@ -34,6 +34,8 @@ class ConsoleView final : public DialogView {
     void SetControlText(ControlId id, const std::string& text) override;
     bool IsChecked(ControlId id) const override;
     void SetChecked(ControlId id, bool checked) override;
+    // Nothing to show: the command line names a link the program lacks only to be refused.
+    void ShowControl(ControlId, bool) override {}
     void ShowValidationMessage(const std::string& message) override;
     void FocusAndSelectAll(ControlId id) override;
     std::int32_t StartAnnounceTimer(std::int32_t intervalMs) override;

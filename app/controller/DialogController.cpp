@@ -24,6 +24,20 @@ constexpr std::array<NumberBox, 4> kNumberBoxes{{
     {IDC_DISPLAY_TIME, &DialogController::m_displaySec, 0, 36000},
 }};
 
+// A link's radio button, the linkMode it gives and the worker that serves it.
+struct LinkChoice {
+    ControlId button;
+    LinkMode mode;
+    WorkerEntry DialogServices::*worker;
+};
+
+// FSUIPC comes last: it is the link when no other button is ticked.
+constexpr std::array<LinkChoice, 3> kLinkChoices{{
+    {IDC_LINK_SIMCONNECT, LinkSimConnect, &DialogServices::simConnectWorker},
+    {IDC_LINK_FLIGHTGEAR, LinkFlightGear, &DialogServices::flightGearWorker},
+    {IDC_LINK_FSUIPC, LinkFsuipc, &DialogServices::fsuipcWorker},
+}};
+
 }  // namespace
 
 DialogController::DialogController(DialogView& view, DialogServices services)
@@ -44,6 +58,7 @@ void DialogController::OnInitDialog() {
     services_.status.SetNotifier([this](const std::string& text) {
         view_.PostToDialogThread([this, text] { OnStatusChanged(text); });
     });
+    view_.ShowControl(IDC_LINK_FLIGHTGEAR, OffersLink(LinkFlightGear));
     view_.SetChecked(IDC_LINK_FSUIPC, true);
     view_.SetChecked(IDC_FRONT_ONLY, true);
     for (const KindBox& box : kKindBoxes) {
@@ -83,9 +98,37 @@ std::uint32_t DialogController::KindMask() const {
     return mask;
 }
 
+bool DialogController::OffersLink(LinkMode mode) const {
+    for (const LinkChoice& choice : kLinkChoices) {
+        if (choice.mode == mode) {
+            return static_cast<bool>(services_.*choice.worker);
+        }
+    }
+    return false;
+}
+
+const WorkerEntry& DialogController::ChosenWorker(std::int32_t linkMode) const {
+    for (const LinkChoice& choice : kLinkChoices) {
+        if (choice.mode == linkMode) {
+            return services_.*choice.worker;
+        }
+    }
+    return services_.fsuipcWorker;
+}
+
+LinkMode DialogController::ChosenLink() const {
+    for (const LinkChoice& choice : kLinkChoices) {
+        // A link the program lacks cannot be chosen, even where a view showed its button.
+        if (view_.IsChecked(choice.button) && OffersLink(choice.mode)) {
+            return choice.mode;
+        }
+    }
+    return LinkFsuipc;
+}
+
 DialogSettings DialogController::GatherSettings() const {
     DialogSettings values;
-    values.linkMode = view_.IsChecked(IDC_LINK_SIMCONNECT) ? LinkSimConnect : LinkFsuipc;
+    values.linkMode = ChosenLink();
     values.scanRangeNm = m_scanRangeNm;
     values.frontOnly = view_.IsChecked(IDC_FRONT_ONLY) ? 1 : 0;
     values.suppressBelowFt = m_suppressBelowFt;
@@ -112,8 +155,7 @@ void DialogController::OnSetClicked() {
         m_workerThread.Forget();
     }
     // The new thread lowers stopRequested itself, once the previous worker has ended.
-    m_workerThread.Start(values.linkMode == LinkSimConnect ? services_.simConnectWorker
-                                                           : services_.fsuipcWorker);
+    m_workerThread.Start(ChosenWorker(values.linkMode));
     if (m_timerId < 0) {
         m_timerId = view_.StartAnnounceTimer(m_periodSec * 1000);
     }

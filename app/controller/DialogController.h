@@ -22,8 +22,9 @@ class DialogController {
     DialogController(const DialogController&) = delete;
     DialogController& operator=(const DialogController&) = delete;
 
-    // The window exists: loads the boxes from the fields, ticks FSUIPC, "Front Only" and the six
-    // kinds, and starts receiving status notices. The view then focuses IDC_SCAN_RANGE.
+    // The window exists: loads the boxes from the fields, hides the links the program lacks,
+    // ticks FSUIPC, "Front Only" and the six kinds, and starts receiving status notices. The view
+    // then focuses IDC_SCAN_RANGE.
     void OnInitDialog();
     // "&Set!": validates, writes the settings block, hands over to a new worker, starts the timer
     // on the first accepted press.
@@ -49,6 +50,9 @@ class DialogController {
     // as the worker is told to stop, which counts as a cancel.
     DataFilePrompt& Prompt() { return prompt_; }
 
+    // Whether the program has a worker for this link; the dialog offers only those it has.
+    bool OffersLink(LinkMode mode) const;
+
     // Whether a worker was started and not yet told to stop for good (the worker thread handle).
     bool HasWorker() const { return m_workerThread.HasWorker(); }
 
@@ -60,6 +64,8 @@ class DialogController {
     std::int32_t m_displaySec = 10;
 
   private:
+    LinkMode ChosenLink() const;
+    const WorkerEntry& ChosenWorker(std::int32_t linkMode) const;
     DialogSettings GatherSettings() const;
     std::uint32_t KindMask() const;
     void RaiseStop();

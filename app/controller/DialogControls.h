@@ -21,6 +21,7 @@ enum ControlId : std::int32_t {
     IDC_MOUNTAIN_HIGHEST = 1019,
     IDC_FRONT_ONLY = 1020,
     IDC_FRONT_AND_BACK = 1021,
+    IDC_LINK_FLIGHTGEAR = 1022,
 };
 
 // The command identifier of "&About Lumeridan..." in the window's system menu.

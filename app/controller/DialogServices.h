@@ -19,4 +19,6 @@ struct DialogServices {
     Sleeper& sleeper;  // the 150 ms hand-over pauses on the dialog thread
     WorkerEntry simConnectWorker;
     WorkerEntry fsuipcWorker;
+    // Empty where the program has no FlightGear link: the dialog then does not offer it.
+    WorkerEntry flightGearWorker = {};
 };

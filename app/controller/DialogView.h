@@ -20,9 +20,12 @@ class DialogView {
     virtual void SetControlText(ControlId id, const std::string& text) = 0;
 
     // The check state of a radio button or a kind check box. The controller only ever checks a
-    // radio button whose partner is unchecked, so views need not clear the partner themselves.
+    // radio button whose partners are unchecked, so views need not clear the others themselves.
     virtual bool IsChecked(ControlId id) const = 0;
     virtual void SetChecked(ControlId id, bool checked) = 0;
+
+    // Shows or hides a control; a hidden control takes no input.
+    virtual void ShowControl(ControlId id, bool shown) = 0;
 
     // A modal message box with an exclamation icon and OK, titled with the application's name;
     // returns once the user has dismissed it.

@@ -4,17 +4,18 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <clocale>
 #include <cstdio>
 
+#include "app/process/ProcessSetup.h"
 #include "app/qt/LumeridanDlg.h"
-#include "app/qt/ProcessSetup.h"
-#include "links/simconnect/ReplaySimConnect.h"
 
 namespace {
 
 struct StartOptions {
     QString dataDirectory;
     QString replayTrack;
+    QString flightGearEndpoint;
 };
 
 int Refuse(const QString& message) {
@@ -37,6 +38,13 @@ CLumeridanApp::CLumeridanApp(int& argc, char** argv) : QApplication(argc, argv) 
     setApplicationName(QStringLiteral("Lumeridan"));
     setApplicationVersion(QStringLiteral("1.0"));
     setWindowIcon(LumeridanIcon());
+    RestoreNumericLocale();
+}
+
+void RestoreNumericLocale() {
+    // QApplication took the user's locale for everything; numbers in the data files are read
+    // with the C library too, and must keep their decimal point whatever the user's language.
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 int CLumeridanApp::InitInstance() {
@@ -55,11 +63,18 @@ int CLumeridanApp::InitInstance() {
         QStringLiteral("Let the SimConnect link replay the flight in <file> "
                        "(latitude,longitude,altitudeFt,trueHeading per line)."),
         QStringLiteral("file"));
+    const QCommandLineOption flightGearOption(
+        QStringLiteral("flightgear"),
+        QStringLiteral("Let the FlightGear link look for the simulator's property server at "
+                       "<host:port> (default: $LUMERIDAN_FLIGHTGEAR, else 127.0.0.1:5400)."),
+        QStringLiteral("host:port"));
     parser.addOption(dataDirOption);
     parser.addOption(replayOption);
+    parser.addOption(flightGearOption);
     parser.process(*this);  // answers --help and --version, and refuses unknown options
 
-    const StartOptions options{parser.value(dataDirOption), parser.value(replayOption)};
+    const StartOptions options{parser.value(dataDirOption), parser.value(replayOption),
+                               parser.value(flightGearOption)};
     if (!options.dataDirectory.isEmpty() && !QFileInfo(options.dataDirectory).isDir()) {
         return Refuse(QStringLiteral("no such directory: %1").arg(options.dataDirectory));
     }
@@ -67,9 +82,10 @@ int CLumeridanApp::InitInstance() {
         return Refuse(QStringLiteral("cannot read the replay track %1").arg(options.replayTrack));
     }
 
-    if (!options.replayTrack.isEmpty()) {
-        ProcessReplaySimConnect().SetTrackPath(
-            QFile::encodeName(options.replayTrack).toStdString());
+    if (const std::optional<std::string> problem =
+            ConfigureProcessLinks({QFile::encodeName(options.replayTrack).toStdString(),
+                                   options.flightGearEndpoint.toStdString()})) {
+        return Refuse(QString::fromStdString(*problem));
     }
     ProcessSetup setup(QFile::encodeName(options.dataDirectory).toStdString());
     CLumeridanDlg dialog(setup.Services());

@@ -14,5 +14,8 @@ class CLumeridanApp final : public QApplication {
     int InitInstance();
 };
 
+// Sets LC_NUMERIC back to "C" after QApplication has set every category from the environment.
+void RestoreNumericLocale();
+
 // The program's window icon, in every size the project provides.
 QIcon LumeridanIcon();

@@ -37,37 +37,38 @@ constexpr std::int32_t kAnnounceTimerId = 1;
 // The shortest interval the platform timers give; a period of 0 asks for this.
 constexpr std::int32_t kShortestTimerMs = 10;
 
-constexpr std::array<ControlSpec, 30> kControls{{
+constexpr std::array<ControlSpec, 31> kControls{{
     {Kind::Radio, IDC_LINK_SIMCONNECT, "FSX (Sim&Connect)", 20, 20, 73, 10},
     {Kind::Radio, IDC_LINK_FSUIPC, "FS2004/FSX (FS&UIPC)", 114, 20, 87, 10},
-    {Kind::NumberBox, IDC_SCAN_RANGE, "", 98, 53, 37, 14},
-    {Kind::Radio, IDC_FRONT_ONLY, "Front Only", 98, 70, 43, 10},
-    {Kind::Radio, IDC_FRONT_AND_BACK, "Front && Back", 145, 70, 50, 10},
-    {Kind::NumberBox, IDC_SUPPRESS_BELOW, "", 98, 86, 37, 14},
-    {Kind::NumberBox, IDC_DISPLAY_TIME, "", 98, 106, 27, 14},
-    {Kind::NumberBox, IDC_PERIOD, "", 139, 106, 27, 14},
-    {Kind::CheckBox, IDC_CITY_LARGEST, "Largest", 19, 159, 39, 10},
-    {Kind::CheckBox, IDC_CITY_NEAREST, "Nearest", 19, 172, 40, 10},
-    {Kind::CheckBox, IDC_MOUNTAIN_HIGHEST, "Highest", 87, 159, 39, 10},
-    {Kind::CheckBox, IDC_MOUNTAIN_NEAREST, "Nearest", 87, 172, 40, 10},
-    {Kind::CheckBox, IDC_OTHERS_GREATEST, "Greatest", 155, 159, 42, 10},
-    {Kind::CheckBox, IDC_OTHERS_NEAREST, "Nearest", 155, 172, 40, 10},
-    {Kind::PushButton, IDC_SET, "&Set!", 7, 197, 50, 14},
-    {Kind::StatusBox, IDC_STATUS, "", 68, 197, 135, 14},
-    {Kind::Label, 0, "Scan Range", 18, 56, 54, 8},
-    {Kind::Label, 0, "Suppress below", 18, 89, 54, 8},
-    {Kind::Label, 0, "NM", 142, 56, 12, 8},
-    {Kind::Label, 0, "feet", 142, 89, 12, 8},
-    {Kind::Label, 0, "Display Time / Period", 18, 109, 68, 8},
-    {Kind::Label, 0, "sec", 171, 109, 12, 8},
-    {Kind::Group, 0, "POI Data", 7, 135, 196, 54},
-    {Kind::Label, 0, "City", 19, 148, 12, 8},
-    {Kind::Label, 0, "Mountain", 87, 148, 28, 8},
-    {Kind::Label, 0, "Others", 155, 148, 21, 8},
-    {Kind::Group, 0, "FS Connection", 7, 7, 196, 30},
-    {Kind::Group, 0, "Settings", 7, 42, 196, 88},
-    {Kind::Label, 0, "  /", 128, 108, 8, 8},
-    {Kind::CentredLabel, 0, "<a href=\"about\">About Lumeridan...</a>", 7, 219, 196, 8},
+    {Kind::Radio, IDC_LINK_FLIGHTGEAR, "&FlightGear", 20, 32, 50, 10},
+    {Kind::NumberBox, IDC_SCAN_RANGE, "", 98, 65, 37, 14},
+    {Kind::Radio, IDC_FRONT_ONLY, "Front Only", 98, 82, 43, 10},
+    {Kind::Radio, IDC_FRONT_AND_BACK, "Front && Back", 145, 82, 50, 10},
+    {Kind::NumberBox, IDC_SUPPRESS_BELOW, "", 98, 98, 37, 14},
+    {Kind::NumberBox, IDC_DISPLAY_TIME, "", 98, 118, 27, 14},
+    {Kind::NumberBox, IDC_PERIOD, "", 139, 118, 27, 14},
+    {Kind::CheckBox, IDC_CITY_LARGEST, "Largest", 19, 171, 39, 10},
+    {Kind::CheckBox, IDC_CITY_NEAREST, "Nearest", 19, 184, 40, 10},
+    {Kind::CheckBox, IDC_MOUNTAIN_HIGHEST, "Highest", 87, 171, 39, 10},
+    {Kind::CheckBox, IDC_MOUNTAIN_NEAREST, "Nearest", 87, 184, 40, 10},
+    {Kind::CheckBox, IDC_OTHERS_GREATEST, "Greatest", 155, 171, 42, 10},
+    {Kind::CheckBox, IDC_OTHERS_NEAREST, "Nearest", 155, 184, 40, 10},
+    {Kind::PushButton, IDC_SET, "&Set!", 7, 209, 50, 14},
+    {Kind::StatusBox, IDC_STATUS, "", 68, 209, 135, 14},
+    {Kind::Label, 0, "Scan Range", 18, 68, 54, 8},
+    {Kind::Label, 0, "Suppress below", 18, 101, 54, 8},
+    {Kind::Label, 0, "NM", 142, 68, 12, 8},
+    {Kind::Label, 0, "feet", 142, 101, 12, 8},
+    {Kind::Label, 0, "Display Time / Period", 18, 121, 68, 8},
+    {Kind::Label, 0, "sec", 171, 121, 12, 8},
+    {Kind::Group, 0, "POI Data", 7, 147, 196, 54},
+    {Kind::Label, 0, "City", 19, 160, 12, 8},
+    {Kind::Label, 0, "Mountain", 87, 160, 28, 8},
+    {Kind::Label, 0, "Others", 155, 160, 21, 8},
+    {Kind::Group, 0, "FS Connection", 7, 7, 196, 42},
+    {Kind::Group, 0, "Settings", 7, 54, 196, 88},
+    {Kind::Label, 0, "  /", 128, 120, 8, 8},
+    {Kind::CentredLabel, 0, "<a href=\"about\">About Lumeridan...</a>", 7, 231, 196, 8},
 }};
 
 QWidget* MakeControl(const ControlSpec& spec, QWidget* parent) {
@@ -154,16 +155,18 @@ void CLumeridanDlg::CreateControls() {
     for (QWidget* box : groupBoxes) {
         box->lower();  // the frames lie behind the controls they surround
     }
-    // The two radio pairs work independently of each other.
-    for (auto [first, second] : {std::pair{IDC_LINK_SIMCONNECT, IDC_LINK_FSUIPC},
-                                 std::pair{IDC_FRONT_ONLY, IDC_FRONT_AND_BACK}}) {
-        auto* pair = new QButtonGroup(this);
-        pair->addButton(Button(first));
-        pair->addButton(Button(second));
+    // The link buttons and the search buttons work independently of each other.
+    for (const std::vector<ControlId>& buttons :
+         {std::vector{IDC_LINK_SIMCONNECT, IDC_LINK_FSUIPC, IDC_LINK_FLIGHTGEAR},
+          std::vector{IDC_FRONT_ONLY, IDC_FRONT_AND_BACK}}) {
+        auto* group = new QButtonGroup(this);
+        for (ControlId id : buttons) {
+            group->addButton(Button(id));
+        }
     }
     connect(static_cast<QPushButton*>(Control(IDC_SET)), &QPushButton::clicked, this,
             [this] { controller_.OnSetClicked(); });
-    resize(units.X(210), units.Y(234));
+    resize(units.X(210), units.Y(246));
 }
 
 QWidget* CLumeridanDlg::Control(ControlId id) const {
@@ -233,6 +236,12 @@ bool CLumeridanDlg::IsChecked(ControlId id) const {
 void CLumeridanDlg::SetChecked(ControlId id, bool checked) {
     if (QAbstractButton* button = Button(id)) {
         button->setChecked(checked);
+    }
+}
+
+void CLumeridanDlg::ShowControl(ControlId id, bool shown) {
+    if (QWidget* control = Control(id)) {
+        control->setVisible(shown);
     }
 }
 

@@ -32,6 +32,7 @@ class CLumeridanDlg final : public QDialog, public DialogView {
     void SetControlText(ControlId id, const std::string& text) override;
     bool IsChecked(ControlId id) const override;
     void SetChecked(ControlId id, bool checked) override;
+    void ShowControl(ControlId id, bool shown) override;
     void ShowValidationMessage(const std::string& message) override;
     void FocusAndSelectAll(ControlId id) override;
     std::int32_t StartAnnounceTimer(std::int32_t intervalMs) override;

@@ -23,7 +23,9 @@ TEST_F(DialogControllerTest, FreshDialogShowsTheDefaultsWithNoWorkerAndNoTimer) 
         EXPECT_TRUE(view.IsChecked(id)) << id;
     }
     EXPECT_FALSE(view.IsChecked(IDC_LINK_SIMCONNECT));
+    EXPECT_FALSE(view.IsChecked(IDC_LINK_FLIGHTGEAR));
     EXPECT_FALSE(view.IsChecked(IDC_FRONT_AND_BACK));
+    EXPECT_TRUE(view.shown.at(IDC_LINK_FLIGHTGEAR));
     EXPECT_FALSE(controller->HasWorker());
     EXPECT_EQ(controller->m_timerId, -1);
     EXPECT_TRUE(view.timerIntervals.empty());
@@ -55,6 +57,43 @@ TEST_F(DialogControllerTest, FsuipcAndFrontAndBackReachTheBlock) {
     controller->OnSetClicked();
     EXPECT_EQ(settings.linkMode, LinkFsuipc);
     EXPECT_EQ(settings.frontOnly, 0);
+    ASSERT_TRUE(Eventually([&] { return workers.Started().size() == 1; }));
+    EXPECT_EQ(workers.Started()[0], "FSUIPC");
+}
+
+TEST_F(DialogControllerTest, EachLinkButtonGivesItsLinkModeAndStartsItsWorker) {
+    struct Case {
+        ControlId button;
+        std::int32_t linkMode;
+        const char* worker;
+    };
+    const Case cases[] = {
+        {IDC_LINK_SIMCONNECT, LinkSimConnect, "SimConnect"},
+        {IDC_LINK_FLIGHTGEAR, LinkFlightGear, "FlightGear"},
+        {IDC_LINK_FSUIPC, LinkFsuipc, "FSUIPC"},
+        {IDC_LINK_FLIGHTGEAR, LinkFlightGear, "FlightGear"},
+    };
+    std::vector<std::string> expectedWorkers;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.worker);
+        ChooseLink(c.button);
+        controller->OnSetClicked();
+        EXPECT_EQ(settings.linkMode, c.linkMode);
+        expectedWorkers.push_back(c.worker);
+        ASSERT_TRUE(Eventually([&] { return workers.Started() == expectedWorkers; }));
+        ASSERT_TRUE(Eventually([&] { return workers.Running() == 1; }));
+    }
+}
+
+TEST_F(DialogControllerTest, AProgramWithoutFlightGearHidesItsButtonAndNeverChoosesIt) {
+    Make(workers.UntilStopped("SimConnect"), workers.UntilStopped("FSUIPC"));
+    EXPECT_FALSE(view.shown.at(IDC_LINK_FLIGHTGEAR));
+    EXPECT_FALSE(controller->OffersLink(LinkFlightGear));
+    EXPECT_TRUE(controller->OffersLink(LinkSimConnect));
+    // A view that shows the button anyway still gets a link the program has.
+    ChooseLink(IDC_LINK_FLIGHTGEAR);
+    controller->OnSetClicked();
+    EXPECT_EQ(settings.linkMode, LinkFsuipc);
     ASSERT_TRUE(Eventually([&] { return workers.Started().size() == 1; }));
     EXPECT_EQ(workers.Started()[0], "FSUIPC");
 }

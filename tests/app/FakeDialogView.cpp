@@ -18,6 +18,10 @@ void FakeDialogView::SetChecked(ControlId id, bool checked) {
     checks[id] = checked;
 }
 
+void FakeDialogView::ShowControl(ControlId id, bool isShown) {
+    shown[id] = isShown;
+}
+
 void FakeDialogView::ShowValidationMessage(const std::string& message) {
     messages.push_back(message);
 }

@@ -19,6 +19,7 @@ class FakeDialogView final : public DialogView {
     void SetControlText(ControlId id, const std::string& text) override;
     bool IsChecked(ControlId id) const override;
     void SetChecked(ControlId id, bool checked) override;
+    void ShowControl(ControlId id, bool shown) override;
     void ShowValidationMessage(const std::string& message) override;
     void FocusAndSelectAll(ControlId id) override;
     std::int32_t StartAnnounceTimer(std::int32_t intervalMs) override;
@@ -33,6 +34,7 @@ class FakeDialogView final : public DialogView {
 
     std::map<ControlId, std::string> texts;
     std::map<ControlId, bool> checks;
+    std::map<ControlId, bool> shown;  // controls shown or hidden since creation
     std::vector<std::string> messages;
     std::vector<ControlId> focused;
     std::vector<std::int32_t> timerIntervals;

@@ -10,14 +10,16 @@
 #include <QTimer>
 #include <QtTest>
 #include <atomic>
+#include <clocale>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <thread>
 
+#include "app/process/ProcessSetup.h"
 #include "app/qt/AboutDlg.h"
 #include "app/qt/LumeridanApp.h"
 #include "app/qt/LumeridanDlg.h"
-#include "app/qt/ProcessSetup.h"
 #include "links/common/LinkEnvironment.h"
 #include "links/simconnect/ReplaySimConnect.h"
 #include "tests/support/RecordingSleeper.h"
@@ -65,6 +67,7 @@ struct FakeLinks {
     RecordingSleeper sleeper;
     std::atomic<int> simConnectStarts{0};
     std::atomic<int> fsuipcStarts{0};
+    std::atomic<int> flightGearStarts{0};
 
     WorkerEntry UntilStopped(std::atomic<int>& starts) {
         return [this, &starts] {
@@ -80,9 +83,14 @@ struct FakeLinks {
                 settings,
                 sleeper,
                 UntilStopped(simConnectStarts),
-                UntilStopped(fsuipcStarts)};
+                UntilStopped(fsuipcStarts),
+                UntilStopped(flightGearStarts)};
     }
 };
+
+// The locale the test program runs under when the machine has one that writes a decimal comma.
+constexpr const char* kCommaLocale = "de_DE.UTF-8";
+bool commaLocaleInUse = false;
 
 }  // namespace
 
@@ -122,6 +130,9 @@ class LumeridanDlgTest : public QObject {
         QVERIFY(Edit(IDC_STATUS)->isReadOnly());
         QVERIFY(Button(IDC_LINK_FSUIPC)->isChecked());
         QVERIFY(!Button(IDC_LINK_SIMCONNECT)->isChecked());
+        QVERIFY(!Button(IDC_LINK_FLIGHTGEAR)->isChecked());
+        QVERIFY(Button(IDC_LINK_FLIGHTGEAR)->isVisible());
+        QCOMPARE(Button(IDC_LINK_FLIGHTGEAR)->text(), QStringLiteral("&FlightGear"));
         QVERIFY(Button(IDC_FRONT_ONLY)->isChecked());
         QVERIFY(!Button(IDC_FRONT_AND_BACK)->isChecked());
         for (const KindBox& box : kKindBoxes) {
@@ -150,7 +161,8 @@ class LumeridanDlgTest : public QObject {
                                   IDC_SET,
                                   IDC_STATUS,
                                   IDC_LINK_SIMCONNECT,
-                                  IDC_LINK_FSUIPC};
+                                  IDC_LINK_FSUIPC,
+                                  IDC_LINK_FLIGHTGEAR};
         QList<int> order;
         QWidget* widget = dialog_->Control(IDC_SCAN_RANGE);
         for (int i = 0; i < expected.size(); ++i) {
@@ -163,13 +175,44 @@ class LumeridanDlgTest : public QObject {
         QCOMPARE(order, expected);
     }
 
-    void radioPairsAreIndependent() {
+    void radioGroupsAreIndependent() {
         Button(IDC_LINK_SIMCONNECT)->click();
         QVERIFY(!Button(IDC_LINK_FSUIPC)->isChecked());
         QVERIFY(Button(IDC_FRONT_ONLY)->isChecked());
         Button(IDC_FRONT_AND_BACK)->click();
         QVERIFY(!Button(IDC_FRONT_ONLY)->isChecked());
         QVERIFY(Button(IDC_LINK_SIMCONNECT)->isChecked());
+        Button(IDC_LINK_FLIGHTGEAR)->click();
+        QVERIFY(!Button(IDC_LINK_SIMCONNECT)->isChecked());
+        QVERIFY(!Button(IDC_LINK_FSUIPC)->isChecked());
+        QVERIFY(Button(IDC_FRONT_AND_BACK)->isChecked());
+    }
+
+    void flightGearStartsItsWorkerWithLinkModeTwo() {
+        Button(IDC_LINK_FLIGHTGEAR)->click();
+        Button(IDC_SET)->click();
+        QCOMPARE(static_cast<int>(links_->settings.linkMode), 2);
+        QTRY_COMPARE(links_->flightGearStarts.load(), 1);
+        QCOMPARE(links_->fsuipcStarts.load() + links_->simConnectStarts.load(), 0);
+    }
+
+    void aProgramWithoutFlightGearDoesNotOfferIt() {
+        DialogServices services = links_->Services();
+        services.flightGearWorker = {};
+        CLumeridanDlg dialog(std::move(services));
+        dialog.show();
+        QVERIFY(!dialog.Control(IDC_LINK_FLIGHTGEAR)->isVisible());
+        QVERIFY(dialog.Control(IDC_LINK_FSUIPC)->isVisible());
+    }
+
+    // QApplication sets every locale category from the environment; under a language that
+    // writes a decimal comma the C library would then misread the data files' numbers.
+    void numbersKeepTheirDecimalPointUnderTheUsersLocale() {
+        if (!commaLocaleInUse) {
+            QSKIP("no locale with a decimal comma on this machine");
+        }
+        QCOMPARE(std::setlocale(LC_NUMERIC, nullptr), "C");
+        QCOMPARE(std::strtod("1.25e2", nullptr), 125.0);
     }
 
     void setWithTheDefaultsAndSimConnectWritesTheBlock() {
@@ -339,9 +382,12 @@ class LumeridanDlgTest : public QObject {
 };
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Lumeridan"));
-    app.setWindowIcon(LumeridanIcon());
+    commaLocaleInUse = std::setlocale(LC_ALL, kCommaLocale) != nullptr;
+    std::setlocale(LC_ALL, "C");
+    if (commaLocaleInUse) {
+        qputenv("LC_ALL", kCommaLocale);
+    }
+    CLumeridanApp app(argc, argv);
     LumeridanDlgTest test;
     return QTest::qExec(&test, argc, argv);
 }

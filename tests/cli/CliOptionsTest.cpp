@@ -47,6 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{{"--link", "simconnect"},
                      With([](DialogSettings& s) { s.linkMode = LinkSimConnect; }),
                      "SimConnect"},
+        SettingsCase{{"--link", "flightgear"},
+                     With([](DialogSettings& s) { s.linkMode = LinkFlightGear; }),
+                     "FlightGear"},
         SettingsCase{{"--link=fsuipc", "--front-and-back"},
                      With([](DialogSettings& s) { s.frontOnly = 0; }),
                      "FSUIPC"},
@@ -154,15 +157,17 @@ INSTANTIATE_TEST_SUITE_P(
         ParseErrorCase{{"--kinds", "largest-city,"}, "--kinds: unknown kind \"\""},
         ParseErrorCase{{"--kinds", "Largest-City"}, "--kinds: unknown kind \"Largest-City\""},
         ParseErrorCase{{"--link", "xplane"},
-                       "--link: unknown link \"xplane\" (simconnect or fsuipc)"},
+                       "--link: unknown link \"xplane\" (simconnect, fsuipc or flightgear)"},
         ParseErrorCase{{"--help=yes"}, "--help: takes no value"}));
 
 TEST(CliOptionsTest, KeepsTheOtherSettingsAsGiven) {
-    const CliOptionsResult parsed = ParseCliOptions(
-        {"--data-dir", "/data", "--replay-track=t.csv", "--exit-on-quit", "--version", "--help"});
+    const CliOptionsResult parsed =
+        ParseCliOptions({"--data-dir", "/data", "--replay-track=t.csv", "--flightgear",
+                         "[::1]:5401", "--exit-on-quit", "--version", "--help"});
     ASSERT_FALSE(parsed.error);
     EXPECT_EQ(parsed.options.dataDirectory, "/data");
     EXPECT_EQ(parsed.options.replayTrack, "t.csv");
+    EXPECT_EQ(parsed.options.flightGearEndpoint, "[::1]:5401");
     EXPECT_TRUE(parsed.options.exitOnQuit);
     EXPECT_TRUE(parsed.options.version);
     EXPECT_TRUE(parsed.options.help);

@@ -245,6 +245,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "lumeridan-cli: --link simconnect: /nonexistent/track.csv: cannot open the "
                    "track file"}));
 
+TEST_F(CliProcessTest, RefusesAnUnreadableFlightGearEndpoint) {
+    auto cli = StartCli({"--link", "flightgear", "--flightgear", "localhost"});
+    ASSERT_EQ(cli->WaitForExit(kRunLimit), 2);
+    EXPECT_EQ(Lines(cli->Err()).at(0).rfind("lumeridan-cli: --flightgear: ", 0), 0u) << cli->Err();
+}
+
+// Nothing listens on port 1, so the link keeps waiting until the stop.
+TEST_F(CliProcessTest, WaitsForFlightGearAtTheGivenEndpointUntilStopped) {
+    auto cli = StartCli(Concat(kSettings, {"--link", "flightgear", "--flightgear", "127.0.0.1:1"}));
+    if (!cli->WaitForErr("Waiting for connection with FlightGear...", kStartLimit)) {
+        ASSERT_NE(cli->Err().find("built without the FlightGear link"), std::string::npos)
+            << cli->Err();
+        GTEST_SKIP() << "this build has no FlightGear link";
+    }
+    cli->Signal(SIGTERM);
+    EXPECT_EQ(cli->WaitForExit(kEndLimit), 0) << cli->Err();
+}
+
 struct StopCase {
     const char* name;
     std::vector<std::string> standin;  // empty: no module at all

@@ -33,7 +33,8 @@ void CliSessionFixture::Make(std::function<void()> body) {
         };
     };
     session = std::make_unique<CliSession>(
-        DialogServices{flags, status, settings, sleeper, worker("SimConnect"), worker("FSUIPC")},
+        DialogServices{flags, status, settings, sleeper, worker("SimConnect"), worker("FSUIPC"),
+                       worker("FlightGear")},
         output, [this](const std::string& file) {
             askedFiles.push_back(file);
             return std::optional<std::string>();
