@@ -36,6 +36,11 @@ class LandmarkLoaderTest : public ::testing::Test {
     ScriptedPrompt prompt;
 };
 
+// Appended rather than concatenated: GCC 12 warns of a false overlap for "text" + std::string.
+std::string Numbered(const char* prefix, int number) {
+    return std::string(prefix).append(std::to_string(number));
+}
+
 std::vector<std::string> Names(const PoiList& list) {
     std::vector<std::string> names;
     for (const PoiRecord& record : list) {
@@ -149,19 +154,20 @@ TEST_F(LandmarkLoaderTest, ALongLineKeepsItsFirst1023CharactersAndReadingGoesOn)
 TEST_F(LandmarkLoaderTest, LinesAcrossReadBlocksAreReadWhole) {
     // Far more than one read block, with lines of varying length so that block edges fall
     // inside lines, inside CR LF pairs and between them.
-    std::string content = "#" + std::string(300000, 'c') + "\n";
+    std::string content = std::string("#").append(300000, 'c').append("\n");
     const int count = 40000;
     for (int at = 0; at < count; ++at) {
-        content += "N" + std::to_string(at) + std::string(at % 7, ' ') + "," + std::to_string(at) +
-                   ",48.5,48.5,R" + std::to_string(at) + (at % 3 ? "\r\n" : "\n");
+        content.append(Numbered("N", at)).append(static_cast<std::size_t>(at % 7), ' ');
+        content.append(",").append(std::to_string(at)).append(",48.5,48.5,");
+        content.append(Numbered("R", at)).append(at % 3 ? "\r\n" : "\n");
     }
     const PoiList list = Load(content);
     ASSERT_EQ(list.size(), static_cast<std::size_t>(count));
     for (int at = 0; at < count; ++at) {
         const PoiRecord& record = list[static_cast<std::size_t>(at)];
-        ASSERT_EQ(record.name, "N" + std::to_string(at));
+        ASSERT_EQ(record.name, Numbered("N", at));
         ASSERT_EQ(record.value, at);
-        ASSERT_EQ(record.region, "R" + std::to_string(at));
+        ASSERT_EQ(record.region, Numbered("R", at));
     }
 }
 
@@ -170,7 +176,7 @@ TEST_F(LandmarkLoaderTest, ANulByteEndsALineThatGoesOnIntoTheNextReadBlock) {
     const std::string line = "A,1,0\0,0,rest\n"s;
     const std::size_t nulAt = line.find('\0');
     // The comment fills the first block up to the line, whose NUL is the block's last byte.
-    const std::string comment = "#" + std::string(kReadBlock - nulAt - 3, 'c') + "\n";
+    const std::string comment = std::string("#").append(kReadBlock - nulAt - 3, 'c').append("\n");
     const PoiList list = Load(comment + line + "B,2,0,0,r\n", 0.0, 0.0);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].name, "A");
@@ -192,7 +198,7 @@ TEST_F(LandmarkLoaderTest, AFileThatOpensReplacesTheListEvenWhenNothingFallsInTh
 TEST_F(LandmarkLoaderTest, AReloadKeepingFewerRecordsHoldsNoRoomForTheEarlierOnes) {
     std::string many;
     for (int at = 0; at < 1000; ++at) {
-        many += "N" + std::to_string(at) + ",1,48.5,48.5,r\n";
+        many.append(Numbered("N", at)).append(",1,48.5,48.5,r\n");
     }
     PoiList list;
     LoadInto(list, directory.WriteFile("many.csv", many));
