@@ -48,8 +48,7 @@ class DataFileFault : public testing::Test {
         rig.WriteDataFile("Lumeridan_Mountains.csv", Version("peak"));
         rig.WriteDataFile("Lumeridan_Others.csv", Version("other"));
         rig.ChooseSimConnect();
-        rig.PressSet();
-        ASSERT_TRUE(rig.WaitForStatus(DialogRig::kFsxConnected));
+        ASSERT_TRUE(rig.PressSetAndWaitFor(DialogRig::kFsxConnected));
         ASSERT_TRUE(rig.TickForSample());
         ASSERT_EQ(rig.Snapshot().cities, (NameGroups{{"old", kPerPlace}}));
     }
@@ -142,7 +141,7 @@ TEST_F(DataFileFault, BinaryGarbageAndInvalidUtf8AreReadAsBytesAndNothingBreaks)
     EXPECT_EQ(rig.Snapshot().cities.count("old"), 0u);
 
     rig.WriteDataFile(kCities, Version("\xff\xfe\xc0\xaf"));
-    FlyOn();
+    FlyOn(6);  // one turn of all six kinds, the two of cities among them
     EXPECT_EQ(rig.Snapshot().cities, (NameGroups{{"\xff\xfe\xc0\xaf", kPerPlace}}));
     bool shownAsIs = false;
     for (const ShownText& shown : rig.replay.ShownTexts()) {
@@ -177,7 +176,7 @@ TEST_F(DataFileFault, AFileReplacedDuringReloadsIsReadAsOneVersionOrTheOther) {
     // Thousands of cities in range would take the selection's pauses; other kinds are shown.
     rig.view.SetChecked(IDC_CITY_LARGEST, false);
     rig.view.SetChecked(IDC_CITY_NEAREST, false);
-    rig.PressSet();
+    ASSERT_TRUE(rig.PressSetAndWaitFor(DialogRig::kFsxConnected));
     const std::string versions[2] = {Version("old", kBig), Version("new", kBig)};
     rig.WriteDataFile(kCities, versions[0]);
     std::atomic<bool> done{false};

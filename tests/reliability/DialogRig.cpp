@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -83,8 +84,15 @@ DialogRig::DialogRig(const std::vector<FlightSample>& trackSamples, int pauseDiv
       module(endpoints, trackSamples),
       client(ProcessIpcPlatform(), sleeper),
       replay(trackPath),
-      environment{flags, status, sleeper,
+      environment{flags, linkStatus, sleeper,
                   [this](const FlightSample& sample) { AfterSample(sample); }} {
+    linkStatus.SetNotifier([this](const std::string& text) {
+        {
+            std::lock_guard lock(mutex_);
+            published_.push_back(text);
+        }
+        status.Publish(text);
+    });
     core.SetSleeper(coreSleeper);
     core.SetDataDirectory(dataDirectory);
     RegisterFsuipcDisplay(core.Displays(), client);
@@ -184,6 +192,29 @@ bool DialogRig::WaitForStatus(const std::string& text) {
 
 bool DialogRig::TickForSample() {
     const std::size_t before = Samples();
-    FireTimer();
-    return PumpUntil([&] { return Samples() > before; });
+    auto nextTick = std::chrono::steady_clock::now();
+    return PumpUntil([&] {
+        if (std::chrono::steady_clock::now() >= nextTick) {
+            FireTimer();
+            nextTick += std::chrono::milliseconds(50);
+        }
+        return Samples() > before;
+    });
+}
+
+std::size_t DialogRig::PublishedCount() const {
+    std::lock_guard lock(mutex_);
+    return published_.size();
+}
+
+bool DialogRig::PublishedSince(std::size_t first, const std::string& text) const {
+    std::lock_guard lock(mutex_);
+    return std::find(published_.begin() + static_cast<std::ptrdiff_t>(first), published_.end(),
+                     text) != published_.end();
+}
+
+bool DialogRig::PressSetAndWaitFor(const std::string& text) {
+    const std::size_t first = PublishedCount();
+    PressSet();
+    return PumpUntil([&] { return PublishedSince(first, text); }) && WaitForStatus(text);
 }

@@ -76,6 +76,9 @@ class DialogRig {
     void ChooseFsuipc();
     void ChooseSimConnect();
     void PressSet() { controller->OnSetClicked(); }
+    // Presses "&Set!" and runs the dialog thread until a worker started after the press has
+    // published text and the status line shows it; false after 10 s.
+    bool PressSetAndWaitFor(const std::string& text);
     void FireTimer() { controller->OnAnnounceTimer(); }
     // Closes the dialog: the view's close box, then the window going away.
     void Close();
@@ -85,8 +88,8 @@ class DialogRig {
     // The status line as the dialog shows it.
     std::string StatusLine() const;
     bool WaitForStatus(const std::string& text);
-    // Fires the timer and runs the dialog thread until the worker has handed one more sample to
-    // the core.
+    // Fires the timer, again every 50 ms as a timer keeps doing, and runs the dialog thread until
+    // the worker has handed one more sample to the core.
     bool TickForSample();
     CoreSnapshot Snapshot() const;
     std::size_t Samples() const { return Snapshot().samples; }
@@ -102,7 +105,8 @@ class DialogRig {
     ShortSleeper sleeper;
     PauseCounter candidatePauses{sleeper, std::chrono::milliseconds(10)};
     LinkFlags flags;
-    StatusChannel status;
+    StatusChannel status;      // the dialog's side
+    StatusChannel linkStatus;  // the workers' side: recorded, then passed on to status
     LandmarkCore core;
     StopAwareSleeper coreSleeper{candidatePauses, flags};
     InProcessModule module;
@@ -117,7 +121,11 @@ class DialogRig {
   private:
     void AfterSample(const FlightSample& sample);
 
+    std::size_t PublishedCount() const;
+    bool PublishedSince(std::size_t first, const std::string& text) const;
+
     mutable std::mutex mutex_;
+    std::vector<std::string> published_;
     CoreSnapshot snapshot_;
     std::vector<NameGroups> cityHistory_;
     std::atomic<bool> recordLists_{true};

@@ -34,14 +34,12 @@ class LinkFault : public testing::Test {
 
     void ConnectFsuipc() {
         rig.ChooseFsuipc();
-        rig.PressSet();
-        ASSERT_TRUE(rig.WaitForStatus(DialogRig::kFsConnected)) << rig.StatusLine();
+        ASSERT_TRUE(rig.PressSetAndWaitFor(DialogRig::kFsConnected)) << rig.StatusLine();
         ASSERT_TRUE(rig.TickForSample());
     }
     void ConnectSimConnect() {
         rig.ChooseSimConnect();
-        rig.PressSet();
-        ASSERT_TRUE(rig.WaitForStatus(DialogRig::kFsxConnected)) << rig.StatusLine();
+        ASSERT_TRUE(rig.PressSetAndWaitFor(DialogRig::kFsxConnected)) << rig.StatusLine();
         ASSERT_TRUE(rig.TickForSample());
     }
     // Fires the timer and waits until the worker has dealt with the tick, however it went.
@@ -104,8 +102,7 @@ TEST_P(FsuipcModuleFault, TheStatusStaysTrueAndTheNextSetBringsTheLinkBack) {
         EXPECT_EQ(rig.Samples(), samples);
     }
     // ...until "&Set!".
-    rig.PressSet();
-    ASSERT_TRUE(rig.WaitForStatus(DialogRig::kFsConnected)) << rig.StatusLine();
+    ASSERT_TRUE(rig.PressSetAndWaitFor(DialogRig::kFsConnected)) << rig.StatusLine();
     EXPECT_TRUE(rig.TickForSample());
 }
 
@@ -134,8 +131,7 @@ TEST_F(LinkFault, AModuleProcessKilledDuringAPollLeavesTheLinkLostUntilSet) {
     EXPECT_TRUE(rig.WaitForStatus(DialogRig::kFsLost)) << rig.StatusLine();
 
     ASSERT_TRUE(rig.module.Start());
-    rig.PressSet();
-    ASSERT_TRUE(rig.WaitForStatus(DialogRig::kFsConnected)) << rig.StatusLine();
+    ASSERT_TRUE(rig.PressSetAndWaitFor(DialogRig::kFsConnected)) << rig.StatusLine();
     EXPECT_TRUE(rig.TickForSample());
 }
 
@@ -148,9 +144,7 @@ TEST_F(LinkFault, ANeverAnsweringModuleIsLeftBySetWithoutWaitingForTheExchange) 
     ASSERT_TRUE(rig.PumpUntil([&] { return rig.module.Received() > received; }));
     EXPECT_EQ(rig.StatusLine(), DialogRig::kFsConnected);  // an exchange is still under way
     rig.module.SetMode(ModuleMode::Normal);
-    rig.PressSet();
-    ASSERT_TRUE(rig.WaitForStatus(DialogRig::kFsWaiting)) << rig.StatusLine();
-    ASSERT_TRUE(rig.WaitForStatus(DialogRig::kFsConnected)) << rig.StatusLine();
+    ASSERT_TRUE(rig.PressSetAndWaitFor(DialogRig::kFsConnected)) << rig.StatusLine();
     EXPECT_TRUE(rig.TickForSample());
 }
 
@@ -199,8 +193,7 @@ TEST_F(LinkFault, TheSimulatorQuittingSaysSoAndSetReconnects) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(rig.Samples(), samples);
     EXPECT_TRUE(rig.flags.tickPending);
-    rig.PressSet();
-    ASSERT_TRUE(rig.WaitForStatus(DialogRig::kFsxConnected));
+    ASSERT_TRUE(rig.PressSetAndWaitFor(DialogRig::kFsxConnected));
     EXPECT_TRUE(rig.TickForSample());
 }
 
@@ -210,8 +203,7 @@ TEST_F(LinkFault, ASimulatorGoneWithoutNoticeIsNotServedAndSetWaitsForItsReturn)
     const std::size_t samples = rig.Samples();
     ASSERT_TRUE(TickServed());
     EXPECT_EQ(rig.Samples(), samples);
-    rig.PressSet();
-    ASSERT_TRUE(rig.WaitForStatus(DialogRig::kFsxWaiting));
+    ASSERT_TRUE(rig.PressSetAndWaitFor(DialogRig::kFsxWaiting));
     rig.simulator.SetGone(false);
     ASSERT_TRUE(rig.WaitForStatus(DialogRig::kFsxConnected));
     EXPECT_TRUE(rig.TickForSample());

@@ -67,8 +67,8 @@ void Fly(bool simConnect) {
     } else {
         rig.ChooseFsuipc();
     }
-    rig.PressSet();
-    ASSERT_TRUE(rig.WaitForStatus(simConnect ? DialogRig::kFsxConnected : DialogRig::kFsConnected));
+    ASSERT_TRUE(
+        rig.PressSetAndWaitFor(simConnect ? DialogRig::kFsxConnected : DialogRig::kFsConnected));
     std::size_t afterFirstReload = 0;
     std::size_t outbound = 0;  // every area of the flight has been loaded once by then
     std::size_t highest = 0;

@@ -32,8 +32,7 @@ const BusyState kBusyStates[] = {
     {"connecting",  // no module: the worker retries its connection
      [](DialogRig& rig) {
          rig.ChooseFsuipc();
-         rig.PressSet();
-         ASSERT_TRUE(rig.WaitForStatus(DialogRig::kFsWaiting));
+         ASSERT_TRUE(rig.PressSetAndWaitFor(DialogRig::kFsWaiting));
      },
      [](DialogRig& rig) { ASSERT_TRUE(rig.module.Start()); }, false},
     {"exchanging",  // a module that never answers holds the handshake's send
@@ -49,8 +48,7 @@ const BusyState kBusyStates[] = {
      [](DialogRig& rig) {
          rig.WriteDataFile("Lumeridan_Cities.csv", LandmarkLines("city", 20000, 45.0, 7.0));
          rig.ChooseSimConnect();
-         rig.PressSet();
-         ASSERT_TRUE(rig.WaitForStatus(DialogRig::kFsxConnected));
+         ASSERT_TRUE(rig.PressSetAndWaitFor(DialogRig::kFsxConnected));
          rig.FireTimer();
          ASSERT_TRUE(rig.PumpUntil([&] { return rig.candidatePauses.Count() > 10; }));
      },
@@ -63,13 +61,16 @@ const BusyState kBusyStates[] = {
      [](DialogRig& rig) {
          std::filesystem::remove(rig.DataFile("Lumeridan_Cities.csv"));
          rig.ChooseSimConnect();
-         rig.PressSet();
-         ASSERT_TRUE(rig.WaitForStatus(DialogRig::kFsxConnected));
+         ASSERT_TRUE(rig.PressSetAndWaitFor(DialogRig::kFsxConnected));
          rig.FireTimer();
          // Not run: the question stays up.
          ASSERT_TRUE(WaitUntil([&] { return rig.view.PostedCount() > 0; }));
      },
-     [](DialogRig& rig) { WriteSmallFiles(rig); }, true},
+     [](DialogRig& rig) {
+         EXPECT_TRUE(rig.view.askedFiles.empty()) << "a question nobody waits for was shown";
+         WriteSmallFiles(rig);
+     },
+     true},
 };
 
 class BusyWorker : public testing::TestWithParam<BusyState> {
@@ -101,10 +102,9 @@ TEST_P(BusyWorker, RepeatedSetPressesHandOverAndTheLastOneBringsTheLinkBack) {
     } else {
         rig.ChooseFsuipc();
     }
-    rig.PressSet();
     const std::string connected =
         GetParam().simConnect ? DialogRig::kFsxConnected : DialogRig::kFsConnected;
-    ASSERT_TRUE(rig.WaitForStatus(connected)) << rig.StatusLine();
+    ASSERT_TRUE(rig.PressSetAndWaitFor(connected)) << rig.StatusLine();
     EXPECT_TRUE(rig.TickForSample());
     EXPECT_EQ(rig.StatusLine(), connected);
 }
@@ -130,8 +130,7 @@ TEST(TickStorm, TicksFasterThanTheWorkerServesThemAreServedOnceEachTimeAndNeverO
     DialogRig rig(StillTrack(kCruise, 50000));
     WriteSmallFiles(rig);
     rig.ChooseSimConnect();
-    rig.PressSet();
-    ASSERT_TRUE(rig.WaitForStatus(DialogRig::kFsxConnected));
+    ASSERT_TRUE(rig.PressSetAndWaitFor(DialogRig::kFsxConnected));
     constexpr int kTicks = 20000;
     for (int tick = 1; tick <= kTicks; ++tick) {
         rig.FireTimer();
@@ -159,9 +158,8 @@ TEST(TickStorm, BothLinksInTurnUnderTicksShowEveryLineThroughTheLinkThatRuns) {
         } else {
             rig.ChooseFsuipc();
         }
-        rig.PressSet();
-        ASSERT_TRUE(
-            rig.WaitForStatus(simConnect ? DialogRig::kFsxConnected : DialogRig::kFsConnected));
+        ASSERT_TRUE(rig.PressSetAndWaitFor(simConnect ? DialogRig::kFsxConnected
+                                                      : DialogRig::kFsConnected));
         for (int tick = 0; tick < 3; ++tick) {
             ASSERT_TRUE(rig.TickForSample());
         }
