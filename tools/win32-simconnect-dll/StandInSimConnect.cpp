@@ -1,5 +1,7 @@
 #include "tools/win32-simconnect-dll/StandInSimConnect.h"
 
+#include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <deque>
