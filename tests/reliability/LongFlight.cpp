@@ -74,15 +74,16 @@ void Fly(bool simConnect) {
     std::size_t highest = 0;
     std::size_t served = 0;
     // The replay substitute ends its track with the quit notice; the module stays on its last
-    // sample, so the FSUIPC flight ends with the track.
+    // sample, so the FSUIPC flight ends with the track. A tick fired again while a sample is on
+    // its way may bring one more, so the count is the core's, not the loop's.
     while (served < kSamples - 1) {
         ASSERT_TRUE(rig.TickForSample()) << "sample " << served << ": " << rig.StatusLine();
-        ++served;
+        served = rig.Samples();
         const std::size_t resident = ResidentBytes();
-        if (served == 1) {
+        if (afterFirstReload == 0) {
             afterFirstReload = resident;
         }
-        if (served == kSamples / 2) {
+        if (outbound == 0 && served >= kSamples / 2) {
             outbound = resident;
         }
         highest = std::max(highest, resident);
