@@ -41,8 +41,13 @@ std::string LinkProblem(const CliOptions& options) {
             ConfigureProcessLinks({options.replayTrack, options.flightGearEndpoint})) {
         return *problem;
     }
-    if (options.linkButton == IDC_LINK_FLIGHTGEAR && !ProcessOffersFlightGear()) {
-        return "--link flightgear: this program was built without the FlightGear link";
+    if (options.linkButton == IDC_LINK_FLIGHTGEAR) {
+        if (!ProcessOffersFlightGear()) {
+            return "--link flightgear: this program was built without the FlightGear link";
+        }
+        if (options.flightGearEndpoint.empty()) {
+            return FlightGearVariableProblem().value_or("");
+        }
     }
     if (options.linkButton == IDC_LINK_SIMCONNECT) {
         return ReplayTrackProblem();

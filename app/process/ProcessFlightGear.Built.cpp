@@ -1,6 +1,16 @@
 #include "app/process/ProcessFlightGear.h"
 
+#include <cstdlib>
+
 #include "links/flightgear/ProcessFlightGearLink.h"
+
+namespace {
+
+std::string Unreadable(const std::string& text) {
+    return "cannot read \"" + text + "\" as HOST:PORT (port 1 to 65535)";
+}
+
+}  // namespace
 
 WorkerEntry FlightGearWorker() {
     return [] { RunFlightGearLink(nullptr); };
@@ -17,8 +27,16 @@ void RegisterObservedFlightGearDisplay(TextDisplays& displays, const LineShown& 
 std::optional<std::string> UseFlightGearEndpoint(const std::string& text) {
     const std::optional<FlightGearEndpoint> endpoint = ParseFlightGearEndpoint(text);
     if (!endpoint) {
-        return "cannot read \"" + text + "\" as HOST:PORT (port 1 to 65535)";
+        return Unreadable(text);
     }
     SetFlightGearEndpoint(*endpoint);
     return std::nullopt;
+}
+
+std::optional<std::string> FlightGearVariableProblem() {
+    const char* value = std::getenv(kFlightGearEndpointVariable);
+    if (FlightGearEndpointFromVariable(value)) {
+        return std::nullopt;
+    }
+    return std::string(kFlightGearEndpointVariable) + ": " + Unreadable(value);
 }

@@ -16,3 +16,5 @@ WorkerEntry FlightGearWorker();
 void RegisterObservedFlightGearDisplay(TextDisplays& displays, const LineShown& onShown);
 // Takes HOST:PORT as the link's endpoint; returns why it cannot.
 std::optional<std::string> UseFlightGearEndpoint(const std::string& text);
+// See ProcessSetup.h.
+std::optional<std::string> FlightGearVariableProblem();

@@ -25,6 +25,10 @@ std::optional<std::string> ConfigureProcessLinks(const LinkOptions& options);
 // Whether this program was built with the FlightGear link.
 bool ProcessOffersFlightGear();
 
+// What is wrong with LUMERIDAN_FLIGHTGEAR, which the link would quietly pass over for its
+// default; nothing when it is unset, readable, or the link was not built.
+std::optional<std::string> FlightGearVariableProblem();
+
 // Prepares the process's landmark core and links for a settings dialog: the core's pauses give
 // way to a stop, every link's display is registered (telling onShown of each line a simulator
 // took) and the data files are looked for in dataDirectory (empty: the working directory). The

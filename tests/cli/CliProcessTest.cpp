@@ -70,13 +70,15 @@ class CliProcessTest : public ::testing::Test {
         return texts;
     }
 
-    std::unique_ptr<ChildProcess> StartCli(const std::vector<std::string>& arguments) {
+    // extraEnvironment adds to, or overrides, the test's own variables.
+    std::unique_ptr<ChildProcess> StartCli(
+        const std::vector<std::string>& arguments,
+        std::map<std::string, std::string> extraEnvironment = {}) {
         std::vector<std::string> command = Concat({LUMERIDAN_CLI_PATH}, arguments);
-        return std::make_unique<ChildProcess>(
-            command,
-            std::map<std::string, std::string>{{"LUMERIDAN_FSUIPC_DIR", channel},
-                                               {"LUMERIDAN_REPLAY_TRACK", ""}},
-            directory.Path(), "cli");
+        extraEnvironment.insert({{"LUMERIDAN_FSUIPC_DIR", channel},
+                                 {"LUMERIDAN_REPLAY_TRACK", ""},
+                                 {"LUMERIDAN_FLIGHTGEAR", ""}});
+        return std::make_unique<ChildProcess>(command, extraEnvironment, directory.Path(), "cli");
     }
 
     // The stand-in serving on the test's own channel; nullptr where there is none.
@@ -245,11 +247,34 @@ INSTANTIATE_TEST_SUITE_P(
                    "lumeridan-cli: --link simconnect: /nonexistent/track.csv: cannot open the "
                    "track file"}));
 
-TEST_F(CliProcessTest, RefusesAnUnreadableFlightGearEndpoint) {
-    auto cli = StartCli({"--link", "flightgear", "--flightgear", "localhost"});
+struct EndpointCase {
+    std::vector<std::string> arguments;
+    std::map<std::string, std::string> environment;
+    const char* noticeStart;
+};
+
+class CliFlightGearEndpointTest : public CliProcessTest,
+                                  public ::testing::WithParamInterface<EndpointCase> {};
+
+TEST_P(CliFlightGearEndpointTest, RefusesAnUnreadableEndpoint) {
+    auto cli =
+        StartCli(Concat({"--link", "flightgear"}, GetParam().arguments), GetParam().environment);
     ASSERT_EQ(cli->WaitForExit(kRunLimit), 2);
-    EXPECT_EQ(Lines(cli->Err()).at(0).rfind("lumeridan-cli: --flightgear: ", 0), 0u) << cli->Err();
+    if (cli->Err().find("built without the FlightGear link") != std::string::npos) {
+        GTEST_SKIP() << "this build has no FlightGear link";
+    }
+    EXPECT_EQ(Lines(cli->Err()).at(0).rfind(GetParam().noticeStart, 0), 0u) << cli->Err();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Endpoints, CliFlightGearEndpointTest,
+    ::testing::Values(
+        EndpointCase{{"--flightgear", "localhost"}, {}, "lumeridan-cli: --flightgear: cannot read"},
+        EndpointCase{{"--flightgear=:5400"}, {}, "lumeridan-cli: --flightgear: cannot read"},
+        // The option wins over the variable; without the option an unreadable one is refused.
+        EndpointCase{{},
+                     {{"LUMERIDAN_FLIGHTGEAR", "localhost:0"}},
+                     "lumeridan-cli: LUMERIDAN_FLIGHTGEAR: cannot read"}));
 
 // Nothing listens on port 1, so the link keeps waiting until the stop.
 TEST_F(CliProcessTest, WaitsForFlightGearAtTheGivenEndpointUntilStopped) {
