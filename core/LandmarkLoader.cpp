@@ -30,7 +30,9 @@ bool InLongitudeBand(double longitude, double cosLatitude, const FlightSample& s
 // line; the value and the texts only for the lines that are kept.
 void ReadLandmarks(LineReader& reader, PoiList& list, double cosLatitude,
                    const FlightSample& sample) {
-    LineReader::LineBuffer line;
+    // Aligned so that copying into it and searching it take the same path through the library
+    // whatever the stack layout; unaligned, the cost a line varied by 2% between programs.
+    alignas(64) LineReader::LineBuffer line;
     while (const std::optional<std::size_t> length = reader.NextLine(line)) {
         if (IsSkipped(line, *length)) {
             continue;
