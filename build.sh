@@ -13,7 +13,7 @@ RUN_PACKAGES=(ca-certificates cmake ninja-build g++ pkg-config qt6-base-dev libc
               nlohmann-json3-dev)
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" clang libclang-rt-14-dev llvm libgtest-dev libgmock-dev
                googletest g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 wine xvfb xauth
-               imagemagick python3 libbenchmark-dev valgrind gawk)
+               imagemagick python3 libbenchmark-dev valgrind gawk locales)
 BENCH_PACKAGES=("${RUN_PACKAGES[@]}" libbenchmark-dev valgrind gawk libgtest-dev)
 
 install_missing() {
@@ -120,6 +120,9 @@ run_dialog() {
 command_test() {
     install_missing "${TEST_PACKAGES[@]}"
     local fuzz_seconds=${FUZZ_SECONDS:-45}
+    # The dialog's test checks number parsing under a locale with a decimal comma.
+    locale -a 2>/dev/null | grep -qi '^de_DE.utf8$' || localedef -i de_DE -f UTF-8 de_DE.UTF-8 ||
+        echo "de_DE.UTF-8 could not be made; the locale check will be skipped"
 
     echo "== debug build (g++, warnings as errors)"
     configure build/debug -DCMAKE_BUILD_TYPE=Debug -DLUMERIDAN_BENCH=ON
