@@ -1,8 +1,6 @@
 #include "LandmarkLoader.h"
 
-#include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -70,36 +68,6 @@ void GiveBackSpareCapacity(PoiList& loaded) {
     }
 }
 
-// What changes when another program writes to a file: its size and its time of last writing.
-struct FileStamp {
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type writeTime;
-    bool operator==(const FileStamp&) const = default;
-};
-
-std::optional<FileStamp> StampOf(const std::string& path) {
-    std::error_code error;
-    FileStamp stamp;
-    stamp.size = std::filesystem::file_size(path, error);
-    if (!error) {
-        stamp.writeTime = std::filesystem::last_write_time(path, error);
-    }
-    return error ? std::nullopt : std::optional<FileStamp>(stamp);
-}
-
-// A file that another program rewrites while it is read would give a list holding parts of
-// both versions. A read counts only when the file's stamp is the same after it as before it, and
-// the file was last written well before the read began: file times move in coarse ticks, so a
-// write in the same tick as the read's start would not change the stamp. Otherwise the file is
-// read again; one that keeps changing leaves the list as it was, for the next reload to take.
-constexpr int kReadAttempts = 3;
-constexpr std::chrono::milliseconds kSettledAfter{50};
-
-bool Settled(const std::optional<FileStamp>& stamp) {
-    return !stamp ||
-           std::filesystem::file_time_type::clock::now() - stamp->writeTime > kSettledAfter;
-}
-
 }  // namespace
 
 void LoadLandmarkFile(const char* fileName, PoiList& list, const AnnouncerSettings& settings,
@@ -116,16 +84,9 @@ void LoadLandmarkFile(const char* fileName, PoiList& list, const AnnouncerSettin
     }
     // The new list is built aside and swapped in whole, so the list is always either the
     // previous load or this one, never a part of it.
-    for (int attempt = 0; attempt < kReadAttempts && reader; ++attempt) {
-        const std::optional<FileStamp> before = StampOf(path);
-        PoiList loaded;
-        ReserveForReload(loaded, list.size());
-        ReadLandmarks(*reader, loaded, settings.cosLatitude, sample);
-        if (Settled(before) && StampOf(path) == before) {
-            GiveBackSpareCapacity(loaded);
-            list.swap(loaded);
-            return;
-        }
-        reader = LineReader::Open(path);
-    }
+    PoiList loaded;
+    ReserveForReload(loaded, list.size());
+    ReadLandmarks(*reader, loaded, settings.cosLatitude, sample);
+    GiveBackSpareCapacity(loaded);
+    list.swap(loaded);
 }

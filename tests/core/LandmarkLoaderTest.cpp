@@ -2,13 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <fstream>
 #include <limits>
-#include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/core/CoreTestSupport.h"
@@ -245,37 +240,3 @@ TEST_F(LandmarkLoaderTest, ADirectoryCountsAsAFileThatCannotBeOpened) {
 }
 
 }  // namespace
-
-// Another program rewrites the file in place, byte for byte, now and then while reloads read it.
-TEST_F(LandmarkLoaderTest, AFileRewrittenInPlaceDuringReloadsGivesOneVersionOrTheOther) {
-    auto version = [](const char* name) {
-        std::string content;
-        for (int line = 0; line < 20000; ++line) {
-            content += name;
-            content += ",1,48.5,48.5,Region\n";
-        }
-        return content;
-    };
-    const std::string path = directory.WriteFile("Lumeridan_Cities.csv", version("aaaa"));
-    std::atomic<bool> done{false};
-    std::thread writer([&] {
-        for (int rewrite = 0; !done; ++rewrite) {
-            std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-            file << version(rewrite % 2 ? "aaaa" : "bbbb");
-            file.close();
-            std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        }
-    });
-    int whole = 0;
-    for (int load = 0; load < 100; ++load) {
-        PoiList list;
-        LoadInto(list, path);
-        const std::vector<std::string> all = Names(list);
-        const std::set<std::string> names(all.begin(), all.end());
-        EXPECT_LE(names.size(), 1u) << "load " << load << " mixed two versions";
-        whole += all.size() == 20000 ? 1 : 0;
-    }
-    EXPECT_GT(whole, 0) << "no load took the file between its rewrites";
-    done = true;
-    writer.join();
-}
