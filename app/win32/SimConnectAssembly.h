@@ -7,10 +7,10 @@
 // The simulator's client library is a side-by-side assembly. Naming it in the process manifest
 // would stop the program from starting wherever the assembly is not installed, so the
 // dependency lives in a manifest resource of its own, and an activation context built from that
-// resource is made active only while a SimConnect worker runs: LoadLibraryW("SimConnect.dll")
-// inside the worker then finds the installed assembly. Without the assembly (or on a 64-bit
-// build, which cannot load the 32-bit library), the context cannot be built and the worker runs
-// with the ordinary DLL search, which finds a SimConnect.dll beside the program.
+// resource is made active only while a SimConnect worker runs: loading "SimConnect.dll" inside
+// the worker then finds the installed assembly. Without the assembly (or on a 64-bit build,
+// which cannot load the 32-bit library), the context cannot be built and the worker runs with the
+// safe DLL search (the program's folder and the system's, never the current directory).
 class SimConnectAssembly {
   public:
     // manifestId: the RT_MANIFEST resource of module that names the assembly.
