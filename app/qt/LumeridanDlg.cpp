@@ -25,7 +25,7 @@ namespace {
 enum class Kind { Radio, NumberBox, StatusBox, CheckBox, PushButton, Label, CentredLabel, Group };
 
 // One control of template 102, in template order, which is also the tab order.
-struct ControlSpec {
+struct ControlTemplate {
     Kind kind;
     int id;  // 0 for the statics and group boxes
     const char* text;
@@ -37,7 +37,7 @@ constexpr std::int32_t kAnnounceTimerId = 1;
 // The shortest interval the platform timers give; a period of 0 asks for this.
 constexpr std::int32_t kShortestTimerMs = 10;
 
-constexpr std::array<ControlSpec, 31> kControls{{
+constexpr std::array<ControlTemplate, 31> kControls{{
     {Kind::Radio, IDC_LINK_SIMCONNECT, "FSX (Sim&Connect)", 20, 20, 73, 10},
     {Kind::Radio, IDC_LINK_FSUIPC, "FS2004/FSX (FS&UIPC)", 114, 20, 87, 10},
     {Kind::Radio, IDC_LINK_FLIGHTGEAR, "&FlightGear", 20, 32, 50, 10},
@@ -71,9 +71,9 @@ constexpr std::array<ControlSpec, 31> kControls{{
     {Kind::CentredLabel, 0, "<a href=\"about\">About Lumeridan...</a>", 7, 231, 196, 8},
 }};
 
-QWidget* MakeControl(const ControlSpec& spec, QWidget* parent) {
-    const QString text = QString::fromUtf8(spec.text);
-    switch (spec.kind) {
+QWidget* MakeControl(const ControlTemplate& entry, QWidget* parent) {
+    const QString text = QString::fromUtf8(entry.text);
+    switch (entry.kind) {
         case Kind::Radio:
             return new QRadioButton(text, parent);
         case Kind::CheckBox:
@@ -86,8 +86,8 @@ QWidget* MakeControl(const ControlSpec& spec, QWidget* parent) {
         case Kind::NumberBox:
         case Kind::StatusBox: {
             auto* box = new QLineEdit(parent);
-            box->setReadOnly(spec.kind == Kind::StatusBox);
-            box->setAlignment(spec.kind == Kind::NumberBox ? Qt::AlignRight : Qt::AlignLeft);
+            box->setReadOnly(entry.kind == Kind::StatusBox);
+            box->setAlignment(entry.kind == Kind::NumberBox ? Qt::AlignRight : Qt::AlignLeft);
             return box;
         }
         case Kind::Group:
@@ -95,9 +95,9 @@ QWidget* MakeControl(const ControlSpec& spec, QWidget* parent) {
         case Kind::Label:
         case Kind::CentredLabel: {
             auto* label = new QLabel(text, parent);
-            label->setTextFormat(spec.kind == Kind::Label ? Qt::PlainText : Qt::RichText);
-            label->setAlignment(spec.kind == Kind::Label ? Qt::AlignLeft | Qt::AlignVCenter
-                                                         : Qt::AlignCenter);
+            label->setTextFormat(entry.kind == Kind::Label ? Qt::PlainText : Qt::RichText);
+            label->setAlignment(entry.kind == Kind::Label ? Qt::AlignLeft | Qt::AlignVCenter
+                                                          : Qt::AlignCenter);
             return label;
         }
     }
@@ -128,26 +128,27 @@ void CLumeridanDlg::CreateControls() {
     const DialogUnits units(font());
     QWidget* previous = nullptr;
     QList<QWidget*> groupBoxes;
-    for (const ControlSpec& spec : kControls) {
-        QWidget* control = MakeControl(spec, this);
-        QRect place = units.Rect(spec.x, spec.y, spec.width, spec.height);
-        if (spec.kind == Kind::Label || spec.kind == Kind::Radio || spec.kind == Kind::CheckBox) {
+    for (const ControlTemplate& entry : kControls) {
+        QWidget* control = MakeControl(entry, this);
+        QRect place = units.Rect(entry.x, entry.y, entry.width, entry.height);
+        if (entry.kind == Kind::Label || entry.kind == Kind::Radio ||
+            entry.kind == Kind::CheckBox) {
             // This toolkit's check marks and fonts can be wider than the template's; a text
             // must never be cut off.
             place.setWidth(std::max(place.width(), control->sizeHint().width()));
         }
         control->setGeometry(place);
-        if (spec.id != 0) {
-            control->setObjectName(QString::number(spec.id));
-            controls_[static_cast<ControlId>(spec.id)] = control;
+        if (entry.id != 0) {
+            control->setObjectName(QString::number(entry.id));
+            controls_[static_cast<ControlId>(entry.id)] = control;
             control->setFocusPolicy(Qt::StrongFocus);
             if (previous) {
                 setTabOrder(previous, control);
             }
             previous = control;
-        } else if (spec.kind == Kind::Group) {
+        } else if (entry.kind == Kind::Group) {
             groupBoxes.append(control);
-        } else if (spec.kind == Kind::CentredLabel) {
+        } else if (entry.kind == Kind::CentredLabel) {
             connect(static_cast<QLabel*>(control), &QLabel::linkActivated, this,
                     &CLumeridanDlg::ShowAboutBox);
         }
