@@ -8,7 +8,7 @@
 // (UWM_STATUS_CHANGED), which copies the text into its status line. The text is guarded and each
 // notification carries its own copy, so the two threads never share it unguarded.
 class StatusChannel {
-public:
+  public:
     using Notifier = std::function<void(const std::string& text)>;
 
     // Installed by the front-end at start-up, before any worker runs.
@@ -18,7 +18,7 @@ public:
     // Dialog side: a copy of statusText.
     std::string Text() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::string statusText_;
     Notifier notifier_;

@@ -10,7 +10,7 @@
 // Records every pause instead of waiting it out. An optional hook runs on each pause (on the
 // sleeping thread), so a test can act "while" the code under test waits, e.g. raise a flag.
 class RecordingSleeper final : public Sleeper {
-public:
+  public:
     using Hook = std::function<void(std::chrono::milliseconds)>;
 
     void Sleep(std::chrono::milliseconds duration) override;
@@ -21,7 +21,7 @@ public:
     std::size_t Count(std::chrono::milliseconds duration) const;
     void Clear();
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::chrono::milliseconds> pauses_;
     Hook hook_;

@@ -9,8 +9,8 @@ TempDirectory::TempDirectory() {
     std::random_device random;
     const auto base = std::filesystem::temp_directory_path();
     do {
-        path_ = base / ("lumeridan-test-" + std::to_string(random()) + "-" +
-                        std::to_string(counter++));
+        path_ =
+            base / ("lumeridan-test-" + std::to_string(random()) + "-" + std::to_string(counter++));
     } while (!std::filesystem::create_directory(path_));
 }
 

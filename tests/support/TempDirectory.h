@@ -6,7 +6,7 @@
 // A fresh directory under the system's temporary directory, removed with everything in it when
 // the object goes away.
 class TempDirectory {
-public:
+  public:
     TempDirectory();
     ~TempDirectory();
     TempDirectory(const TempDirectory&) = delete;
@@ -16,6 +16,6 @@ public:
     // Writes content (bytes as given) to name inside the directory and returns its full path.
     std::string WriteFile(const std::string& name, const std::string& content) const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
