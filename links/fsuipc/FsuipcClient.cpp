@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "links/fsuipc/FsuipcOffsets.h"
+
 using namespace request_block;
 
 namespace {
@@ -13,9 +15,6 @@ constexpr const char* kServerClass = "UIPCMAIN";
 constexpr const char* kFallbackServerClass = "FS98MAIN";
 constexpr const char* kMessageName = "FsasmLib:IPC";
 
-constexpr std::uint32_t kVersionWord1Offset = 0x3304;
-constexpr std::uint32_t kVersionWord2Offset = 0x3308;
-constexpr std::uint32_t kClientVersionOffset = 0x330A;
 constexpr std::uint32_t kLowestModuleVersion = 0x19980005;
 constexpr std::uint32_t kModuleSignature = 0xFADE;
 constexpr int kHandshakeAttempts = 5;
@@ -101,12 +100,12 @@ bool CFSUIPC::RunHandshake() {
         if (versionWord1_ != 0 && versionWord2_ != 0) {
             break;
         }
-        if (!QueueRead(kVersionWord1Offset, &versionWord1_) ||
-            !QueueRead(kVersionWord2Offset, &versionWord2_)) {
+        if (!QueueRead(fsuipc_offset::kVersionWord1, &versionWord1_) ||
+            !QueueRead(fsuipc_offset::kVersionWord2, &versionWord2_)) {
             return false;
         }
-        if (attempt == 1 &&
-            !QueueWrite(kClientVersionOffset, sizeof clientVersionBytes, clientVersionBytes)) {
+        if (attempt == 1 && !QueueWrite(fsuipc_offset::kClientVersion, sizeof clientVersionBytes,
+                                        clientVersionBytes)) {
             return false;
         }
         if (!Exchange()) {

@@ -6,6 +6,7 @@
 
 #include "core/AnnouncerSettings.h"
 #include "links/fsuipc/FsuipcConversions.h"
+#include "links/fsuipc/FsuipcOffsets.h"
 
 namespace {
 
@@ -15,15 +16,6 @@ constexpr const char* kLostText = "Lost connection with FS!";
 
 constexpr std::chrono::milliseconds kConnectRetryPause{3000};
 constexpr std::chrono::milliseconds kLoopPause{100};
-
-constexpr std::uint32_t kLatitudeHighOffset = 0x564;
-constexpr std::uint32_t kLatitudeLowOffset = 0x560;
-constexpr std::uint32_t kLongitudeHighOffset = 0x56C;
-constexpr std::uint32_t kLongitudeLowOffset = 0x568;
-constexpr std::uint32_t kAltitudeOffset = 0x574;
-constexpr std::uint32_t kHeadingOffset = 0x580;
-constexpr std::uint32_t kMessageTextOffset = 0x3380;
-constexpr std::uint32_t kMessageTimeOffset = 0x32FA;
 
 // False when a stop ended the wait before the module was found.
 bool ConnectUnlessStopped(LinkEnvironment& environment, CFSUIPC& client) {
@@ -78,12 +70,12 @@ void FsuipcPollSample(CFSUIPC& client,
         return;
     }
     FsuipcPositionWords words;
-    client.QueueRead(kLatitudeHighOffset, &words.latHigh);
-    client.QueueRead(kLatitudeLowOffset, &words.latLow);
-    client.QueueRead(kLongitudeHighOffset, &words.lonHigh);
-    client.QueueRead(kLongitudeLowOffset, &words.lonLow);
-    client.QueueRead(kAltitudeOffset, &words.altitudeMetres);
-    client.QueueRead(kHeadingOffset, &words.headingRaw);
+    client.QueueRead(fsuipc_offset::kLatitudeHigh, &words.latHigh);
+    client.QueueRead(fsuipc_offset::kLatitudeLow, &words.latLow);
+    client.QueueRead(fsuipc_offset::kLongitudeHigh, &words.lonHigh);
+    client.QueueRead(fsuipc_offset::kLongitudeLow, &words.lonLow);
+    client.QueueRead(fsuipc_offset::kAltitude, &words.altitudeMetres);
+    client.QueueRead(fsuipc_offset::kHeading, &words.headingRaw);
     if (!client.Exchange()) {
         return;
     }
@@ -96,12 +88,12 @@ void FsuipcPollSample() {
 
 bool FsuipcShowText(CFSUIPC& client, const char* text, std::uint16_t displaySec) {
     const std::size_t textBytes = std::strlen(text) + 1;
-    client.QueueWrite(kMessageTextOffset,
+    client.QueueWrite(fsuipc_offset::kMessageText,
                       static_cast<std::uint32_t>(std::min<std::size_t>(textBytes, UINT32_MAX)),
                       text);
     const std::uint8_t timeBytes[2] = {static_cast<std::uint8_t>(displaySec),
                                        static_cast<std::uint8_t>(displaySec >> 8)};
-    client.QueueWrite(kMessageTimeOffset, sizeof timeBytes, timeBytes);
+    client.QueueWrite(fsuipc_offset::kMessageTime, sizeof timeBytes, timeBytes);
     return client.Exchange();
 }
 

@@ -4,24 +4,20 @@
 #include <cstring>
 #include <string>
 
+#include "links/fsuipc/FsuipcOffsets.h"
 #include "links/fsuipc/RequestBlock.h"
 #include "tools/fsuipc-standin/PositionEncoding.h"
 
 namespace {
 
-constexpr std::uint32_t kVersionWord1Offset = 0x3304;
-constexpr std::uint32_t kVersionWord2Offset = 0x3308;
 constexpr std::uint32_t kModuleVersion = 0x39200000;
 constexpr std::uint32_t kTooOldModuleVersion = 0x19980004;
 constexpr std::uint32_t kModuleSignature = 0xFADE0007;
-constexpr std::uint32_t kPositionFirst = 0x560;
-constexpr std::uint32_t kPositionEnd = 0x584;
-constexpr std::uint32_t kMessageTextOffset = 0x3380;
-constexpr std::uint32_t kMessageTimeOffset = 0x32FA;
 
 bool ReadsPosition(const RequestRecord& record) {
-    return record.type == request_block::kReadType && record.offset >= kPositionFirst &&
-           record.offset < kPositionEnd;
+    return record.type == request_block::kReadType &&
+           record.offset >= fsuipc_offset::kLatitudeLow &&
+           record.offset < fsuipc_offset::kPositionEnd;
 }
 
 bool WritesTo(const RequestRecord& record, std::uint32_t offset) {
@@ -59,10 +55,10 @@ ModuleServer::Outcome FsuipcStandin::Serve(std::uint8_t* block, std::size_t bloc
     }
     // The client's own version write at 0x330A lands on the second word; a real module keeps
     // reporting its signature regardless.
-    offsets_.Store32(kVersionWord1Offset, options_.misbehaviour == Misbehaviour::RejectVersion
-                                              ? kTooOldModuleVersion
-                                              : kModuleVersion);
-    offsets_.Store32(kVersionWord2Offset, kModuleSignature);
+    offsets_.Store32(fsuipc_offset::kVersionWord1,
+                     options_.misbehaviour == Misbehaviour::RejectVersion ? kTooOldModuleVersion
+                                                                          : kModuleVersion);
+    offsets_.Store32(fsuipc_offset::kVersionWord2, kModuleSignature);
     const std::vector<RequestRecord> records = ParseRequestBlock(block, blockSize);
     UpdatePosition(records);
     ApplyRequestRecords(block, records, offsets_);
@@ -100,14 +96,14 @@ void FsuipcStandin::ReportTexts(const std::uint8_t* block,
                                 const std::vector<RequestRecord>& records) {
     std::uint32_t timeBytes = 0;
     for (const RequestRecord& record : records) {
-        if (WritesTo(record, kMessageTimeOffset)) {
+        if (WritesTo(record, fsuipc_offset::kMessageTime)) {
             timeBytes = record.size;
         }
     }
     std::uint8_t seconds[2];
-    offsets_.Read(kMessageTimeOffset, seconds, sizeof seconds);
+    offsets_.Read(fsuipc_offset::kMessageTime, seconds, sizeof seconds);
     for (const RequestRecord& record : records) {
-        if (!WritesTo(record, kMessageTextOffset)) {
+        if (!WritesTo(record, fsuipc_offset::kMessageText)) {
             continue;
         }
         const char* text = reinterpret_cast<const char*>(block + record.dataPosition);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "links/fsuipc/FsuipcOffsets.h"
+
 namespace {
 
 constexpr double kTwoTo32 = 4294967296.0;
@@ -40,10 +42,10 @@ FsuipcPositionWords EncodePositionWords(const FlightSample& sample) {
 
 void StorePosition(const FlightSample& sample, ModuleOffsets& offsets) {
     const FsuipcPositionWords words = EncodePositionWords(sample);
-    offsets.Store32(0x560, words.latLow);
-    offsets.Store32(0x564, words.latHigh);
-    offsets.Store32(0x568, words.lonLow);
-    offsets.Store32(0x56C, words.lonHigh);
-    offsets.Store32(0x574, words.altitudeMetres);
-    offsets.Store32(0x580, words.headingRaw);
+    offsets.Store32(fsuipc_offset::kLatitudeLow, words.latLow);
+    offsets.Store32(fsuipc_offset::kLatitudeHigh, words.latHigh);
+    offsets.Store32(fsuipc_offset::kLongitudeLow, words.lonLow);
+    offsets.Store32(fsuipc_offset::kLongitudeHigh, words.lonHigh);
+    offsets.Store32(fsuipc_offset::kAltitude, words.altitudeMetres);
+    offsets.Store32(fsuipc_offset::kHeading, words.headingRaw);
 }

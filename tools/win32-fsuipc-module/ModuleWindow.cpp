@@ -1,15 +1,14 @@
 #include "tools/win32-fsuipc-module/ModuleWindow.h"
 
+#include "links/fsuipc/FsuipcOffsets.h"
+#include "links/fsuipc/RequestBlock.h"
 #include "tools/fsuipc-standin/PositionEncoding.h"
 #include "tools/fsuipc-standin/RequestRecords.h"
 
 namespace {
 
-constexpr std::uint32_t kVersionWord1Offset = 0x3304;
-constexpr std::uint32_t kVersionWord2Offset = 0x3308;
 constexpr std::uint32_t kModuleVersion = 0x19980005;
 constexpr std::uint32_t kModuleSignature = 0xFADE0001;
-constexpr std::size_t kBlockSize = 0x8000;
 constexpr DWORD kAtomNameCapacity = 256;
 
 }  // namespace
@@ -22,8 +21,8 @@ void ModuleWindow::PresentVersion() {
     // A client's handshake writes its own version over the signature's half (0x330A); the module
     // shows its words afresh to every client.
     if (settings_.versionAccepted) {
-        offsets_.Store32(kVersionWord1Offset, kModuleVersion);
-        offsets_.Store32(kVersionWord2Offset, kModuleSignature);
+        offsets_.Store32(fsuipc_offset::kVersionWord1, kModuleVersion);
+        offsets_.Store32(fsuipc_offset::kVersionWord2, kModuleSignature);
     }
 }
 
@@ -85,7 +84,7 @@ LRESULT ModuleWindow::ServeRequest(ATOM atom) {
     auto* block = static_cast<std::uint8_t*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0));
     if (block != nullptr) {
         PresentVersion();
-        ApplyRequestRecords(block, ParseRequestBlock(block, kBlockSize), offsets_);
+        ApplyRequestRecords(block, ParseRequestBlock(block, request_block::kBlockSize), offsets_);
         UnmapViewOfFile(block);
     }
     CloseHandle(mapping);
