@@ -21,3 +21,14 @@ constexpr std::size_t kMaxLineLength = 124;
 // The line announcing record for kind: at most kMaxLineLength characters.
 std::string FormatAnnouncement(PoiKind kind, std::int32_t clock, std::int32_t distanceNm,
                                const PoiRecord& record);
+
+// What the core decided for one sample: the line and everything it was made from, so that each
+// output (the simulator's text, speech, the window) can word or draw it its own way.
+struct Announcement {
+    PoiKind kind = LargestCity;
+    std::string text;  // at most kMaxLineLength characters
+    std::int32_t displaySec = 0;
+    std::int32_t clock = 0;
+    std::int32_t distanceNm = 0;
+    PoiRecord landmark;
+};

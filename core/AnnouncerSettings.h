@@ -4,16 +4,17 @@
 
 #include "RelaxedAtomic.h"
 
-// The value of AnnouncerSettings::linkMode: which link's display operation shows a line.
-enum LinkMode : std::int32_t {
-    LinkSimConnect = 0,
-    LinkFsuipc = 1,
-    LinkFlightGear = 2,
+// The value of AnnouncerSettings::linkMode: which link's worker runs and shows the lines.
+enum class LinkMode : std::int32_t {
+    SimConnect = 0,
+    Fsuipc = 1,
+    FlightGear = 2,
+    XPlane = 3,
 };
 
 // The seven values the settings dialog writes together on each accepted "&Set!".
 struct DialogSettings {
-    std::int32_t linkMode = LinkFsuipc;
+    LinkMode linkMode = LinkMode::Fsuipc;
     std::int32_t scanRangeNm = 100;
     std::uint8_t frontOnly = 1;
     std::int32_t suppressBelowFt = 10000;
@@ -36,7 +37,7 @@ struct AnnouncerSettings {
 
     // Overwrites linkMode through kindMask, in field order; cosLatitude is left alone.
     void Apply(const DialogSettings& values) {
-        linkMode = values.linkMode;
+        linkMode = static_cast<std::int32_t>(values.linkMode);
         scanRangeNm = values.scanRangeNm;
         frontOnly = values.frontOnly;
         suppressBelowFt = values.suppressBelowFt;

@@ -62,17 +62,17 @@ LandmarkCore::LandmarkCore() : sleeper_(&RealSleeper()), prompt_(&CancellingProm
     lastLoadSample.altitudeFt = -1.0;
 }
 
-void LandmarkCore::ProcessSample(const FlightSample& sample) {
+std::optional<Announcement> LandmarkCore::ProcessSample(const FlightSample& sample) {
     AnnouncerSettings& settings = GetActiveSettings();
     if (TruncateToInt32(sample.altitudeFt) < settings.suppressBelowFt) {
-        return;
+        return std::nullopt;
     }
     if (!IsFinite(sample)) {
-        return;
+        return std::nullopt;
     }
     settings.cosLatitude = std::cos(sample.latitude * kRadiansPerDegree);
     RefreshLandmarks(sample, settings);
-    AnnounceNext(sample, settings);
+    return AnnounceNext(sample, settings);
 }
 
 void LandmarkCore::RefreshLandmarks(const FlightSample& sample, const AnnouncerSettings& settings) {
@@ -95,7 +95,8 @@ void LandmarkCore::RefreshLandmarks(const FlightSample& sample, const AnnouncerS
     lastLoadSample = sample;
 }
 
-void LandmarkCore::AnnounceNext(const FlightSample& sample, const AnnouncerSettings& settings) {
+std::optional<Announcement> LandmarkCore::AnnounceNext(const FlightSample& sample,
+                                                       const AnnouncerSettings& settings) {
     const std::uint32_t kindMask = settings.kindMask;
     for (std::int32_t attempt = 0; attempt < kPoiKindCount; ++attempt) {
         const std::int32_t kind = kindCursor;
@@ -110,15 +111,15 @@ void LandmarkCore::AnnounceNext(const FlightSample& sample, const AnnouncerSetti
         const std::int32_t index =
             SelectLandmark(settings, list, sample, plan.largest, clock, distanceNm, *sleeper_);
         if (index >= 0) {
-            const std::string line =
-                FormatAnnouncement(static_cast<PoiKind>(kind), clock, distanceNm,
-                                   list[static_cast<std::size_t>(index)]);
-            displays_.Show(settings.linkMode, line.c_str(), settings.displaySec);
-            return;
+            const PoiRecord& landmark = list[static_cast<std::size_t>(index)];
+            const auto poiKind = static_cast<PoiKind>(kind);
+            return Announcement{poiKind,  FormatAnnouncement(poiKind, clock, distanceNm, landmark),
+                                settings.displaySec, clock, distanceNm, landmark};
         }
     }
     // Six failed tries bring the cursor back to where it started; it still moves on by one.
     kindCursor = NextKind(kindCursor);
+    return std::nullopt;
 }
 
 std::string LandmarkCore::DataPath(const char* fileName) const {

@@ -1,15 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "Announcer.h"
 #include "AnnouncerSettings.h"
 #include "DataFilePrompt.h"
 #include "FlightSample.h"
 #include "PoiRecord.h"
 #include "Sleeper.h"
-#include "TextDisplays.h"
 
 // Everything the core keeps between samples: the settings block, the three landmark lists, where
 // they were loaded and which kind is announced next. The program runs one of these (see
@@ -22,17 +23,18 @@ class LandmarkCore {
     AnnouncerSettings& GetActiveSettings() { return settings_; }
 
     // Drops samples below the suppression altitude; otherwise stores the cosine of the latitude,
-    // reloads the lists when the aircraft has left the loaded area and announces the next line.
-    void ProcessSample(const FlightSample& sample);
+    // reloads the lists when the aircraft has left the loaded area and returns the next line, or
+    // nothing when no enabled kind has a landmark in range.
+    std::optional<Announcement> ProcessSample(const FlightSample& sample);
     void RefreshLandmarks(const FlightSample& sample, const AnnouncerSettings& settings);
-    void AnnounceNext(const FlightSample& sample, const AnnouncerSettings& settings);
+    std::optional<Announcement> AnnounceNext(const FlightSample& sample,
+                                             const AnnouncerSettings& settings);
 
     // Services; set them before a worker starts using this core.
     void SetSleeper(Sleeper& sleeper) { sleeper_ = &sleeper; }
     void SetPrompt(DataFilePrompt& prompt) { prompt_ = &prompt; }
     // Directory the three data files are opened in; empty means the working directory.
     void SetDataDirectory(std::string directory) { dataDirectory_ = std::move(directory); }
-    TextDisplays& Displays() { return displays_; }
 
     PoiList cityList;
     PoiList mountainList;
@@ -47,5 +49,4 @@ class LandmarkCore {
     Sleeper* sleeper_;
     DataFilePrompt* prompt_;
     std::string dataDirectory_;
-    TextDisplays displays_;
 };

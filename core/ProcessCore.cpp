@@ -11,6 +11,6 @@ AnnouncerSettings& GetActiveSettings() {
     return ProcessLandmarkCore().GetActiveSettings();
 }
 
-void ProcessSample(const FlightSample& sample) {
-    ProcessLandmarkCore().ProcessSample(sample);
+std::optional<Announcement> ProcessSample(const FlightSample& sample) {
+    return ProcessLandmarkCore().ProcessSample(sample);
 }

@@ -5,7 +5,7 @@ void StatusChannel::SetNotifier(Notifier notifier) {
     notifier_ = std::move(notifier);
 }
 
-void StatusChannel::Publish(const std::string& text) {
+void StatusChannel::Publish(LinkState state, const std::string& text) {
     Notifier notifier;
     {
         std::lock_guard lock(mutex_);
@@ -14,7 +14,7 @@ void StatusChannel::Publish(const std::string& text) {
     }
     // Outside the lock: a notifier that reads Text() back must not deadlock.
     if (notifier) {
-        notifier(text);
+        notifier({state, text});
     }
 }
 

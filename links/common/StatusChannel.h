@@ -4,17 +4,26 @@
 #include <mutex>
 #include <string>
 
+// Where a link worker stands, for front-ends that act on it (console mode may end when the
+// simulator goes away) rather than only show its words.
+enum class LinkState { Waiting, Connected, Lost, Problem };
+
+struct LinkStatus {
+    LinkState state = LinkState::Waiting;
+    std::string text;
+};
+
 // The status line protocol: a worker replaces statusText and then notifies the dialog
 // (UWM_STATUS_CHANGED), which copies the text into its status line. The text is guarded and each
 // notification carries its own copy, so the two threads never share it unguarded.
 class StatusChannel {
   public:
-    using Notifier = std::function<void(const std::string& text)>;
+    using Notifier = std::function<void(const LinkStatus& status)>;
 
-    // Installed by the front-end at start-up, before any worker runs.
+    // Installed by the front-end before any worker runs, removed after the last has ended.
     void SetNotifier(Notifier notifier);
     // Worker side: statusText = text, then notify.
-    void Publish(const std::string& text);
+    void Publish(LinkState state, const std::string& text);
     // Dialog side: a copy of statusText.
     std::string Text() const;
 

@@ -1,89 +1,51 @@
 #include "links/fsuipc/FsuipcLink.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 
-#include "core/AnnouncerSettings.h"
 #include "links/fsuipc/FsuipcConversions.h"
 #include "links/fsuipc/FsuipcOffsets.h"
 
 namespace {
 
-constexpr const char* kWaitingText = "Waiting for connection with FS...";
-constexpr const char* kConnectedText = "Connected with FS!";
-constexpr const char* kLostText = "Lost connection with FS!";
-
-constexpr std::chrono::milliseconds kConnectRetryPause{3000};
-constexpr std::chrono::milliseconds kLoopPause{100};
-
-// False when a stop ended the wait before the module was found.
-bool ConnectUnlessStopped(LinkEnvironment& environment, CFSUIPC& client) {
-    while (!environment.flags.stopRequested) {
-        if (client.Open()) {
-            return true;
-        }
-        if (!SleepUnlessStopped(environment, kConnectRetryPause)) {
-            return false;
-        }
-    }
-    return false;
-}
-
-void ServeTicks(LinkEnvironment& environment, CFSUIPC& client) {
-    while (!environment.flags.stopRequested) {
-        if (environment.flags.tickPending) {
-            const bool wasSilent = client.resultCode() != Ok;
-            FsuipcPollSample(client, environment.processSample);
-            environment.flags.tickPending = false;
-            // A failed exchange silences the link until the next start; say so rather than
-            // leave "connected" on screen. An exchange cut short by a stop is no lost link.
-            if (!wasSilent && client.resultCode() != Ok && !environment.flags.stopRequested) {
-                environment.status.Publish(kLostText);
-            }
-        }
-        environment.sleeper.Sleep(kLoopPause);
-    }
+// The module's display time is a signed 16-bit word: longer times are shown for as long as it
+// can hold rather than wrapped into a negative number.
+std::uint16_t ModuleDisplaySec(std::int32_t displaySec) {
+    return static_cast<std::uint16_t>(std::clamp<std::int32_t>(displaySec, 0, INT16_MAX));
 }
 
 }  // namespace
 
-int RunFsuipcLink(LinkEnvironment& environment, CFSUIPC& client) {
-    client.SetStopCheck([&flags = environment.flags] { return bool(flags.stopRequested); });
-    environment.status.Publish(kWaitingText);
-    if (ConnectUnlessStopped(environment, client)) {
-        environment.status.Publish(kConnectedText);
-        ServeTicks(environment, client);
-    }
-    client.Close();
-    client.SetStopCheck({});
-    return 0;
+FsuipcLink::FsuipcLink(CFSUIPC& client, const LinkFlags& flags) : client_(client), flags_(flags) {}
+
+bool FsuipcLink::Open() {
+    // An exchange under way gives way to a stop instead of retrying its sends to the end.
+    client_.SetStopCheck([&flags = flags_] { return bool(flags.stopRequested); });
+    return client_.Open();
 }
 
-int RunFsuipcLink(void*) {
-    return RunFsuipcLink(ProcessLinkEnvironment(), ProcessFsuipcClient());
-}
-
-void FsuipcPollSample(CFSUIPC& client,
-                      const std::function<void(const FlightSample&)>& processSample) {
-    if (client.resultCode() != Ok) {
-        return;
-    }
+SampleRead FsuipcLink::ReadSample() {
     FsuipcPositionWords words;
-    client.QueueRead(fsuipc_offset::kLatitudeHigh, &words.latHigh);
-    client.QueueRead(fsuipc_offset::kLatitudeLow, &words.latLow);
-    client.QueueRead(fsuipc_offset::kLongitudeHigh, &words.lonHigh);
-    client.QueueRead(fsuipc_offset::kLongitudeLow, &words.lonLow);
-    client.QueueRead(fsuipc_offset::kAltitude, &words.altitudeMetres);
-    client.QueueRead(fsuipc_offset::kHeading, &words.headingRaw);
-    if (!client.Exchange()) {
-        return;
+    client_.QueueRead(fsuipc_offset::kLatitudeHigh, &words.latHigh);
+    client_.QueueRead(fsuipc_offset::kLatitudeLow, &words.latLow);
+    client_.QueueRead(fsuipc_offset::kLongitudeHigh, &words.lonHigh);
+    client_.QueueRead(fsuipc_offset::kLongitudeLow, &words.lonLow);
+    client_.QueueRead(fsuipc_offset::kAltitude, &words.altitudeMetres);
+    client_.QueueRead(fsuipc_offset::kHeading, &words.headingRaw);
+    if (!client_.Exchange()) {
+        return SampleRead::Lost();
     }
-    processSample(ConvertPositionWords(words));
+    return SampleRead::Of(ConvertPositionWords(words));
 }
 
-void FsuipcPollSample() {
-    FsuipcPollSample(ProcessFsuipcClient(), ProcessLinkEnvironment().processSample);
+bool FsuipcLink::ShowText(const Announcement& announcement) {
+    return FsuipcShowText(client_, announcement.text.c_str(),
+                          ModuleDisplaySec(announcement.displaySec));
+}
+
+void FsuipcLink::Close() {
+    client_.Close();
+    client_.SetStopCheck({});
 }
 
 bool FsuipcShowText(CFSUIPC& client, const char* text, std::uint16_t displaySec) {
@@ -95,18 +57,4 @@ bool FsuipcShowText(CFSUIPC& client, const char* text, std::uint16_t displaySec)
                                        static_cast<std::uint8_t>(displaySec >> 8)};
     client.QueueWrite(fsuipc_offset::kMessageTime, sizeof timeBytes, timeBytes);
     return client.Exchange();
-}
-
-bool FsuipcShowText(const char* text, std::uint16_t displaySec) {
-    return FsuipcShowText(ProcessFsuipcClient(), text, displaySec);
-}
-
-void RegisterFsuipcDisplay(TextDisplays& displays, CFSUIPC& client) {
-    displays.Register(LinkFsuipc, [&client](const char* text, std::int32_t displaySec) {
-        FsuipcShowText(client, text, static_cast<std::uint16_t>(displaySec));
-    });
-}
-
-void RegisterFsuipcDisplay(TextDisplays& displays) {
-    RegisterFsuipcDisplay(displays, ProcessFsuipcClient());
 }

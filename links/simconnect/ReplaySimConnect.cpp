@@ -41,11 +41,6 @@ void ReplaySimConnect::SetTextSink(TextSink sink) {
     sink_ = std::move(sink);
 }
 
-std::vector<ShownText> ReplaySimConnect::ShownTexts() const {
-    std::lock_guard lock(mutex_);
-    return shown_;
-}
-
 std::string ReplaySimConnect::LastError() const {
     std::lock_guard lock(mutex_);
     return lastError_;
@@ -129,7 +124,6 @@ SimConnectResult ReplaySimConnect::SimConnect_Text(SimConnectHandle handle, std:
         }
         // The text ends at its NUL or after size bytes, whichever comes first.
         shown = ShownText{std::string(text, std::find(text, text + size, '\0')), durationSec, size};
-        shown_.push_back(shown);
         sink = sink_;
     }
     if (sink) {

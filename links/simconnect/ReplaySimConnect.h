@@ -20,8 +20,8 @@ struct ShownText {
 
 // Stands in for the simulator where its client library is absent: opening succeeds once a track
 // is configured and readable, each data request is answered on the next dispatch with the
-// track's next sample, the quit notice follows the last sample, and every text shown is recorded
-// (and handed to a sink, for tools that print it).
+// track's next sample, the quit notice follows the last sample, and every text shown is handed to
+// a sink, for programs and tests that print or check it.
 class ReplaySimConnect final : public SimConnectCalls {
   public:
     using TextSink = std::function<void(const ShownText&)>;
@@ -34,9 +34,9 @@ class ReplaySimConnect final : public SimConnectCalls {
     bool IsConfigured() const { return !TrackPath().empty(); }
     void SetTextSink(TextSink sink);
 
-    std::vector<ShownText> ShownTexts() const;
     // Why the last open failed; empty after a successful one.
     std::string LastError() const;
+    std::string OpenProblem() const override { return LastError(); }
 
     SimConnectResult SimConnect_Open(SimConnectHandle* handle, const char* clientName,
                                      void* notificationWindow, std::uint32_t notificationMessage,
@@ -69,7 +69,6 @@ class ReplaySimConnect final : public SimConnectCalls {
     std::deque<SimConnectRecord::Bytes> pending_;
     bool open_ = false;
     TextSink sink_;
-    std::vector<ShownText> shown_;
 };
 
 // The environment variable naming the track of the process-wide substitute.

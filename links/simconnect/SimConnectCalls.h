@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The simulator's client library as this program uses it: six calls, declared here with the
 // argument lists the program passes. The library is found at run time where it exists; a replay
@@ -36,6 +37,10 @@ class SimConnectCalls {
                                              float durationSec, std::uint32_t eventId,
                                              std::uint32_t size, const char* text) = 0;
     virtual SimConnectResult SimConnect_Close(SimConnectHandle handle) = 0;
+
+    // After a failed SimConnect_Open: why, when it is something the pilot must mend rather than
+    // a simulator that is not running; empty otherwise.
+    virtual std::string OpenProblem() const { return {}; }
 };
 
 // The library's general failure code, returned by the substitutes for a call that cannot succeed.

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "links/common/LinkWorker.h"
 #include "links/simconnect/SimConnectRecord.h"
 
 using namespace std::chrono_literals;
@@ -10,9 +11,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr const char* kClientName = "Lumeridan1";
-constexpr const char* kWaitingText = "Waiting for connection with FSX...";
-constexpr const char* kConnectedText = "Connected with FSX!";
-constexpr const char* kLostText = "Lost connection with FSX!";
 
 constexpr std::uint32_t kFloat64 = 4;
 constexpr std::uint32_t kNoDatumId = 0xFFFFFFFF;
@@ -20,8 +18,10 @@ constexpr std::uint32_t kUserAircraft = 0;
 constexpr std::uint32_t kPeriodOnce = 1;
 constexpr std::uint32_t kPrintedWhiteText = 0x101;
 
-constexpr auto kRetryPause = 3000ms;
-constexpr auto kPassPause = 100ms;
+constexpr auto kDispatchPause = 100ms;
+// A simulator that is loading or paused may not answer at once; one that has not answered by
+// then is asked again at the next tick.
+constexpr int kAnswerPasses = 30;
 
 struct SampleVariable {
     const char* name;
@@ -38,37 +38,18 @@ constexpr SampleVariable kSampleVariables[] = {
 
 }  // namespace
 
-SimConnectLink::SimConnectLink(LinkEnvironment& environment, SimConnectCalls& calls)
-    : environment_(environment), calls_(calls) {}
+SimConnectLink::SimConnectLink(SimConnectCalls& calls, LinkEnvironment& environment)
+    : calls_(calls), environment_(environment) {}
 
-int SimConnectLink::Run() {
-    quitNoticed_ = false;
-    environment_.status.Publish(kWaitingText);
-    if (!WaitForConnection()) {
-        return 0;
-    }
-    environment_.status.Publish(kConnectedText);
-    DefineSampleData();
-    ServeUntilStopped();
-    open_.store(false, std::memory_order_release);
-    calls_.SimConnect_Close(simConnectHandle_);
-    // The quit notice ended the connection: the status must not go on claiming it is there.
-    if (quitNoticed_) {
-        environment_.status.Publish(kLostText);
-    }
-    return 0;
-}
-
-bool SimConnectLink::WaitForConnection() {
+bool SimConnectLink::Open() {
     SimConnectHandle handle = nullptr;
-    while (calls_.SimConnect_Open(&handle, kClientName, nullptr, 0, nullptr, 0) < 0) {
-        // Gives way to a stop so that the dialog can start the next worker promptly.
-        if (!SleepUnlessStopped(environment_, kRetryPause)) {
-            return false;
-        }
+    if (calls_.SimConnect_Open(&handle, kClientName, nullptr, 0, nullptr, 0) < 0) {
+        return false;
     }
     simConnectHandle_ = handle;
-    open_.store(true, std::memory_order_release);
+    open_ = true;
+    quitNoticed_ = false;
+    DefineSampleData();
     return true;
 }
 
@@ -80,22 +61,35 @@ void SimConnectLink::DefineSampleData() {
     }
 }
 
-void SimConnectLink::ServeUntilStopped() {
-    while (!environment_.flags.stopRequested) {
-        calls_.SimConnect_CallDispatch(simConnectHandle_, &SimConnectLink::OnSimConnectRecord,
-                                       this);
-        environment_.sleeper.Sleep(kPassPause);
-        if (environment_.flags.tickPending) {
-            RequestSample();
-            environment_.flags.tickPending = false;
-        }
-    }
+bool SimConnectLink::KeepUp() {
+    Dispatch();
+    return !quitNoticed_;
 }
 
-void SimConnectLink::RequestSample() {
+SampleRead SimConnectLink::ReadSample() {
+    answer_.reset();
+    awaitingSample_ = true;
     calls_.SimConnect_RequestDataOnSimObject(simConnectHandle_, SAMPLE_REQUEST_ID,
                                              SAMPLE_DEFINITION_ID, kUserAircraft, kPeriodOnce, 0, 0,
                                              0, 0);
+    for (int pass = 0; pass < kAnswerPasses; ++pass) {
+        Dispatch();
+        if (answer_ || quitNoticed_) {
+            break;
+        }
+        if (!SleepUnlessStopped(environment_, kDispatchPause)) {
+            break;
+        }
+    }
+    awaitingSample_ = false;
+    if (quitNoticed_) {
+        return SampleRead::Lost();
+    }
+    return answer_ ? SampleRead::Of(*answer_) : SampleRead::Missed();
+}
+
+void SimConnectLink::Dispatch() {
+    calls_.SimConnect_CallDispatch(simConnectHandle_, &SimConnectLink::OnSimConnectRecord, this);
 }
 
 void SimConnectLink::OnSimConnectRecord(const void* record, std::uint32_t size, void* context) {
@@ -106,33 +100,35 @@ void SimConnectLink::OnSimConnectRecord(const void* record, std::uint32_t size, 
     }
     if (*kind == SimConnectRecord::kQuit) {
         link->quitNoticed_ = true;
-        link->environment_.flags.stopRequested = true;
     } else if (*kind == SimConnectRecord::kObjectData) {
         link->OnSampleData(record, size);
     }
 }
 
 void SimConnectLink::OnSampleData(const void* record, std::uint32_t size) {
-    if (SimConnectRecord::RequestId(record, size) != SAMPLE_REQUEST_ID) {
+    // An answer that comes after its tick gave up is stale: the next tick asks afresh.
+    if (!awaitingSample_ || SimConnectRecord::RequestId(record, size) != SAMPLE_REQUEST_ID) {
         return;
     }
     if (const auto sample = SimConnectRecord::Sample(record, size)) {
-        environment_.processSample(*sample);
+        answer_ = *sample;
     }
 }
 
-void SimConnectLink::ShowText(const char* text, std::int32_t displaySec) {
-    if (text == nullptr || !open_.load(std::memory_order_acquire)) {
-        return;
+bool SimConnectLink::ShowText(const Announcement& announcement) {
+    if (!open_) {
+        return false;
     }
-    const auto durationSec = static_cast<float>(static_cast<std::int16_t>(displaySec & 0xFFFF));
-    const auto size = static_cast<std::uint32_t>(std::strlen(text) + 1);
-    calls_.SimConnect_Text(simConnectHandle_, kPrintedWhiteText, durationSec, TEXT_EVENT_ID, size,
-                           text);
+    const auto size = static_cast<std::uint32_t>(announcement.text.size() + 1);
+    // The library reports nothing back about a text it was given.
+    return calls_.SimConnect_Text(simConnectHandle_, kPrintedWhiteText,
+                                  static_cast<float>(announcement.displaySec), TEXT_EVENT_ID, size,
+                                  announcement.text.c_str()) >= 0;
 }
 
-void RegisterSimConnectDisplay(TextDisplays& displays, SimConnectLink& link) {
-    displays.Register(LinkSimConnect, [&link](const char* text, std::int32_t displaySec) {
-        link.ShowText(text, displaySec);
-    });
+void SimConnectLink::Close() {
+    if (open_) {
+        calls_.SimConnect_Close(simConnectHandle_);
+        open_ = false;
+    }
 }

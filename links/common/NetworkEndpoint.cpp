@@ -1,4 +1,4 @@
-#include "links/flightgear/FlightGearEndpoint.h"
+#include "links/common/NetworkEndpoint.h"
 
 #include <charconv>
 
@@ -16,7 +16,7 @@ std::optional<std::uint16_t> ParsePort(std::string_view text) {
 
 }  // namespace
 
-std::optional<FlightGearEndpoint> ParseFlightGearEndpoint(std::string_view text) {
+std::optional<NetworkEndpoint> ParseNetworkEndpoint(std::string_view text) {
     const std::size_t colon = text.rfind(':');
     if (colon == std::string_view::npos) {
         return std::nullopt;
@@ -31,17 +31,10 @@ std::optional<FlightGearEndpoint> ParseFlightGearEndpoint(std::string_view text)
     if (host.empty() || !port) {
         return std::nullopt;
     }
-    return FlightGearEndpoint{std::string(host), *port};
+    return NetworkEndpoint{std::string(host), *port};
 }
 
-std::optional<FlightGearEndpoint> FlightGearEndpointFromVariable(const char* value) {
-    if (value == nullptr) {
-        return FlightGearEndpoint{};
-    }
-    return ParseFlightGearEndpoint(value);
-}
-
-std::string DescribeFlightGearEndpoint(const FlightGearEndpoint& endpoint) {
+std::string DescribeNetworkEndpoint(const NetworkEndpoint& endpoint) {
     const bool ipv6 = endpoint.host.find(':') != std::string::npos;
     const std::string host = ipv6 ? "[" + endpoint.host + "]" : endpoint.host;
     return host + ":" + std::to_string(endpoint.port);

@@ -1,4 +1,4 @@
-#include "links/simconnect/SimConnectLibrary.Win32.h"
+#include "links/simconnect/SimConnectLibrary_win32.h"
 
 #include <windows.h>
 

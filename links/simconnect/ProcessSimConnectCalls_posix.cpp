@@ -1,4 +1,4 @@
-#include "links/simconnect/ProcessSimConnectLink.h"
+#include "links/simconnect/ProcessSimConnectCalls.h"
 #include "links/simconnect/ReplaySimConnect.h"
 
 // No simulator library on this platform: the replay substitute is the only backend.

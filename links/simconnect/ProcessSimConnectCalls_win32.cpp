@@ -1,6 +1,6 @@
-#include "links/simconnect/ProcessSimConnectLink.h"
+#include "links/simconnect/ProcessSimConnectCalls.h"
 #include "links/simconnect/ReplaySimConnect.h"
-#include "links/simconnect/SimConnectLibrary.Win32.h"
+#include "links/simconnect/SimConnectLibrary_win32.h"
 
 SimConnectCalls& ProcessSimConnectCalls() {
     static SimConnectCalls& calls = ProcessReplaySimConnect().IsConfigured()
