@@ -1,12 +1,12 @@
 #include "app/cli/CliProgram.h"
 
-#include "app/cli/CliSession.h"
+#include <filesystem>
+
+#include "app/cli/ConsoleSession.h"
 #include "app/cli/StopSignals.h"
 #include "app/cli/TerminalInput.h"
 #include "app/cli/TerminalPrompt.h"
-#include "app/process/ProcessSetup.h"
-#include "links/simconnect/ProcessSimConnectLink.h"
-#include "links/simconnect/ReplaySimConnect.h"
+#include "app/process/LumeridanProcess.h"
 
 namespace {
 
@@ -18,55 +18,30 @@ int Refuse(ConsoleOutput& output, const std::string& reason) {
     return kUsageError;
 }
 
-// Where the replay substitute is the only SimConnect there is, a missing or unreadable track
-// would leave the link waiting for ever; a trial open tells why up front instead. Empty when the
-// link can go ahead.
-std::string ReplayTrackProblem() {
-    ReplaySimConnect& replay = ProcessReplaySimConnect();
-    // Chosen here, once the track is known, as the link would choose it when it starts.
-    if (&ProcessSimConnectCalls() != &replay) {
-        return {};
+// Why the options cannot be served; empty when they can.
+std::string OptionsProblem(const CliOptions& options, LumeridanProcess& process) {
+    if (!options.dataDirectory.empty() && !std::filesystem::is_directory(options.dataDirectory)) {
+        return "--data-dir: no such directory: " + options.dataDirectory;
     }
-    SimConnectHandle handle = nullptr;
-    if (replay.SimConnect_Open(&handle, "lumeridan-cli", nullptr, 0, nullptr, 0) < 0) {
-        return "--link simconnect: " + replay.LastError();
+    for (const auto& [mode, endpoint] : options.endpoints) {
+        process.SetEndpoint(*FindLinkRow(mode), endpoint);
     }
-    replay.SimConnect_Close(handle);
-    return {};
+    // Only the chosen link's endpoint must be right: the others are never made.
+    return process.LinkProblem(*FindLinkRow(options.link)).value_or("");
 }
 
-// Why the links cannot serve these options; empty when they can.
-std::string LinkProblem(const CliOptions& options) {
-    if (const std::optional<std::string> problem =
-            ConfigureProcessLinks({options.replayTrack, options.flightGearEndpoint})) {
-        return *problem;
-    }
-    if (options.linkButton == IDC_LINK_FLIGHTGEAR) {
-        if (!ProcessOffersFlightGear()) {
-            return "--link flightgear: this program was built without the FlightGear link";
-        }
-        if (options.flightGearEndpoint.empty()) {
-            return FlightGearVariableProblem().value_or("");
-        }
-    }
-    if (options.linkButton == IDC_LINK_SIMCONNECT) {
-        return ReplayTrackProblem();
-    }
-    return {};
-}
-
-int Serve(const CliOptions& options, ConsoleOutput& output) {
-    // Each line also goes to standard output once the simulator has taken it, so the console
-    // user sees what the pilot sees.
-    ProcessSetup setup(options.dataDirectory,
-                       [&output](const char* text) { output.ShownLine(text); });
+int Serve(const CliOptions& options, ConsoleOutput& output, LumeridanProcess& process) {
+    process.SetDataDirectory(options.dataDirectory);
+    // Every line also goes to standard output, so the console user sees what the pilot sees.
+    process.SetAnnouncementObserver(
+        [&output](const Announcement& announcement, bool) { output.ShownLine(announcement.text); });
     TerminalPrompt terminal(output, StandardInputIsTerminal(),
                             [] { return ReadStandardInputLine(&StopSignals::Raised); });
-    CliSession session(setup.Services(), output, [&terminal](const std::string& file) {
-        return terminal.AskForDataFile(file);
-    });
+    ConsoleSession session(
+        process.Services(), process.Status(), output,
+        [&terminal](const std::string& file) { return terminal.AskForDataFile(file); });
     StopSignals signals([&session] { session.End(); });
-    setup.UsePrompt(session.Prompt());
+    process.UsePrompt(session.Prompt());
     int status = 0;
     if (const std::optional<FieldRefusal> refusal = session.Start(options)) {
         status = Refuse(output, OptionOfBox(refusal->box) + ": " + refusal->message);
@@ -74,7 +49,7 @@ int Serve(const CliOptions& options, ConsoleOutput& output) {
         session.Run();
     }
     // Every worker has ended by now.
-    setup.UsePrompt(CancellingPrompt());
+    process.UsePrompt(CancellingPrompt());
     signals.Finished();
     return status;
 }
@@ -89,15 +64,16 @@ int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::os
     }
     const CliOptions& options = parsed.options;
     if (options.help) {
-        out << kCliUsage << std::flush;
+        out << CliUsage() << std::flush;
         return 0;
     }
     if (options.version) {
         out << kProgramName << " " << LUMERIDAN_VERSION << std::endl;
         return 0;
     }
-    if (const std::string problem = LinkProblem(options); !problem.empty()) {
+    LumeridanProcess process;
+    if (const std::string problem = OptionsProblem(options, process); !problem.empty()) {
         return Refuse(output, problem);
     }
-    return Serve(options, output);
+    return Serve(options, output, process);
 }

@@ -3,19 +3,19 @@
 #include <cstdint>
 #include <string>
 
-#include "app/controller/DialogServices.h"
 #include "app/controller/DialogThreadPrompt.h"
 #include "app/controller/DialogView.h"
-#include "app/controller/WorkerHandOver.h"
+#include "app/controller/LinkSession.h"
+#include "app/controller/SettingsForm.h"
 #include "core/DataFilePrompt.h"
+#include "links/common/StatusChannel.h"
 
-// Everything the settings dialog does apart from drawing: field exchange and validation, "&Set!",
-// the announcement timer, the status line and the hand-over between link workers. Views (Qt,
-// Win32, console) own one, call its On... handlers on the dialog thread and carry out what it
-// asks through DialogView.
+// The settings dialog apart from drawing: a settings form read from the view's boxes, a link
+// session that applies it, and the status line. Views (Qt, Win32) own one, call its On...
+// handlers on the dialog thread and carry out what it asks through DialogView.
 class DialogController {
   public:
-    DialogController(DialogView& view, DialogServices services);
+    DialogController(DialogView& view, SessionServices services, StatusChannel& status);
     // Ends the worker if the view never called OnDestroy (views should: a worker's last status
     // notice still reaches the view while it ends).
     ~DialogController();
@@ -23,15 +23,16 @@ class DialogController {
     DialogController& operator=(const DialogController&) = delete;
 
     // The window exists: loads the boxes from the fields, hides the links the program lacks,
-    // ticks FSUIPC, "Front Only" and the six kinds, and starts receiving status notices. The view
-    // then focuses IDC_SCAN_RANGE.
+    // ticks the first link offered, "Front Only" and the six kinds, and starts receiving status
+    // notices. The view then focuses IDC_SCAN_RANGE.
     void OnInitDialog();
-    // "&Set!": validates, writes the settings block, hands over to a new worker, starts the timer
-    // on the first accepted press.
+    // "&Set!": validates, applies the settings, hands over to a new worker, starts (or restarts)
+    // the timer.
     void OnSetClicked();
     // The announcement timer fired: raises tickPending.
-    void OnAnnounceTimer();
-    // A worker published text: shows it and reloads every box from its field.
+    void OnAnnounceTimer() { session_.OnAnnounceTimer(); }
+    // A worker published text: shows it in the status line. The number boxes keep what the pilot
+    // may be typing.
     void OnStatusChanged(const std::string& text);
     // OK (Enter outside a push button): validates, then ends the dialog; stays open on a refusal.
     void OnOk();
@@ -41,7 +42,7 @@ class DialogController {
     // Only the first call acts.
     void OnDestroy();
 
-    // Field exchange. Loading writes every field into its box. Saving reads and checks the boxes
+    // Field exchange: loading writes every field into its box; saving reads and checks the boxes
     // in order, stops at the first refusal (message, focus, selection) and returns false then.
     void LoadFields();
     bool SaveFields();
@@ -50,30 +51,22 @@ class DialogController {
     // as the worker is told to stop, which counts as a cancel.
     DataFilePrompt& Prompt() { return prompt_; }
 
-    // Whether the program has a worker for this link; the dialog offers only those it has.
-    bool OffersLink(LinkMode mode) const;
-
-    // Whether a worker was started and not yet told to stop for good (the worker thread handle).
-    bool HasWorker() const { return m_workerThread.HasWorker(); }
+    bool OffersLink(LinkMode mode) const { return session_.Offers(mode); }
+    bool HasWorker() const { return session_.HasWorker(); }
+    const SettingsForm& Form() const { return form_; }
+    std::int32_t TimerId() const { return session_.m_timerId; }
 
     std::string m_status;
-    std::int32_t m_timerId = -1;
-    std::int32_t m_scanRangeNm = 100;
-    std::int32_t m_suppressBelowFt = 10000;
-    std::int32_t m_periodSec = 120;
-    std::int32_t m_displaySec = 10;
 
   private:
     LinkMode ChosenLink() const;
-    const WorkerEntry& ChosenWorker(std::int32_t linkMode) const;
-    DialogSettings GatherSettings() const;
-    std::uint32_t KindMask() const;
-    void RaiseStop();
-    void EndWorkers();
+    // FSUIPC where the program has it, as the dialog has always started.
+    const LinkChoice& DefaultChoice() const;
 
     DialogView& view_;
-    DialogServices services_;
+    StatusChannel& status_;
     DialogThreadPrompt prompt_;
-    WorkerHandOver m_workerThread;
+    SettingsForm form_;
+    LinkSession session_;
     bool destroyed_ = false;
 };

@@ -22,7 +22,12 @@ enum ControlId : std::int32_t {
     IDC_FRONT_ONLY = 1020,
     IDC_FRONT_AND_BACK = 1021,
     IDC_LINK_FLIGHTGEAR = 1022,
+    IDC_LINK_XPLANE = 1023,
 };
+
+// Every link's radio button; the dialog shows those of the links the program has.
+constexpr std::array<ControlId, 4> kLinkButtons{
+    {IDC_LINK_SIMCONNECT, IDC_LINK_FSUIPC, IDC_LINK_FLIGHTGEAR, IDC_LINK_XPLANE}};
 
 // The command identifier of "&About Lumeridan..." in the window's system menu.
 constexpr std::int32_t IDM_ABOUTBOX = 16;

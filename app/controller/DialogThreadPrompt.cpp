@@ -8,7 +8,7 @@ std::optional<std::string> DialogThreadPrompt::AskForDataFile(const std::string&
     const std::uint64_t request = ++lastRequest_;
     pendingRequest_ = request;
     answer_.reset();
-    view_.PostToDialogThread([this, request, fileName] { AskOnDialogThread(request, fileName); });
+    post_([this, request, fileName] { AskOnDialogThread(request, fileName); });
     answered_.wait(lock, [this] { return answer_.has_value() || flags_.stopRequested; });
     pendingRequest_ = 0;
     std::optional<std::string> chosen = answer_.value_or(std::nullopt);
@@ -30,7 +30,7 @@ void DialogThreadPrompt::AskOnDialogThread(std::uint64_t request, const std::str
         }
     }
     // Modal, so outside the lock: the worker may give up meanwhile.
-    std::optional<std::string> chosen = view_.AskForDataFile(fileName);
+    std::optional<std::string> chosen = ask_(fileName);
     {
         std::lock_guard lock(mutex_);
         if (request != pendingRequest_) {

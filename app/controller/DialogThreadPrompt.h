@@ -2,11 +2,11 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 
-#include "app/controller/DialogView.h"
 #include "core/DataFilePrompt.h"
 #include "links/common/LinkFlags.h"
 
@@ -16,7 +16,13 @@
 // can be held up by a prompt; an answer that comes after that is dropped.
 class DialogThreadPrompt final : public DataFilePrompt {
   public:
-    DialogThreadPrompt(DialogView& view, const LinkFlags& flags) : view_(view), flags_(flags) {}
+    using Post = std::function<void(std::function<void()> task)>;
+    using Ask = std::function<std::optional<std::string>(const std::string& failedFileName)>;
+
+    // post runs a task later on the dialog thread; ask puts the question there and returns the
+    // chosen path, or nothing on cancel.
+    DialogThreadPrompt(Post post, Ask ask, const LinkFlags& flags)
+        : post_(std::move(post)), ask_(std::move(ask)), flags_(flags) {}
 
     std::optional<std::string> AskForDataFile(const std::string& fileName) override;
     // Call after raising stopRequested: a worker waiting for an answer gives up.
@@ -25,7 +31,8 @@ class DialogThreadPrompt final : public DataFilePrompt {
   private:
     void AskOnDialogThread(std::uint64_t request, const std::string& fileName);
 
-    DialogView& view_;
+    Post post_;
+    Ask ask_;
     const LinkFlags& flags_;
     std::mutex mutex_;
     std::condition_variable answered_;

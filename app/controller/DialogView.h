@@ -6,12 +6,13 @@
 #include <string>
 
 #include "app/controller/DialogControls.h"
+#include "app/controller/LinkSession.h"
 
 // What the settings dialog's controller needs from a window toolkit. A view draws the controls of
 // template 102, forwards the user's actions to DialogController's On... handlers and carries out
 // these requests. Texts are UTF-8. Every call arrives on the dialog thread, except
 // PostToDialogThread, which workers call.
-class DialogView {
+class DialogView : public AnnounceTimerControl {
   public:
     virtual ~DialogView() = default;
 
@@ -33,11 +34,8 @@ class DialogView {
     // Gives an edit box the keyboard focus with its whole text selected.
     virtual void FocusAndSelectAll(ControlId id) = 0;
 
-    // Starts the repeating announcement timer (identifier 1). Each expiry must call
-    // DialogController::OnAnnounceTimer on the dialog thread. Returns the timer's identifier,
-    // which is 0 or greater; 0 also reports a timer that could not be started.
-    virtual std::int32_t StartAnnounceTimer(std::int32_t intervalMs) = 0;
-    virtual void StopAnnounceTimer(std::int32_t timerId) = 0;
+    // The repeating announcement timer (identifier 1), from AnnounceTimerControl: each expiry
+    // must call DialogController::OnAnnounceTimer on the dialog thread.
 
     // Closes the modal dialog with this result. The view calls DialogController::OnDestroy when
     // the window goes away (it may do so from inside this call).

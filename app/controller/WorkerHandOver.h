@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
 
-#include "app/controller/DialogServices.h"
 #include "links/common/LinkFlags.h"
+
+// A link worker's whole run: returns when the worker ends (stopRequested).
+using WorkerEntry = std::function<void()>;
 
 // Runs link workers one at a time without ever making the dialog thread wait for one to end.
 // Each new worker thread first joins the thread started before it, then, unless it has been

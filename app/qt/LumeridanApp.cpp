@@ -6,17 +6,13 @@
 #include <QIcon>
 #include <clocale>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
-#include "app/process/ProcessSetup.h"
+#include "app/process/LumeridanProcess.h"
 #include "app/qt/LumeridanDlg.h"
 
 namespace {
-
-struct StartOptions {
-    QString dataDirectory;
-    QString replayTrack;
-    QString flightGearEndpoint;
-};
 
 int Refuse(const QString& message) {
     std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
@@ -58,38 +54,37 @@ int CLumeridanApp::InitInstance() {
         QStringLiteral("Open the three landmark data files in <dir> (default: the working "
                        "directory)."),
         QStringLiteral("dir"));
-    const QCommandLineOption replayOption(
-        QStringLiteral("replay-track"),
-        QStringLiteral("Let the SimConnect link replay the flight in <file> "
-                       "(latitude,longitude,altitudeFt,trueHeading per line)."),
-        QStringLiteral("file"));
-    const QCommandLineOption flightGearOption(
-        QStringLiteral("flightgear"),
-        QStringLiteral("Let the FlightGear link look for the simulator's property server at "
-                       "<host:port> (default: $LUMERIDAN_FLIGHTGEAR, else 127.0.0.1:5400)."),
-        QStringLiteral("host:port"));
     parser.addOption(dataDirOption);
-    parser.addOption(replayOption);
-    parser.addOption(flightGearOption);
+    // Each link that finds its simulator somewhere brings its own option.
+    std::vector<std::pair<const LinkRow*, QCommandLineOption>> endpointOptions;
+    for (const LinkRow* row : LinkTable()) {
+        if (row->endpointOption != nullptr) {
+            endpointOptions.emplace_back(row,
+                                         QCommandLineOption(QString::fromUtf8(row->endpointOption),
+                                                            QString::fromUtf8(row->endpointHelp),
+                                                            QString::fromUtf8(row->endpointValue)));
+            parser.addOption(endpointOptions.back().second);
+        }
+    }
     parser.process(*this);  // answers --help and --version, and refuses unknown options
 
-    const StartOptions options{parser.value(dataDirOption), parser.value(replayOption),
-                               parser.value(flightGearOption)};
-    if (!options.dataDirectory.isEmpty() && !QFileInfo(options.dataDirectory).isDir()) {
-        return Refuse(QStringLiteral("no such directory: %1").arg(options.dataDirectory));
+    const QString dataDirectory = parser.value(dataDirOption);
+    if (!dataDirectory.isEmpty() && !QFileInfo(dataDirectory).isDir()) {
+        return Refuse(QStringLiteral("no such directory: %1").arg(dataDirectory));
     }
-    if (!options.replayTrack.isEmpty() && !QFileInfo(options.replayTrack).isReadable()) {
-        return Refuse(QStringLiteral("cannot read the replay track %1").arg(options.replayTrack));
+    LumeridanProcess process;
+    process.SetDataDirectory(QFile::encodeName(dataDirectory).toStdString());
+    for (const auto& [row, option] : endpointOptions) {
+        if (!parser.isSet(option)) {
+            continue;
+        }
+        process.SetEndpoint(*row, QFile::encodeName(parser.value(option)).toStdString());
+        if (const std::optional<std::string> problem = process.LinkProblem(*row)) {
+            return Refuse(QString::fromStdString(*problem));
+        }
     }
-
-    if (const std::optional<std::string> problem =
-            ConfigureProcessLinks({QFile::encodeName(options.replayTrack).toStdString(),
-                                   options.flightGearEndpoint.toStdString()})) {
-        return Refuse(QString::fromStdString(*problem));
-    }
-    ProcessSetup setup(QFile::encodeName(options.dataDirectory).toStdString());
-    CLumeridanDlg dialog(setup.Services());
-    setup.UsePrompt(dialog.Controller().Prompt());
+    CLumeridanDlg dialog(process.Services(), process.Status());
+    process.UsePrompt(dialog.Controller().Prompt());
     dialog.exec();
     return 0;
 }

@@ -37,10 +37,11 @@ constexpr std::int32_t kAnnounceTimerId = 1;
 // The shortest interval the platform timers give; a period of 0 asks for this.
 constexpr std::int32_t kShortestTimerMs = 10;
 
-constexpr std::array<ControlTemplate, 31> kControls{{
+constexpr std::array<ControlTemplate, 32> kControls{{
     {Kind::Radio, IDC_LINK_SIMCONNECT, "FSX (Sim&Connect)", 20, 20, 73, 10},
     {Kind::Radio, IDC_LINK_FSUIPC, "FS2004/FSX (FS&UIPC)", 114, 20, 87, 10},
     {Kind::Radio, IDC_LINK_FLIGHTGEAR, "&FlightGear", 20, 32, 50, 10},
+    {Kind::Radio, IDC_LINK_XPLANE, "&X-Plane", 114, 32, 50, 10},
     {Kind::NumberBox, IDC_SCAN_RANGE, "", 98, 65, 37, 14},
     {Kind::Radio, IDC_FRONT_ONLY, "Front Only", 98, 82, 43, 10},
     {Kind::Radio, IDC_FRONT_AND_BACK, "Front && Back", 145, 82, 50, 10},
@@ -106,10 +107,10 @@ QWidget* MakeControl(const ControlTemplate& entry, QWidget* parent) {
 
 }  // namespace
 
-CLumeridanDlg::CLumeridanDlg(DialogServices services, QWidget* parent)
+CLumeridanDlg::CLumeridanDlg(SessionServices services, StatusChannel& status, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      controller_(*this, std::move(services)) {
+      controller_(*this, std::move(services), status) {
     setWindowTitle(QStringLiteral("Lumeridan V1.0"));
     QFont dialogFont = font();
     dialogFont.setPointSize(10);

@@ -17,7 +17,7 @@ class CLumeridanDlg final : public QDialog, public DialogView {
     Q_OBJECT
 
   public:
-    explicit CLumeridanDlg(DialogServices services, QWidget* parent = nullptr);
+    CLumeridanDlg(SessionServices services, StatusChannel& status, QWidget* parent = nullptr);
     // Ends the worker while this view can still take its last status notice.
     ~CLumeridanDlg() override;
 

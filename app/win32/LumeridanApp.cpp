@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "app/process/ProcessSetup.h"
+#include "app/process/LumeridanProcess.h"
 #include "app/resources/ResourceIds.h"
 #include "app/win32/LumeridanDlg.h"
 #include "app/win32/SimConnectAssembly.h"
@@ -12,13 +12,17 @@ bool CLumeridanApp::InitInstance() {
     InitCommonControlsEx(&controls);
 
     // The data files are looked for in the working directory.
-    ProcessSetup process("");
+    LumeridanProcess process;
     const SimConnectAssembly simConnect(GetModuleHandleW(nullptr), IDR_SIMCONNECT_MANIFEST);
-    DialogServices services = process.Services();
-    services.simConnectWorker = [&simConnect, worker = services.simConnectWorker] {
-        simConnect.RunActivated(worker);
-    };
-    CLumeridanDlg dialog(instance_, std::move(services));
+    SessionServices services = process.Services();
+    for (LinkChoice& choice : services.links) {
+        if (choice.mode == LinkMode::SimConnect) {
+            choice.worker = [&simConnect, worker = choice.worker] {
+                simConnect.RunActivated(worker);
+            };
+        }
+    }
+    CLumeridanDlg dialog(instance_, std::move(services), process.Status());
     process.UsePrompt(dialog.Controller().Prompt());
     dialog.DoModal();
     // Every worker has ended by now: the dialog waits for them when it goes away.

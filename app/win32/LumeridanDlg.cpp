@@ -19,12 +19,12 @@ HICON LoadAppIcon(HINSTANCE instance, int widthMetric, int heightMetric) {
 
 }  // namespace
 
-CLumeridanDlg::CLumeridanDlg(HINSTANCE instance, DialogServices services)
+CLumeridanDlg::CLumeridanDlg(HINSTANCE instance, SessionServices services, StatusChannel& status)
     : instance_(instance),
       m_icon(LoadIconW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME))),
       // The icon holds a drawing made for 16 pixels; the caption should not shrink the big one.
       smallIcon_(LoadAppIcon(instance, SM_CXSMICON, SM_CYSMICON)),
-      controller_(*this, std::move(services)) {}
+      controller_(*this, std::move(services), status) {}
 
 INT_PTR CLumeridanDlg::DoModal() {
     return DialogBoxParamW(instance_, MAKEINTRESOURCEW(IDD_LUMERIDAN_DIALOG), nullptr, &DialogProc,

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "app/controller/DialogController.h"
-#include "app/controller/DialogServices.h"
 #include "app/controller/DialogView.h"
 #include "app/win32/DialogTaskQueue.h"
 
@@ -17,7 +16,7 @@
 // shared DialogController and carries out what the controller asks of its view.
 class CLumeridanDlg final : public DialogView {
   public:
-    CLumeridanDlg(HINSTANCE instance, DialogServices services);
+    CLumeridanDlg(HINSTANCE instance, SessionServices services, StatusChannel& status);
     CLumeridanDlg(const CLumeridanDlg&) = delete;
     CLumeridanDlg& operator=(const CLumeridanDlg&) = delete;
 

@@ -10,7 +10,7 @@ using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
-FlightGearHttp::FlightGearHttp(FlightGearEndpoint endpoint, FlightGearLimits limits, GiveUp giveUp)
+FlightGearHttp::FlightGearHttp(NetworkEndpoint endpoint, FlightGearLimits limits, GiveUp giveUp)
     : endpoint_(std::move(endpoint)), limits_(limits), giveUp_(std::move(giveUp)) {}
 
 std::optional<std::string> FlightGearHttp::Get(const std::string& path) const {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "links/flightgear/FlightGearEndpoint.h"
+#include "links/common/NetworkEndpoint.h"
 
 // Bounds on one exchange with the property server. The simulator answers once per frame, so a
 // second is ordinary; the defaults leave room for a slow frame without holding up a stop for long.
@@ -24,7 +24,7 @@ class FlightGearHttp {
   public:
     using GiveUp = std::function<bool()>;
 
-    FlightGearHttp(FlightGearEndpoint endpoint, FlightGearLimits limits, GiveUp giveUp = {});
+    FlightGearHttp(NetworkEndpoint endpoint, FlightGearLimits limits, GiveUp giveUp = {});
 
     std::optional<std::string> Get(const std::string& path) const;
     std::optional<std::string> Post(const std::string& path, const std::string& jsonBody) const;
@@ -33,7 +33,7 @@ class FlightGearHttp {
     std::optional<std::string> Send(const char* method, const std::string& path,
                                     const std::string& jsonBody) const;
 
-    FlightGearEndpoint endpoint_;
+    NetworkEndpoint endpoint_;
     FlightGearLimits limits_;
     GiveUp giveUp_;
 };

@@ -1,45 +1,39 @@
 #pragma once
 
-#include <cstdint>
-#include <mutex>
 #include <optional>
 
 #include "core/FlightSample.h"
-#include "links/common/LinkEnvironment.h"
-#include "links/flightgear/FlightGearEndpoint.h"
+#include "links/common/Link.h"
+#include "links/common/LinkFlags.h"
+#include "links/common/NetworkEndpoint.h"
 #include "links/flightgear/FlightGearHttp.h"
+
+// Where FlightGear's property server listens unless told otherwise (its --httpd=5400).
+inline const NetworkEndpoint kFlightGearDefaultEndpoint{"127.0.0.1", 5400};
+// The variable that overrides that default, HOST:PORT.
+inline constexpr const char* kFlightGearEndpointVariable = "LUMERIDAN_FLIGHTGEAR";
 
 // The FlightGear link: reads the aircraft's position from the simulator's property server (its
 // --httpd option) and shows lines there through its show-message command. HTTP keeps no
-// connection to lose, so the link never has to reconnect: every tick simply asks again, and the
-// status line says whether the last read found the simulator.
-class FlightGearLink {
+// connection, so the link is "open" while the server answers: Open is one good read, and a read
+// that finds no answer means the simulator has gone.
+class FlightGearLink final : public Link {
   public:
-    FlightGearLink(LinkEnvironment& environment, FlightGearEndpoint endpoint,
-                   FlightGearLimits limits = {});
+    FlightGearLink(NetworkEndpoint endpoint, const LinkFlags& flags, FlightGearLimits limits = {});
 
-    // The worker: waits for a first good read (retrying every 3 s until stopped), then reads one
-    // sample per tick and hands it to the core until stopped. Returns 0.
-    int Run();
+    std::string DisplayName() const override { return "FlightGear"; }
+    bool Open() override { return ReadPosition().has_value(); }
+    SampleRead ReadSample() override;
+    bool ShowText(const Announcement& announcement) override;
+    void Close() override {}
 
     // The position now, or nothing when the simulator did not answer with one in time.
-    std::optional<FlightSample> ReadSample() const;
-
-    // Shows text on the simulator's screen for displaySec seconds; false when it was not taken.
-    bool ShowText(const char* text, std::int32_t displaySec) const;
-
-    // Takes effect from the next exchange; the settings dialog or the command line set it.
-    void SetEndpoint(FlightGearEndpoint endpoint);
-    FlightGearEndpoint Endpoint() const;
+    std::optional<FlightSample> ReadPosition() const;
 
   private:
-    bool WaitForConnection();
-    void ServeTicks();
-    void ServeTick(bool& lost);
     FlightGearHttp Http() const;
 
-    LinkEnvironment& environment_;
+    NetworkEndpoint endpoint_;
+    const LinkFlags& flags_;
     FlightGearLimits limits_;
-    mutable std::mutex endpointMutex_;
-    FlightGearEndpoint endpoint_;
 };

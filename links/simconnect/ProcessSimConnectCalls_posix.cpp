@@ -1,7 +1,9 @@
 #include "links/simconnect/ProcessSimConnectCalls.h"
 #include "links/simconnect/ReplaySimConnect.h"
 
-// No simulator library on this platform: the replay substitute is the only backend.
+// No simulator library on this platform: only a replayed track can stand in, and without one the
+// link says so on the status line.
 SimConnectCalls& ProcessSimConnectCalls() {
-    return ProcessReplaySimConnect();
+    static ReplaySimConnect noTrack;
+    return noTrack;
 }

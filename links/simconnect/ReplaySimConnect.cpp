@@ -54,7 +54,7 @@ SimConnectResult ReplaySimConnect::SimConnect_Open(SimConnectHandle* handle, con
                                                    std::uint32_t, void*, std::uint32_t) {
     std::lock_guard lock(mutex_);
     if (trackPath_.empty()) {
-        lastError_ = std::string("no replay track configured (") + kReplayTrackVariable + ")";
+        lastError_ = "no track to replay: give one with --replay-track FILE";
         return kSimConnectFailed;
     }
     TrackParseResult track = ReadTrackFile(trackPath_);
@@ -140,12 +140,4 @@ SimConnectResult ReplaySimConnect::SimConnect_Close(SimConnectHandle handle) {
     open_ = false;
     pending_.clear();
     return 0;
-}
-
-ReplaySimConnect& ProcessReplaySimConnect() {
-    static ReplaySimConnect replay([] {
-        const char* track = std::getenv(kReplayTrackVariable);
-        return std::string(track != nullptr ? track : "");
-    }());
-    return replay;
 }

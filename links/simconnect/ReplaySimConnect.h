@@ -71,8 +71,5 @@ class ReplaySimConnect final : public SimConnectCalls {
     TextSink sink_;
 };
 
-// The environment variable naming the track of the process-wide substitute.
+// The environment variable that names a track to replay when no option does.
 constexpr const char* kReplayTrackVariable = "LUMERIDAN_REPLAY_TRACK";
-
-// The process-wide substitute, its track taken from LUMERIDAN_REPLAY_TRACK when that is set.
-ReplaySimConnect& ProcessReplaySimConnect();

@@ -41,6 +41,9 @@ constexpr SampleVariable kSampleVariables[] = {
 SimConnectLink::SimConnectLink(SimConnectCalls& calls, LinkEnvironment& environment)
     : calls_(calls), environment_(environment) {}
 
+SimConnectLink::SimConnectLink(std::unique_ptr<SimConnectCalls> calls, LinkEnvironment& environment)
+    : ownedCalls_(std::move(calls)), calls_(*ownedCalls_), environment_(environment) {}
+
 bool SimConnectLink::Open() {
     SimConnectHandle handle = nullptr;
     if (calls_.SimConnect_Open(&handle, kClientName, nullptr, 0, nullptr, 0) < 0) {

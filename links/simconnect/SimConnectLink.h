@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "links/common/Link.h"
@@ -18,6 +19,8 @@ constexpr std::uint32_t TEXT_EVENT_ID = 2;
 class SimConnectLink final : public Link {
   public:
     SimConnectLink(SimConnectCalls& calls, LinkEnvironment& environment);
+    // Over calls of its own, such as a replay substitute made for this link alone.
+    SimConnectLink(std::unique_ptr<SimConnectCalls> calls, LinkEnvironment& environment);
 
     std::string DisplayName() const override { return "FSX"; }
     bool Open() override;
@@ -37,6 +40,7 @@ class SimConnectLink final : public Link {
     void Dispatch();
     void OnSampleData(const void* record, std::uint32_t size);
 
+    std::unique_ptr<SimConnectCalls> ownedCalls_;
     SimConnectCalls& calls_;
     LinkEnvironment& environment_;
     SimConnectHandle simConnectHandle_ = nullptr;

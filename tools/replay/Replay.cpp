@@ -33,15 +33,16 @@ void Replay(const ReplayOptions& options, const std::vector<FlightSample>& sampl
     core.SetSleeper(options.pauses ? RealSleeper() : NoSleeper());
     core.SetDataDirectory(options.dataDirectory);
     core.GetActiveSettings().Apply(options.settings);
+    core.GetActiveSettings().linkMode = options.linkMode;
+    // Only the two links the program began with showed lines; other values stay silent.
+    const bool shows = options.linkMode == static_cast<std::int32_t>(LinkMode::SimConnect) ||
+                       options.linkMode == static_cast<std::int32_t>(LinkMode::Fsuipc);
 
-    std::size_t index = 0;
-    const TextDisplay print = [&out, &index](const char* text, std::int32_t) {
-        out << index << '\t' << text << '\n';
-    };
-    core.Displays().Register(LinkSimConnect, print);
-    core.Displays().Register(LinkFsuipc, print);
-    for (; index < samples.size(); ++index) {
-        core.ProcessSample(samples[index]);
+    for (std::size_t index = 0; index < samples.size(); ++index) {
+        const std::optional<Announcement> announcement = core.ProcessSample(samples[index]);
+        if (announcement && shows) {
+            out << index << '\t' << announcement->text << '\n';
+        }
     }
     out.flush();
 }

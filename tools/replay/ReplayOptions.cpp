@@ -54,7 +54,12 @@ const std::map<std::string, ValueSetter>& OptionsWithValue() {
              options.dataDirectory = text;
              return true;
          }},
-        {"--link-mode", WholeNumberInto(&DialogSettings::linkMode)},
+        {"--link-mode",
+         [](ReplayOptions& options, const std::string& text) {
+             const std::optional<std::int32_t> value = ParseWhole<std::int32_t>(text);
+             options.linkMode = value.value_or(options.linkMode);
+             return value.has_value();
+         }},
         {"--range", WholeNumberInto(&DialogSettings::scanRangeNm)},
         {"--suppress-below", WholeNumberInto(&DialogSettings::suppressBelowFt)},
         {"--display", WholeNumberInto(&DialogSettings::displaySec)},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 struct ReplayOptions {
     std::string dataDirectory;  // empty: the working directory
     DialogSettings settings;
+    std::int32_t linkMode = static_cast<std::int32_t>(LinkMode::Fsuipc);
     bool pauses = true;
     bool help = false;
     std::string trackPath;

@@ -1,0 +1,86 @@
+#include "app/cli/ConsoleSession.h"
+
+#include <chrono>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr std::int32_t kTimerId = 1;
+
+SessionServices WakingPrompt(SessionServices services, DialogThreadPrompt& prompt) {
+    services.onStopRaised = [&prompt] { prompt.WakeWaiters(); };
+    return services;
+}
+
+}  // namespace
+
+ConsoleSession::ConsoleSession(SessionServices services, StatusChannel& status,
+                               ConsoleOutput& output, DialogThreadPrompt::Ask askForDataFile)
+    : output_(output),
+      status_(status),
+      prompt_([this](std::function<void()> task) { dialogThread_.Post(std::move(task)); },
+              std::move(askForDataFile), services.flags),
+      session_(WakingPrompt(std::move(services), prompt_), *this) {}
+
+ConsoleSession::~ConsoleSession() {
+    session_.End();
+    status_.SetNotifier(nullptr);
+    // Nothing queued may reach the session once it starts to go away.
+    dialogThread_.Close();
+}
+
+std::optional<FieldRefusal> ConsoleSession::Start(const CliOptions& options) {
+    exitOnQuit_ = options.exitOnQuit;
+    // The boxes not given keep their defaults, as untouched boxes of the dialog do.
+    std::map<ControlId, std::string> boxes;
+    form_.Load([&boxes](ControlId box, const std::string& text) { boxes[box] = text; });
+    for (const auto& [box, text] : options.boxTexts) {
+        boxes[box] = text;
+    }
+    const std::optional<FieldRefusal> refusal =
+        form_.Save([&boxes](ControlId box) { return boxes[box]; });
+    if (refusal) {
+        return refusal;
+    }
+    status_.SetNotifier([this](const LinkStatus& status) {
+        dialogThread_.Post([this, status] { OnStatus(status); });
+    });
+    session_.Apply(form_.Settings(options.link, options.frontOnly, options.kindMask));
+    return std::nullopt;
+}
+
+void ConsoleSession::OnStatus(const LinkStatus& status) {
+    if (status.text != statusShown_) {
+        output_.Status(status.text);
+        statusShown_ = status.text;
+    }
+    if (exitOnQuit_ && status.state == LinkState::Lost) {
+        dialogThread_.Quit();
+    }
+}
+
+void ConsoleSession::Run() {
+    dialogThread_.RunUntilQuit();
+    session_.End();
+    // The worker's last notices, posted while it ended.
+    dialogThread_.RunPending();
+    status_.SetNotifier(nullptr);
+    dialogThread_.Close();
+}
+
+std::int32_t ConsoleSession::StartAnnounceTimer(std::int32_t intervalMs) {
+    timer_ = std::make_unique<AnnounceTimer>(std::chrono::milliseconds(intervalMs), [this] {
+        if (!tickQueued_.exchange(true)) {
+            dialogThread_.Post([this] {
+                tickQueued_ = false;
+                session_.OnAnnounceTimer();
+            });
+        }
+    });
+    return kTimerId;
+}
+
+void ConsoleSession::StopAnnounceTimer(std::int32_t) {
+    timer_.reset();
+}

@@ -1,0 +1,64 @@
+#include "app/controller/SettingsForm.h"
+
+#include <array>
+
+#include "app/controller/IntegerField.h"
+
+namespace {
+
+// One number box, its field and its bounds, in the order the boxes are exchanged.
+struct NumberBox {
+    ControlId id;
+    std::int32_t SettingsForm::*field;
+    std::int32_t minimum;
+    std::int32_t maximum;
+};
+
+constexpr std::array<NumberBox, 4> kNumberBoxes{{
+    {IDC_SCAN_RANGE, &SettingsForm::m_scanRangeNm, 0, 500},
+    {IDC_SUPPRESS_BELOW, &SettingsForm::m_suppressBelowFt, 0, 60000},
+    {IDC_PERIOD, &SettingsForm::m_periodSec, 0, 36000},
+    {IDC_DISPLAY_TIME, &SettingsForm::m_displaySec, 0, 36000},
+}};
+
+}  // namespace
+
+std::optional<FieldRefusal> SettingsForm::Save(const BoxText& boxText) {
+    for (const NumberBox& box : kNumberBoxes) {
+        const IntegerFieldCheck check = CheckIntegerField(boxText(box.id), box.minimum, box.maximum);
+        if (!check.accepted) {
+            return FieldRefusal{box.id, check.message};
+        }
+        this->*box.field = check.value;
+    }
+    return std::nullopt;
+}
+
+void SettingsForm::Load(const SetBoxText& setBoxText) const {
+    for (const NumberBox& box : kNumberBoxes) {
+        setBoxText(box.id, std::to_string(this->*box.field));
+    }
+}
+
+DialogSettings SettingsForm::Settings(LinkMode link, bool frontOnly,
+                                      std::uint32_t kindMask) const {
+    DialogSettings values;
+    values.linkMode = link;
+    values.scanRangeNm = m_scanRangeNm;
+    values.frontOnly = frontOnly ? 1 : 0;
+    values.suppressBelowFt = m_suppressBelowFt;
+    values.periodSec = m_periodSec;
+    values.displaySec = m_displaySec;
+    values.kindMask = kindMask;
+    return values;
+}
+
+std::uint32_t KindMaskOf(const std::function<bool(ControlId box)>& isChecked) {
+    std::uint32_t mask = 0;
+    for (const KindBox& box : kKindBoxes) {
+        if (isChecked(box.id)) {
+            mask |= box.bit;
+        }
+    }
+    return mask;
+}

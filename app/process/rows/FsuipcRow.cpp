@@ -1,0 +1,13 @@
+#include "app/process/LinkTable.h"
+#include "links/fsuipc/FsuipcLink.h"
+
+namespace {
+
+LinkMaking MakeFsuipcLink(const std::string&, LinkEnvironment& environment) {
+    return {std::make_unique<FsuipcLink>(ProcessFsuipcClient(), environment.flags), {}};
+}
+
+}  // namespace
+
+extern const LinkRow kFsuipcRow{LinkMode::Fsuipc, IDC_LINK_FSUIPC, "fsuipc", nullptr, nullptr,
+                                nullptr, nullptr, &MakeFsuipcLink};

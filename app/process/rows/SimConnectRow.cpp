@@ -1,0 +1,34 @@
+#include "app/process/LinkTable.h"
+#include "links/simconnect/ProcessSimConnectCalls.h"
+#include "links/simconnect/ReplaySimConnect.h"
+#include "links/simconnect/SimConnectLink.h"
+
+namespace {
+
+// A track that cannot be replayed would leave the link waiting for ever; a trial open tells why
+// before the worker starts.
+LinkMaking MakeSimConnectLink(const std::string& track, LinkEnvironment& environment) {
+    if (track.empty()) {
+        return {std::make_unique<SimConnectLink>(ProcessSimConnectCalls(), environment), {}};
+    }
+    auto replay = std::make_unique<ReplaySimConnect>(track);
+    SimConnectHandle handle = nullptr;
+    if (replay->SimConnect_Open(&handle, "trial", nullptr, 0, nullptr, 0) < 0) {
+        return {nullptr, replay->LastError()};
+    }
+    replay->SimConnect_Close(handle);
+    return {std::make_unique<SimConnectLink>(std::move(replay), environment), {}};
+}
+
+}  // namespace
+
+extern const LinkRow kSimConnectRow{
+    LinkMode::SimConnect,
+    IDC_LINK_SIMCONNECT,
+    "simconnect",
+    "replay-track",
+    "FILE",
+    kReplayTrackVariable,
+    "the SimConnect link replays the flight in FILE (one sample a line: "
+    "latitude,longitude,altitudeFt,trueHeading) instead of talking to a simulator",
+    &MakeSimConnectLink};
