@@ -62,9 +62,8 @@ class AnnounceNextTest : public ::testing::Test {
         Use(0x3F);
     }
 
-    void Use(std::uint32_t kindMask, std::int32_t linkMode = LinkFsuipc) {
+    void Use(std::uint32_t kindMask) {
         DialogSettings values = Dialog(100, true, kindMask);
-        values.linkMode = linkMode;
         values.displaySec = 70000;
         settings().Apply(values);
         settings().cosLatitude = CosLatitudeAt(0.0);
@@ -75,7 +74,7 @@ class AnnounceNextTest : public ::testing::Test {
     // The kinds of the lines shown, by their leading words.
     std::vector<std::string> Announce(int calls) {
         for (int call = 0; call < calls; ++call) {
-            harness.core.AnnounceNext(FlightSample{0, 0, 20000, 0}, settings());
+            harness.AnnounceNext(FlightSample{0, 0, 20000, 0});
         }
         std::vector<std::string> kinds;
         for (const std::string& text : harness.ShownTexts()) {
@@ -130,22 +129,20 @@ TEST_F(AnnounceNextTest, WithNothingToSayTheCursorMovesOnByOne) {
     EXPECT_TRUE(harness.sleeper.Pauses().empty());
 }
 
-TEST_F(AnnounceNextTest, TheLinkModeChoosesTheDisplayAndOtherModesShowNothing) {
-    for (std::int32_t linkMode : {LinkSimConnect, LinkFsuipc}) {
-        Use(0x01, linkMode);
-        Announce(1);
-        ASSERT_FALSE(harness.shown.empty());
-        EXPECT_EQ(harness.shown.back().linkMode, linkMode);
-        EXPECT_EQ(harness.shown.back().displaySec, 70000);
-    }
-    harness.shown.clear();
-    for (std::int32_t linkMode : {2, 3, 4, -1}) {
-        Use(0x08, linkMode);
-        harness.core.kindCursor = 3;
-        Announce(1);
-        EXPECT_EQ(harness.core.kindCursor, 4) << linkMode;
-    }
-    EXPECT_TRUE(harness.shown.empty());
+TEST_F(AnnounceNextTest, TheAnnouncementCarriesWhatTheLineWasMadeOf) {
+    Use(0x08);
+    harness.core.kindCursor = 3;
+    const std::optional<Announcement> announcement =
+        harness.AnnounceNext(FlightSample{0, 0, 20000, 0});
+    ASSERT_TRUE(announcement);
+    EXPECT_EQ(announcement->kind, NearestMountain);
+    EXPECT_EQ(announcement->clock, 12);
+    EXPECT_EQ(announcement->distanceNm, 30);
+    EXPECT_EQ(announcement->landmark.name, "Peak");
+    EXPECT_EQ(announcement->landmark.value, 3000);
+    // Each output takes what it can use of the display time: the core hands it over unchanged.
+    EXPECT_EQ(announcement->displaySec, 70000);
+    EXPECT_EQ(announcement->text, "Nearest Mountain : [12 o'clock, 30 NM] Peak (Region) - 3000m");
 }
 
 TEST_F(AnnounceNextTest, PausesOnlyForTheCandidatesOfTheKindThatSpoke) {

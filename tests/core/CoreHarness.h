@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,29 +9,26 @@
 #include "tests/core/CoreTestSupport.h"
 #include "tests/support/RecordingSleeper.h"
 
-// A fresh core whose pauses are recorded, whose prompt follows a script and whose two displays
-// record what they are asked to show.
+// A fresh core whose pauses are recorded, whose prompt follows a script and whose announcements
+// are kept in the order it made them.
 class CoreHarness {
   public:
-    struct Shown {
-        std::int32_t linkMode;
-        std::string text;
-        std::int32_t displaySec;
-    };
-
     CoreHarness() {
         core.SetSleeper(sleeper);
         core.SetPrompt(prompt);
-        for (std::int32_t mode : {LinkSimConnect, LinkFsuipc}) {
-            core.Displays().Register(mode, [this, mode](const char* text, std::int32_t seconds) {
-                shown.push_back({mode, text, seconds});
-            });
-        }
+    }
+
+    std::optional<Announcement> Process(const FlightSample& sample) {
+        return Keep(core.ProcessSample(sample));
+    }
+
+    std::optional<Announcement> AnnounceNext(const FlightSample& sample) {
+        return Keep(core.AnnounceNext(sample, core.GetActiveSettings()));
     }
 
     std::vector<std::string> ShownTexts() const {
         std::vector<std::string> texts;
-        for (const Shown& line : shown) {
+        for (const Announcement& line : shown) {
             texts.push_back(line.text);
         }
         return texts;
@@ -39,5 +37,13 @@ class CoreHarness {
     LandmarkCore core;
     RecordingSleeper sleeper;
     ScriptedPrompt prompt;
-    std::vector<Shown> shown;
+    std::vector<Announcement> shown;
+
+  private:
+    std::optional<Announcement> Keep(std::optional<Announcement> announcement) {
+        if (announcement) {
+            shown.push_back(*announcement);
+        }
+        return announcement;
+    }
 };

@@ -38,7 +38,7 @@ class ProcessSampleTest : public ::testing::Test {
     // Whether handling sample started a reload pass; the pauses are cleared first.
     bool Reloads(const FlightSample& sample) {
         harness.sleeper.Clear();
-        core().ProcessSample(sample);
+        harness.Process(sample);
         return harness.sleeper.Count(milliseconds(100)) == 3;
     }
 
@@ -71,7 +71,7 @@ TEST(ProcessCore, TheEntryPointsReachTheOneProcessWideCore) {
 
 TEST_F(ProcessSampleTest, AReloadPassLoadsTheThreeFilesPausingAfterEachThenAnnounces) {
     const FlightSample sample{50.0, 10.0, 20000.0, 0.0};
-    core().ProcessSample(sample);
+    harness.Process(sample);
     EXPECT_EQ(core().cityList.size(), 1u);
     EXPECT_EQ(core().mountainList.size(), 1u);
     EXPECT_EQ(core().otherList.size(), 1u);
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Offsets, ReloadTable,
 TEST_F(ProcessSampleTest, ACancelledPromptKeepsThatListAndThePassGoesOn) {
     std::filesystem::remove(data.Path() / "Lumeridan_Cities.csv");
     core().cityList = {Landmark(50.1, 10.0, 5, "Kept")};
-    core().ProcessSample(At(50.0, 10.0));
+    harness.Process(At(50.0, 10.0));
     ASSERT_EQ(core().cityList.size(), 1u);
     EXPECT_EQ(core().cityList[0].name, "Kept");
     EXPECT_EQ(core().mountainList.size(), 1u);
@@ -177,9 +177,9 @@ TEST_F(ProcessSampleTest, AChosenFileServesOnlyThatLoadAndTheNextPassAsksAgain) 
     std::filesystem::rename(cities, data.Path() / "picked.csv");
     harness.prompt = ScriptedPrompt({(data.Path() / "picked.csv").string()});
     Use(700, 0);  // every processed sample reloads
-    core().ProcessSample(At(50.0, 10.0));
+    harness.Process(At(50.0, 10.0));
     EXPECT_EQ(core().cityList.size(), 1u);
-    core().ProcessSample(At(50.0, 10.0));
+    harness.Process(At(50.0, 10.0));
     EXPECT_EQ(core().cityList.size(), 1u);
     EXPECT_EQ(harness.prompt.asked, std::vector<std::string>(2, cities.string()));
 }
@@ -193,7 +193,7 @@ TEST_P(NonFiniteTable, ASampleWithANonFiniteFieldChangesNothingAndShowsNothing) 
     harness.shown.clear();
     harness.sleeper.Clear();
     const double cosLatitude = core().GetActiveSettings().cosLatitude;
-    core().ProcessSample(GetParam());
+    harness.Process(GetParam());
     EXPECT_TRUE(harness.shown.empty());
     EXPECT_TRUE(harness.sleeper.Pauses().empty());
     EXPECT_EQ(core().lastLoadSample.latitude, 50.0);
