@@ -67,7 +67,6 @@ class LoadedCore {
         }
         core.SetSleeper(NoSleeper());
         core.SetDataDirectory(directory.string());
-        core.Displays().Register(LinkFsuipc, [this](const char*, std::int32_t) { ++linesShown; });
         DialogSettings dialog;
         dialog.scanRangeNm = kScanRangeNm;
         core.GetActiveSettings().Apply(dialog);
@@ -80,6 +79,13 @@ class LoadedCore {
         return core.cityList.size() == static_cast<std::size_t>(count) &&
                core.mountainList.size() == static_cast<std::size_t>(count) &&
                core.otherList.size() == static_cast<std::size_t>(count);
+    }
+
+    // Counts the lines made, so a run can tell that every call announced.
+    void Process(const FlightSample& sample) {
+        if (core.ProcessSample(sample)) {
+            ++linesShown;
+        }
     }
 
     LandmarkCore core;
@@ -95,7 +101,7 @@ void BM_ProcessSample(benchmark::State& state) {
     }
     const FlightSample sample = Aircraft();
     for (auto _ : state) {
-        loaded.core.ProcessSample(sample);
+        loaded.Process(sample);
     }
     if (loaded.linesShown != static_cast<long>(state.iterations())) {
         state.SkipWithError("a call made no line");
@@ -130,7 +136,7 @@ int CountedCalls(int calls, int count) {
     }
     const FlightSample sample = Aircraft();
     for (int call = 0; call < calls; ++call) {
-        loaded.core.ProcessSample(sample);
+        loaded.Process(sample);
     }
     std::printf("calls=%d lines=%ld\n", calls, loaded.linesShown);
     return loaded.linesShown == calls ? 0 : 1;

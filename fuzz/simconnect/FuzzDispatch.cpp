@@ -1,12 +1,12 @@
-// Feeds arbitrary received records, of every length, to the SimConnect dispatch callback. The
-// record is exactly as long as its size says, so the address sanitizer catches a read past it.
+// Feeds arbitrary received records, of every length, to the SimConnect link as the answer to its
+// sample request. The record is exactly as long as its size says, so the address sanitizer
+// catches a read past it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/Sleeper.h"
-#include "links/simconnect/ReplaySimConnect.h"
 #include "links/simconnect/SimConnectLink.h"
 #include "links/simconnect/SimConnectRecord.h"
 
@@ -18,28 +18,65 @@ std::uint32_t ReadU32(const std::uint8_t* data, std::size_t offset) {
     return value;
 }
 
-// Only a complete answer to the sample request may reach the core.
+// Only a complete answer to the sample request may become a sample.
 bool MayProcess(const std::uint8_t* data, std::size_t size) {
     return size >= SimConnectRecord::kSampleEnd &&
            ReadU32(data, SimConnectRecord::kKindOffset) == SimConnectRecord::kObjectData &&
            ReadU32(data, SimConnectRecord::kRequestIdOffset) == SAMPLE_REQUEST_ID;
 }
 
+// Hands the fuzzer's bytes to the link as the one record a dispatch receives.
+class OneRecord final : public SimConnectCalls {
+  public:
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+
+    SimConnectResult SimConnect_Open(SimConnectHandle* handle, const char*, void*, std::uint32_t,
+                                     void*, std::uint32_t) override {
+        *handle = this;
+        return 0;
+    }
+    SimConnectResult SimConnect_AddToDataDefinition(SimConnectHandle, std::uint32_t, const char*,
+                                                    const char*, std::uint32_t, float,
+                                                    std::uint32_t) override {
+        return 0;
+    }
+    SimConnectResult SimConnect_RequestDataOnSimObject(SimConnectHandle, std::uint32_t,
+                                                       std::uint32_t, std::uint32_t, std::uint32_t,
+                                                       std::uint32_t, std::uint32_t, std::uint32_t,
+                                                       std::uint32_t) override {
+        return 0;
+    }
+    SimConnectResult SimConnect_CallDispatch(SimConnectHandle, SimConnectDispatchProc dispatch,
+                                             void* context) override {
+        dispatch(data, static_cast<std::uint32_t>(size), context);
+        return 0;
+    }
+    SimConnectResult SimConnect_Text(SimConnectHandle, std::uint32_t, float, std::uint32_t,
+                                     std::uint32_t, const char*) override {
+        return 0;
+    }
+    SimConnectResult SimConnect_Close(SimConnectHandle) override { return 0; }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static LinkFlags flags;
     static StatusChannel status;
-    static bool processed = false;
-    static LinkEnvironment environment{flags, status, NoSleeper(),
-                                       [](const FlightSample&) { processed = true; }};
-    static ReplaySimConnect calls;  // never opened: the callback alone is under test
-    static SimConnectLink link(environment, calls);
+    static AnnouncerSettings settings;
+    static LinkEnvironment environment{
+        flags, status, NoSleeper(), settings,
+        [](const FlightSample&) -> std::optional<Announcement> { return std::nullopt; }};
+    static OneRecord calls;
+    static SimConnectLink link(calls, environment);
+    static const bool opened = link.Open();
 
-    processed = false;
-    flags.stopRequested = false;
-    SimConnectLink::OnSimConnectRecord(data, static_cast<std::uint32_t>(size), &link);
-    if (processed != MayProcess(data, size)) {
+    calls.data = data;
+    calls.size = size;
+    const SampleRead read = link.ReadSample();
+    const bool sampled = read.outcome == SampleRead::Outcome::Sample;
+    if (!opened || sampled != MayProcess(data, size)) {
         std::abort();
     }
     return 0;
