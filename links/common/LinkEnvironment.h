@@ -10,8 +10,9 @@
 #include "links/common/LinkFlags.h"
 #include "links/common/StatusChannel.h"
 
-// Told of every line a worker's sample produced, and whether the simulator itself took it; the
-// outputs beside the simulator's own text (console, speech, the window) hang here.
+// Told of every line the worker of the selected link (linkMode) produced, and whether the
+// simulator itself took it; the outputs beside the simulator's own text (console, speech, the
+// window) hang here. A line of a worker that is being replaced reaches neither.
 using AnnouncementObserver =
     std::function<void(const Announcement& announcement, bool shownInSimulator)>;
 

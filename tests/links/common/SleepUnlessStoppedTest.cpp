@@ -1,6 +1,7 @@
+#include "links/common/LinkWorker.h"
+
 #include <gtest/gtest.h>
 
-#include "links/common/LinkEnvironment.h"
 #include "tests/support/RecordingSleeper.h"
 
 using std::chrono::milliseconds;
@@ -11,7 +12,9 @@ struct Fixture {
     LinkFlags flags;
     StatusChannel status;
     RecordingSleeper sleeper;
-    LinkEnvironment environment{flags, status, sleeper, [](const FlightSample&) {}};
+    AnnouncerSettings settings;
+    LinkEnvironment environment{flags, status, sleeper, settings,
+                                [](const FlightSample&) { return std::nullopt; }};
 };
 
 }  // namespace

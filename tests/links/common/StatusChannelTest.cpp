@@ -6,19 +6,30 @@
 
 #include "links/common/StatusChannel.h"
 
-TEST(StatusChannel, StartsEmptyAndCarriesEachTextWithItsNotification) {
+TEST(StatusChannel, StartsEmptyAndCarriesEachTextAndStateWithItsNotification) {
     StatusChannel channel;
     EXPECT_EQ(channel.Text(), "");
-    std::vector<std::string> notified;
-    channel.SetNotifier([&](const std::string& text) {
-        notified.push_back(text);
-        EXPECT_EQ(channel.Text(), text);  // reading back inside the notification must not block
+    channel.Publish(LinkState::Problem, "before anyone listens");
+    EXPECT_EQ(channel.Text(), "before anyone listens");
+    std::vector<std::string> texts;
+    std::vector<LinkState> states;
+    channel.SetNotifier([&](const LinkStatus& status) {
+        texts.push_back(status.text);
+        states.push_back(status.state);
+        // Reading back inside the notification must not block.
+        EXPECT_EQ(channel.Text(), status.text);
     });
-    channel.Publish("Waiting for connection with FS...");
-    channel.Publish("Connected with FS!");
-    EXPECT_EQ(notified, (std::vector<std::string>{"Waiting for connection with FS...",
-                                                  "Connected with FS!"}));
-    EXPECT_EQ(channel.Text(), "Connected with FS!");
+    channel.Publish(LinkState::Waiting, "Waiting for connection with FS...");
+    channel.Publish(LinkState::Connected, "Connected with FS!");
+    channel.Publish(LinkState::Lost, "Lost connection with FS!");
+    EXPECT_EQ(texts, (std::vector<std::string>{"Waiting for connection with FS...",
+                                               "Connected with FS!", "Lost connection with FS!"}));
+    EXPECT_EQ(states,
+              (std::vector<LinkState>{LinkState::Waiting, LinkState::Connected, LinkState::Lost}));
+    EXPECT_EQ(channel.Text(), "Lost connection with FS!");
+    channel.SetNotifier({});
+    channel.Publish(LinkState::Waiting, "after the last listener");
+    EXPECT_EQ(texts.size(), 3u);
 }
 
 TEST(StatusChannel, WriterAndReaderOnTwoThreadsNeverSeeATornText) {
@@ -27,7 +38,7 @@ TEST(StatusChannel, WriterAndReaderOnTwoThreadsNeverSeeATornText) {
     const std::string b(300, 'b');
     std::thread writer([&] {
         for (int i = 0; i < 2000; ++i) {
-            channel.Publish(i % 2 ? a : b);
+            channel.Publish(LinkState::Waiting, i % 2 ? a : b);
         }
     });
     for (int i = 0; i < 2000; ++i) {
