@@ -159,7 +159,7 @@ void CLumeridanDlg::CreateControls() {
     }
     // The link buttons and the search buttons work independently of each other.
     for (const std::vector<ControlId>& buttons :
-         {std::vector{IDC_LINK_SIMCONNECT, IDC_LINK_FSUIPC, IDC_LINK_FLIGHTGEAR},
+         {std::vector(kLinkButtons.begin(), kLinkButtons.end()),
           std::vector{IDC_FRONT_ONLY, IDC_FRONT_AND_BACK}}) {
         auto* group = new QButtonGroup(this);
         for (ControlId id : buttons) {

@@ -16,12 +16,11 @@
 #include <memory>
 #include <thread>
 
-#include "app/process/ProcessSetup.h"
+#include "app/process/LumeridanProcess.h"
 #include "app/qt/AboutDlg.h"
 #include "app/qt/LumeridanApp.h"
 #include "app/qt/LumeridanDlg.h"
 #include "links/common/LinkEnvironment.h"
-#include "links/simconnect/ReplaySimConnect.h"
 #include "tests/support/RecordingSleeper.h"
 
 namespace {
@@ -68,6 +67,7 @@ struct FakeLinks {
     std::atomic<int> simConnectStarts{0};
     std::atomic<int> fsuipcStarts{0};
     std::atomic<int> flightGearStarts{0};
+    std::atomic<int> xPlaneStarts{0};
 
     WorkerEntry UntilStopped(std::atomic<int>& starts) {
         return [this, &starts] {
@@ -77,14 +77,14 @@ struct FakeLinks {
             }
         };
     }
-    DialogServices Services() {
+    SessionServices Services() {
         return {flags,
-                status,
                 settings,
                 sleeper,
-                UntilStopped(simConnectStarts),
-                UntilStopped(fsuipcStarts),
-                UntilStopped(flightGearStarts)};
+                {{LinkMode::Fsuipc, IDC_LINK_FSUIPC, UntilStopped(fsuipcStarts)},
+                 {LinkMode::SimConnect, IDC_LINK_SIMCONNECT, UntilStopped(simConnectStarts)},
+                 {LinkMode::FlightGear, IDC_LINK_FLIGHTGEAR, UntilStopped(flightGearStarts)},
+                 {LinkMode::XPlane, IDC_LINK_XPLANE, UntilStopped(xPlaneStarts)}}};
     }
 };
 
@@ -109,7 +109,7 @@ class LumeridanDlgTest : public QObject {
   private slots:
     void init() {
         links_ = std::make_unique<FakeLinks>();
-        dialog_ = std::make_unique<CLumeridanDlg>(links_->Services());
+        dialog_ = std::make_unique<CLumeridanDlg>(links_->Services(), links_->status);
         dialog_->show();
         QApplication::setActiveWindow(dialog_.get());
         QVERIFY(QTest::qWaitForWindowActive(dialog_.get()));
@@ -142,7 +142,7 @@ class LumeridanDlgTest : public QObject {
         QCOMPARE(Button(IDC_FRONT_AND_BACK)->text(), QStringLiteral("Front && Back"));
         QCOMPARE(QApplication::focusWidget(), dialog_->Control(IDC_SCAN_RANGE));
         QVERIFY(!dialog_->Controller().HasWorker());
-        QCOMPARE(dialog_->Controller().m_timerId, -1);
+        QCOMPARE(dialog_->Controller().TimerId(), -1);
     }
 
     void tabFollowsTheTemplateOrder() {
@@ -162,7 +162,8 @@ class LumeridanDlgTest : public QObject {
                                   IDC_STATUS,
                                   IDC_LINK_SIMCONNECT,
                                   IDC_LINK_FSUIPC,
-                                  IDC_LINK_FLIGHTGEAR};
+                                  IDC_LINK_FLIGHTGEAR,
+                                  IDC_LINK_XPLANE};
         QList<int> order;
         QWidget* widget = dialog_->Control(IDC_SCAN_RANGE);
         for (int i = 0; i < expected.size(); ++i) {
@@ -196,10 +197,19 @@ class LumeridanDlgTest : public QObject {
         QCOMPARE(links_->fsuipcStarts.load() + links_->simConnectStarts.load(), 0);
     }
 
+    void xPlaneStartsItsWorkerWithLinkModeThree() {
+        Button(IDC_LINK_XPLANE)->click();
+        Button(IDC_SET)->click();
+        QCOMPARE(static_cast<int>(links_->settings.linkMode), 3);
+        QTRY_COMPARE(links_->xPlaneStarts.load(), 1);
+        QCOMPARE(links_->fsuipcStarts.load() + links_->flightGearStarts.load(), 0);
+    }
+
     void aProgramWithoutFlightGearDoesNotOfferIt() {
-        DialogServices services = links_->Services();
-        services.flightGearWorker = {};
-        CLumeridanDlg dialog(std::move(services));
+        SessionServices services = links_->Services();
+        std::erase_if(services.links,
+                      [](const LinkChoice& choice) { return choice.mode == LinkMode::FlightGear; });
+        CLumeridanDlg dialog(std::move(services), links_->status);
         dialog.show();
         QVERIFY(!dialog.Control(IDC_LINK_FLIGHTGEAR)->isVisible());
         QVERIFY(dialog.Control(IDC_LINK_FSUIPC)->isVisible());
@@ -228,7 +238,7 @@ class LumeridanDlgTest : public QObject {
         QCOMPARE(static_cast<unsigned>(s.kindMask), 63u);
         QTRY_COMPARE(links_->simConnectStarts.load(), 1);
         QCOMPARE(links_->fsuipcStarts.load(), 0);
-        QCOMPARE(dialog_->Controller().m_timerId, 1);
+        QCOMPARE(dialog_->Controller().TimerId(), 1);
     }
 
     void theTimerRaisesTicks() {
@@ -239,10 +249,12 @@ class LumeridanDlgTest : public QObject {
 
     void aStatusNoticeReachesTheStatusLineOnTheDialogThread() {
         Edit(IDC_SCAN_RANGE)->setText(QStringLiteral("250"));
-        std::thread worker([this] { links_->status.Publish("Connected with FS!"); });
+        std::thread worker(
+            [this] { links_->status.Publish(LinkState::Connected, "Connected with FS!"); });
         worker.join();
         QTRY_COMPARE(Edit(IDC_STATUS)->text(), QStringLiteral("Connected with FS!"));
-        QCOMPARE(Edit(IDC_SCAN_RANGE)->text(), QStringLiteral("100"));
+        // What the pilot is typing stays in its box until "Set!" saves it.
+        QCOMPARE(Edit(IDC_SCAN_RANGE)->text(), QStringLiteral("250"));
     }
 
     void enterClosesOnlyWithValidBoxes() {
@@ -291,7 +303,7 @@ class LumeridanDlgTest : public QObject {
         dialog_->reject();
         QVERIFY(links_->flags.stopRequested);
         QVERIFY(!dialog_->Controller().HasWorker());
-        QCOMPARE(dialog_->Controller().m_timerId, -1);
+        QCOMPARE(dialog_->Controller().TimerId(), -1);
     }
 
     void theAboutBoxOpensFromTheBottomLink() {
@@ -351,10 +363,12 @@ class LumeridanDlgTest : public QObject {
     void theProcessLinksHandOverAndEndWithTheDialog() {
         QTemporaryDir noModule;
         qputenv("LUMERIDAN_FSUIPC_DIR", noModule.path().toLocal8Bit());
-        ProcessReplaySimConnect().SetTrackPath(LUMERIDAN_DATA_DIR "/tracks/EGLL_LFPG.csv");
-        ProcessSetup setup(LUMERIDAN_DATA_DIR);
-        CLumeridanDlg dialog(setup.Services());
-        setup.UsePrompt(dialog.Controller().Prompt());
+        LumeridanProcess process;
+        process.SetDataDirectory(LUMERIDAN_DATA_DIR);
+        process.SetEndpoint(*FindLinkRow(LinkMode::SimConnect),
+                            LUMERIDAN_DATA_DIR "/tracks/EGLL_LFPG.csv");
+        CLumeridanDlg dialog(process.Services(), process.Status());
+        process.UsePrompt(dialog.Controller().Prompt());
         auto* status = qobject_cast<QLineEdit*>(dialog.Control(IDC_STATUS));
         auto click = [&dialog](ControlId id) {
             qobject_cast<QAbstractButton*>(dialog.Control(id))->click();
@@ -367,7 +381,7 @@ class LumeridanDlgTest : public QObject {
         click(IDC_SET);
         QTRY_COMPARE(status->text(), QStringLiteral("Waiting for connection with FS..."));
         dialog.reject();
-        QVERIFY(ProcessLinkEnvironment().flags.stopRequested);
+        QVERIFY(process.Flags().stopRequested);
         QVERIFY(!dialog.Controller().HasWorker());
     }
 
