@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "app/controller/DialogController.h"
 #include "core/AnnouncerSettings.h"
@@ -13,8 +14,8 @@
 #include "tests/support/RecordingSleeper.h"
 
 // A controller on a fake view and fresh shared state, initialised like a newly created dialog.
-// The three links' workers run until stopped unless a test makes its own with Make (where an
-// empty FlightGear worker stands for a program built without that link).
+// The three links' workers run until stopped unless a test makes its own with Make (an empty
+// worker stands for a link the program was built without).
 class ControllerFixture : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -26,13 +27,34 @@ class ControllerFixture : public ::testing::Test {
         controller->OnDestroy();
     }
 
+    // The program's links in the order the link table offers them.
+    std::vector<LinkChoice> Links(WorkerEntry simConnect, WorkerEntry fsuipc,
+                                  WorkerEntry flightGear) {
+        std::vector<LinkChoice> links;
+        if (fsuipc) {
+            links.push_back({LinkMode::Fsuipc, IDC_LINK_FSUIPC, std::move(fsuipc)});
+        }
+        if (simConnect) {
+            links.push_back({LinkMode::SimConnect, IDC_LINK_SIMCONNECT, std::move(simConnect)});
+        }
+        if (flightGear) {
+            links.push_back({LinkMode::FlightGear, IDC_LINK_FLIGHTGEAR, std::move(flightGear)});
+        }
+        return links;
+    }
+
     void Make(WorkerEntry simConnect, WorkerEntry fsuipc, WorkerEntry flightGear = {}) {
+        MakeWith(Links(std::move(simConnect), std::move(fsuipc), std::move(flightGear)));
+    }
+
+    void MakeWith(std::vector<LinkChoice> links) {
         if (controller) {
             controller->OnDestroy();
         }
+        view.shown.clear();
+        view.checks.clear();
         controller = std::make_unique<DialogController>(
-            view, DialogServices{flags, status, settings, sleeper, std::move(simConnect),
-                                 std::move(fsuipc), std::move(flightGear)});
+            view, SessionServices{flags, settings, sleeper, std::move(links)}, status);
         controller->OnInitDialog();
         sleeper.Clear();
     }
@@ -44,7 +66,7 @@ class ControllerFixture : public ::testing::Test {
 
     // Ticks one link's radio button and clears the others, as the button group does.
     void ChooseLink(ControlId button) {
-        for (ControlId id : {IDC_LINK_SIMCONNECT, IDC_LINK_FSUIPC, IDC_LINK_FLIGHTGEAR}) {
+        for (ControlId id : kLinkButtons) {
             view.SetChecked(id, id == button);
         }
     }

@@ -11,6 +11,10 @@ namespace {
 
 using DialogControllerTest = ControllerFixture;
 
+std::int32_t Mode(LinkMode mode) {
+    return static_cast<std::int32_t>(mode);
+}
+
 TEST_F(DialogControllerTest, FreshDialogShowsTheDefaultsWithNoWorkerAndNoTimer) {
     EXPECT_EQ(view.texts[IDC_SCAN_RANGE], "100");
     EXPECT_EQ(view.texts[IDC_SUPPRESS_BELOW], "10000");
@@ -26,8 +30,9 @@ TEST_F(DialogControllerTest, FreshDialogShowsTheDefaultsWithNoWorkerAndNoTimer) 
     EXPECT_FALSE(view.IsChecked(IDC_LINK_FLIGHTGEAR));
     EXPECT_FALSE(view.IsChecked(IDC_FRONT_AND_BACK));
     EXPECT_TRUE(view.shown.at(IDC_LINK_FLIGHTGEAR));
+    EXPECT_FALSE(view.shown.at(IDC_LINK_XPLANE));  // no worker was given for it
     EXPECT_FALSE(controller->HasWorker());
-    EXPECT_EQ(controller->m_timerId, -1);
+    EXPECT_EQ(controller->TimerId(), -1);
     EXPECT_TRUE(view.timerIntervals.empty());
 }
 
@@ -36,7 +41,7 @@ TEST_F(DialogControllerTest, SetWithTheDefaultsAndSimConnectFillsTheBlockAndStar
     ChooseSimConnect();
     controller->OnSetClicked();
 
-    EXPECT_EQ(settings.linkMode, LinkSimConnect);
+    EXPECT_EQ(settings.linkMode, Mode(LinkMode::SimConnect));
     EXPECT_EQ(settings.scanRangeNm, 100);
     EXPECT_EQ(settings.frontOnly, 1);
     EXPECT_EQ(settings.suppressBelowFt, 10000);
@@ -45,7 +50,7 @@ TEST_F(DialogControllerTest, SetWithTheDefaultsAndSimConnectFillsTheBlockAndStar
     EXPECT_EQ(settings.kindMask, 63u);
     EXPECT_EQ(settings.cosLatitude, 0.5);
     EXPECT_EQ(view.timerIntervals, std::vector<std::int32_t>{120000});
-    EXPECT_EQ(controller->m_timerId, 1);
+    EXPECT_EQ(controller->TimerId(), 1);
     ASSERT_TRUE(Eventually([&] { return workers.Started().size() == 1; }));
     EXPECT_EQ(workers.Started()[0], "SimConnect");
     EXPECT_TRUE(sleeper.Pauses().empty());  // nothing to hand over on the first press
@@ -55,7 +60,7 @@ TEST_F(DialogControllerTest, FsuipcAndFrontAndBackReachTheBlock) {
     view.SetChecked(IDC_FRONT_ONLY, false);
     view.SetChecked(IDC_FRONT_AND_BACK, true);
     controller->OnSetClicked();
-    EXPECT_EQ(settings.linkMode, LinkFsuipc);
+    EXPECT_EQ(settings.linkMode, Mode(LinkMode::Fsuipc));
     EXPECT_EQ(settings.frontOnly, 0);
     ASSERT_TRUE(Eventually([&] { return workers.Started().size() == 1; }));
     EXPECT_EQ(workers.Started()[0], "FSUIPC");
@@ -64,21 +69,21 @@ TEST_F(DialogControllerTest, FsuipcAndFrontAndBackReachTheBlock) {
 TEST_F(DialogControllerTest, EachLinkButtonGivesItsLinkModeAndStartsItsWorker) {
     struct Case {
         ControlId button;
-        std::int32_t linkMode;
+        LinkMode linkMode;
         const char* worker;
     };
     const Case cases[] = {
-        {IDC_LINK_SIMCONNECT, LinkSimConnect, "SimConnect"},
-        {IDC_LINK_FLIGHTGEAR, LinkFlightGear, "FlightGear"},
-        {IDC_LINK_FSUIPC, LinkFsuipc, "FSUIPC"},
-        {IDC_LINK_FLIGHTGEAR, LinkFlightGear, "FlightGear"},
+        {IDC_LINK_SIMCONNECT, LinkMode::SimConnect, "SimConnect"},
+        {IDC_LINK_FLIGHTGEAR, LinkMode::FlightGear, "FlightGear"},
+        {IDC_LINK_FSUIPC, LinkMode::Fsuipc, "FSUIPC"},
+        {IDC_LINK_FLIGHTGEAR, LinkMode::FlightGear, "FlightGear"},
     };
     std::vector<std::string> expectedWorkers;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.worker);
         ChooseLink(c.button);
         controller->OnSetClicked();
-        EXPECT_EQ(settings.linkMode, c.linkMode);
+        EXPECT_EQ(settings.linkMode, Mode(c.linkMode));
         expectedWorkers.push_back(c.worker);
         ASSERT_TRUE(Eventually([&] { return workers.Started() == expectedWorkers; }));
         ASSERT_TRUE(Eventually([&] { return workers.Running() == 1; }));
@@ -88,14 +93,28 @@ TEST_F(DialogControllerTest, EachLinkButtonGivesItsLinkModeAndStartsItsWorker) {
 TEST_F(DialogControllerTest, AProgramWithoutFlightGearHidesItsButtonAndNeverChoosesIt) {
     Make(workers.UntilStopped("SimConnect"), workers.UntilStopped("FSUIPC"));
     EXPECT_FALSE(view.shown.at(IDC_LINK_FLIGHTGEAR));
-    EXPECT_FALSE(controller->OffersLink(LinkFlightGear));
-    EXPECT_TRUE(controller->OffersLink(LinkSimConnect));
+    EXPECT_TRUE(view.shown.at(IDC_LINK_SIMCONNECT));
+    EXPECT_TRUE(view.shown.at(IDC_LINK_FSUIPC));
+    EXPECT_FALSE(controller->OffersLink(LinkMode::FlightGear));
+    EXPECT_TRUE(controller->OffersLink(LinkMode::SimConnect));
     // A view that shows the button anyway still gets a link the program has.
     ChooseLink(IDC_LINK_FLIGHTGEAR);
     controller->OnSetClicked();
-    EXPECT_EQ(settings.linkMode, LinkFsuipc);
+    EXPECT_EQ(settings.linkMode, Mode(LinkMode::Fsuipc));
     ASSERT_TRUE(Eventually([&] { return workers.Started().size() == 1; }));
     EXPECT_EQ(workers.Started()[0], "FSUIPC");
+}
+
+// Without FSUIPC the first link offered is ticked, so a press never asks for a missing link.
+TEST_F(DialogControllerTest, AProgramWithoutFsuipcTicksItsFirstLink) {
+    Make({}, {}, workers.UntilStopped("FlightGear"));
+    EXPECT_FALSE(view.shown.at(IDC_LINK_FSUIPC));
+    EXPECT_FALSE(view.IsChecked(IDC_LINK_FSUIPC));
+    EXPECT_TRUE(view.IsChecked(IDC_LINK_FLIGHTGEAR));
+    controller->OnSetClicked();
+    EXPECT_EQ(settings.linkMode, Mode(LinkMode::FlightGear));
+    ASSERT_TRUE(Eventually([&] { return workers.Started().size() == 1; }));
+    EXPECT_EQ(workers.Started()[0], "FlightGear");
 }
 
 TEST_F(DialogControllerTest, KindMaskIsTheSumOfTheTickedBoxes) {
@@ -123,18 +142,29 @@ TEST_F(DialogControllerTest, KindMaskIsTheSumOfTheTickedBoxes) {
     }
 }
 
-TEST_F(DialogControllerTest, TheTimerStartsOnTheFirstAcceptedPressOnlyAndIsNeverRetimed) {
+TEST_F(DialogControllerTest, ARefusedPressLeavesTheTimerAsItWas) {
     view.texts[IDC_SCAN_RANGE] = "501";
     controller->OnSetClicked();
-    EXPECT_TRUE(view.timerIntervals.empty());  // a refused press starts nothing
+    EXPECT_TRUE(view.timerIntervals.empty());
 
     view.texts[IDC_SCAN_RANGE] = "100";
     controller->OnSetClicked();
     view.texts[IDC_PERIOD] = "30";
+    view.texts[IDC_DISPLAY_TIME] = "x";
     controller->OnSetClicked();
 
-    EXPECT_EQ(settings.periodSec, 30);
+    EXPECT_EQ(settings.periodSec, 120);
     EXPECT_EQ(view.timerIntervals, std::vector<std::int32_t>{120000});
+    EXPECT_TRUE(view.stoppedTimers.empty());
+}
+
+TEST_F(DialogControllerTest, ASavedNewPeriodRestartsTheViewsTimer) {
+    controller->OnSetClicked();
+    view.texts[IDC_PERIOD] = "30";
+    controller->OnSetClicked();
+    EXPECT_EQ(settings.periodSec, 30);
+    EXPECT_EQ(view.timerIntervals, (std::vector<std::int32_t>{120000, 30000}));
+    EXPECT_EQ(view.stoppedTimers, std::vector<std::int32_t>{1});
 }
 
 TEST_F(DialogControllerTest, PeriodZeroAsksForAZeroInterval) {
@@ -148,10 +178,10 @@ TEST_F(DialogControllerTest, ATimerThatCouldNotStartIsNotRetriedAndIsStoppedAsTi
     controller->OnSetClicked();
     controller->OnSetClicked();
     EXPECT_EQ(view.timerIntervals.size(), 1u);
-    EXPECT_EQ(controller->m_timerId, 0);
+    EXPECT_EQ(controller->TimerId(), 0);
     controller->OnDestroy();
     EXPECT_EQ(view.stoppedTimers, std::vector<std::int32_t>{0});
-    EXPECT_EQ(controller->m_timerId, -1);
+    EXPECT_EQ(controller->TimerId(), -1);
 }
 
 TEST_F(DialogControllerTest, TheTimerRaisesTickPendingOnly) {
@@ -160,17 +190,24 @@ TEST_F(DialogControllerTest, TheTimerRaisesTickPendingOnly) {
     EXPECT_FALSE(flags.stopRequested);
 }
 
-TEST_F(DialogControllerTest, AStatusNoticeShowsTheTextAndPutsTheAcceptedValuesBack) {
-    view.texts[IDC_SCAN_RANGE] = "250";  // typed, never accepted
+// The pilot may be typing while the link comes and goes: a notice touches the status box only.
+TEST_F(DialogControllerTest, AStatusNoticeShowsTheTextAndLeavesTypedNumbersAlone) {
+    controller->OnSetClicked();
+    view.texts[IDC_SCAN_RANGE] = "250";  // typed, not yet saved
     view.texts[IDC_PERIOD] = "abc";
-    std::thread worker([&] { status.Publish("Connected with FS!"); });
+    std::thread worker([&] {
+        status.Publish(LinkState::Connected, "Connected with FS!");
+        status.Publish(LinkState::Lost, "Lost connection with FS!");
+    });
     worker.join();
     EXPECT_EQ(view.texts[IDC_STATUS], "");  // nothing happens before the dialog thread's turn
-    EXPECT_EQ(view.RunPosted(), 1u);
-    EXPECT_EQ(view.texts[IDC_STATUS], "Connected with FS!");
-    EXPECT_EQ(controller->m_status, "Connected with FS!");
-    EXPECT_EQ(view.texts[IDC_SCAN_RANGE], "100");
-    EXPECT_EQ(view.texts[IDC_PERIOD], "120");
+    EXPECT_EQ(view.RunPosted(), 2u);
+    EXPECT_EQ(view.texts[IDC_STATUS], "Lost connection with FS!");
+    EXPECT_EQ(controller->m_status, "Lost connection with FS!");
+    EXPECT_EQ(view.texts[IDC_SCAN_RANGE], "250");
+    EXPECT_EQ(view.texts[IDC_PERIOD], "abc");
+    EXPECT_EQ(controller->Form().m_scanRangeNm, 100);
+    EXPECT_TRUE(view.messages.empty());
 }
 
 TEST_F(DialogControllerTest, OkClosesOnlyWithValidBoxesAndCancelAlways) {
@@ -196,7 +233,7 @@ TEST_F(DialogControllerTest, DestroyStopsTheTimerAndTheWorkerAndLeavesTheStopRai
     sleeper.Clear();
     controller->OnDestroy();
     EXPECT_EQ(view.stoppedTimers, std::vector<std::int32_t>{1});
-    EXPECT_EQ(controller->m_timerId, -1);
+    EXPECT_EQ(controller->TimerId(), -1);
     EXPECT_EQ(sleeper.Pauses(), std::vector<std::chrono::milliseconds>{150ms});
     EXPECT_EQ(workers.Ended(), 1u);  // joined before OnDestroy returned
     EXPECT_TRUE(flags.stopRequested);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/controller/DialogServices.h"
+#include "app/controller/WorkerHandOver.h"
 #include "core/DataFilePrompt.h"
 #include "links/common/LinkFlags.h"
 #include "tests/support/Eventually.h"

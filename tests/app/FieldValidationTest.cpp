@@ -87,8 +87,9 @@ TEST_F(FieldValidationTest, EachBoxIsCheckedAgainstItsInclusiveBounds) {
             EXPECT_TRUE(view.messages.empty());
             EXPECT_NE(settings.scanRangeNm, -1);
             EXPECT_TRUE(controller->HasWorker());
-            const std::int32_t fields[] = {controller->m_scanRangeNm, controller->m_suppressBelowFt,
-                                           controller->m_periodSec, controller->m_displaySec};
+            const SettingsForm& form = controller->Form();
+            const std::int32_t fields[] = {form.m_scanRangeNm, form.m_suppressBelowFt,
+                                           form.m_periodSec, form.m_displaySec};
             EXPECT_EQ(fields[c.box - IDC_SCAN_RANGE], c.value);
         } else {
             EXPECT_EQ(view.messages, std::vector<std::string>{c.message});
@@ -113,9 +114,10 @@ TEST_F(FieldValidationTest, BoxesBeforeTheRefusedOneAreSavedAndTheRestKeepTheirV
     view.texts[IDC_SUPPRESS_BELOW] = "70000";
     view.texts[IDC_PERIOD] = "30";
     controller->OnSetClicked();
-    EXPECT_EQ(controller->m_scanRangeNm, 250);
-    EXPECT_EQ(controller->m_suppressBelowFt, 10000);  // a refused value never lands in its field
-    EXPECT_EQ(controller->m_periodSec, 120);
+    EXPECT_EQ(controller->Form().m_scanRangeNm, 250);
+    // A refused value never lands in its field.
+    EXPECT_EQ(controller->Form().m_suppressBelowFt, 10000);
+    EXPECT_EQ(controller->Form().m_periodSec, 120);
 }
 
 TEST_F(FieldValidationTest, ARunningWorkerAndTheTimerGoOnAfterARefusedPress) {

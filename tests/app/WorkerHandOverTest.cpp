@@ -101,8 +101,9 @@ TEST_F(WorkerHandOverTest, ASupersededWorkerNeverRunsAfterTheDialogIsDestroyed) 
     EXPECT_TRUE(flags.stopRequested);
 }
 
-TEST_F(WorkerHandOverTest, ASimConnectWorkerThatEndedOnItsOwnIsReplacedAsUsual) {
-    // The quit notice ends a worker without the dialog; the next press still pauses and restarts.
+TEST_F(WorkerHandOverTest, AWorkerThatEndedOnItsOwnIsReplacedAsUsual) {
+    // A worker whose link cannot be made ends without the dialog; the next press still pauses
+    // and restarts.
     Make([&] { flags.stopRequested = true; }, workers.UntilStopped("FSUIPC"));
     ChooseSimConnect();
     controller->OnSetClicked();
