@@ -41,6 +41,7 @@ int Serve(const CliOptions& options, ConsoleOutput& output, LumeridanProcess& pr
         process.Services(), process.Status(), output,
         [&terminal](const std::string& file) { return terminal.AskForDataFile(file); });
     StopSignals signals([&session] { session.End(); });
+    output.SetReaderGone([&session] { session.End(); });
     process.UsePrompt(session.Prompt());
     int status = 0;
     if (const std::optional<FieldRefusal> refusal = session.Start(options)) {
@@ -49,6 +50,7 @@ int Serve(const CliOptions& options, ConsoleOutput& output, LumeridanProcess& pr
         session.Run();
     }
     // Every worker has ended by now.
+    output.SetReaderGone(nullptr);
     process.UsePrompt(CancellingPrompt());
     signals.Finished();
     return status;
@@ -56,8 +58,9 @@ int Serve(const CliOptions& options, ConsoleOutput& output, LumeridanProcess& pr
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    ConsoleOutput output(out, err);
+int RunCli(const std::vector<std::string>& arguments, LineWriter shown, std::ostream& out,
+           std::ostream& err) {
+    ConsoleOutput output(std::move(shown), err);
     const CliOptionsResult parsed = ParseCliOptions(arguments);
     if (parsed.error) {
         return Refuse(output, *parsed.error);

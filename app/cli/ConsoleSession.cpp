@@ -51,11 +51,16 @@ std::optional<FieldRefusal> ConsoleSession::Start(const CliOptions& options) {
 }
 
 void ConsoleSession::OnStatus(const LinkStatus& status) {
+    // The worker may find its simulator again before it is ended: the run ends on the loss.
+    if (leaving_) {
+        return;
+    }
     if (status.text != statusShown_) {
         output_.Status(status.text);
         statusShown_ = status.text;
     }
     if (exitOnQuit_ && status.state == LinkState::Lost) {
+        leaving_ = true;
         dialogThread_.Quit();
     }
 }

@@ -52,4 +52,5 @@ class ConsoleSession final : private AnnounceTimerControl {
     std::atomic<bool> tickQueued_{false};
     std::string statusShown_;
     bool exitOnQuit_ = false;
+    bool leaving_ = false;  // the link was lost and the options asked to end then
 };

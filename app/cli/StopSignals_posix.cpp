@@ -14,7 +14,8 @@ namespace {
 
 constexpr char kSignalByte = 's';
 constexpr char kShutDownByte = 'q';
-constexpr int kStopSignals[] = {SIGINT, SIGTERM};
+// A closed terminal (SIGHUP) ends the program as a stop does.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 std::atomic<bool> raised{false};
 // The self-pipe: the handler may only write, so a watcher thread turns the byte into the call.
@@ -34,6 +35,7 @@ struct State {
     int readEnd = -1;
     int writeEnd = -1;
     struct sigaction previous[std::size(kStopSignals)] = {};
+    struct sigaction previousPipe = {};
     std::thread watcher;
 };
 
@@ -80,6 +82,11 @@ StopSignals::StopSignals(std::function<void()> onStop) {
     for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
         sigaction(kStopSignals[i], &action, &state.previous[i]);
     }
+    // A reader that went away shows as a failed write, which ends the program cleanly.
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &state.previousPipe);
 }
 
 StopSignals::~StopSignals() {
@@ -89,6 +96,7 @@ StopSignals::~StopSignals() {
     for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
         sigaction(kStopSignals[i], &state.previous[i], nullptr);
     }
+    sigaction(SIGPIPE, &state.previousPipe, nullptr);
     pipeWriteEnd = -1;
     // Blocking now, so the shut-down byte cannot be lost to a pipe filled by signals.
     fcntl(state.writeEnd, F_SETFL, 0);

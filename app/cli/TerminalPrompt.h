@@ -9,7 +9,8 @@
 // The console's "Cannot open data file!" prompt. With a terminal on standard input it names the
 // file and asks for the path of one to open instead; an empty answer, the end of input or the
 // program being stopped cancels. Without a terminal there is nobody to ask: the notice names the
-// file and the prompt counts as cancelled.
+// file and the prompt counts as cancelled. Either way the notice says why the file cannot be
+// opened, in the system's words.
 class TerminalPrompt {
   public:
     // readLine: one line from the terminal without its line end, nullopt when input ended or the

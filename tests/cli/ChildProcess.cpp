@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -35,9 +36,10 @@ bool WaitForText(const std::filesystem::path& path, const std::string& text,
 [[noreturn]] void BecomeChild(const std::vector<std::string>& command,
                               const std::map<std::string, std::string>& environment,
                               const std::filesystem::path& outPath,
-                              const std::filesystem::path& errPath, int terminal) {
+                              const std::filesystem::path& errPath, int terminal, int givenOutput) {
     const int input = terminal >= 0 ? terminal : open("/dev/null", O_RDONLY);
-    const int output = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int output =
+        givenOutput >= 0 ? givenOutput : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int error = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (input < 0 || output < 0 || error < 0 || dup2(input, 0) < 0 || dup2(output, 1) < 0 ||
         dup2(error, 2) < 0) {
@@ -59,12 +61,51 @@ bool WaitForText(const std::filesystem::path& path, const std::string& text,
     _exit(127);
 }
 
+// A pipe of one page that is full already: the next write blocks until someone reads.
+bool FillPipe(int writeEnd) {
+    fcntl(writeEnd, F_SETPIPE_SZ, 4096);
+    const int flags = fcntl(writeEnd, F_GETFL);
+    fcntl(writeEnd, F_SETFL, flags | O_NONBLOCK);
+    const std::string block(512, 'x');
+    while (write(writeEnd, block.data(), block.size()) > 0) {
+    }
+    const bool full = errno == EAGAIN;
+    // The flag belongs to the shared open pipe: the child must get a blocking one.
+    fcntl(writeEnd, F_SETFL, flags);
+    return full;
+}
+
+// The descriptor the child writes standard output to, and the one the test keeps, if any.
+struct OutputEnds {
+    int child = -1;
+    int kept = -1;
+};
+
+OutputEnds MakeOutput(ChildProcess::Output output) {
+    if (output == ChildProcess::Output::File) {
+        return {};
+    }
+    if (output == ChildProcess::Output::FullDisk) {
+        return {open("/dev/full", O_WRONLY | O_CLOEXEC), -1};
+    }
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        return {};
+    }
+    if (output == ChildProcess::Output::ClosedPipe) {
+        close(ends[0]);
+        return {ends[1], -1};
+    }
+    FillPipe(ends[1]);
+    return {ends[1], ends[0]};
+}
+
 }  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& command,
                            const std::map<std::string, std::string>& environment,
                            const std::filesystem::path& outputDirectory, const std::string& name,
-                           Input input)
+                           Input input, Output output)
     : outPath_(outputDirectory / (name + ".out")), errPath_(outputDirectory / (name + ".err")) {
     // Created before the start, so that a reader never finds them missing.
     std::ofstream(outPath_).close();
@@ -74,12 +115,17 @@ ChildProcess::ChildProcess(const std::vector<std::string>& command,
         openpty(&terminal_, &childTerminal, nullptr, nullptr, nullptr) != 0) {
         return;
     }
+    const OutputEnds ends = MakeOutput(output);
+    unreadPipe_ = ends.kept;
     pid_ = fork();
     if (pid_ == 0) {
-        BecomeChild(command, environment, outPath_, errPath_, childTerminal);
+        BecomeChild(command, environment, outPath_, errPath_, childTerminal, ends.child);
     }
     if (childTerminal >= 0) {
         close(childTerminal);
+    }
+    if (ends.child >= 0) {
+        close(ends.child);
     }
 }
 
@@ -90,6 +136,9 @@ ChildProcess::~ChildProcess() {
     }
     if (terminal_ >= 0) {
         close(terminal_);
+    }
+    if (unreadPipe_ >= 0) {
+        close(unreadPipe_);
     }
 }
 

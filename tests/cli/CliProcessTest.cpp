@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -31,6 +32,20 @@ const std::vector<std::string> kSettings = {
     "--kinds",          "highest-mountain,nearest-mountain,greatest-other,nearest-other",
 };
 constexpr const char* kKindMask = "60";
+
+// The shared-memory blocks the FSUIPC client of process pid left behind.
+std::vector<std::string> ClientBlocksOf(pid_t pid) {
+    const std::string prefix = "FsasmLib:IPC:" + std::to_string(pid) + ":";
+    std::vector<std::string> left;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/shm", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0) {
+            left.push_back(name);
+        }
+    }
+    return left;
+}
 
 std::vector<std::string> Concat(std::vector<std::string> first,
                                 const std::vector<std::string>& second) {
@@ -73,12 +88,14 @@ class CliProcessTest : public ::testing::Test {
     // extraEnvironment adds to, or overrides, the test's own variables.
     std::unique_ptr<ChildProcess> StartCli(
         const std::vector<std::string>& arguments,
-        std::map<std::string, std::string> extraEnvironment = {}) {
+        std::map<std::string, std::string> extraEnvironment = {},
+        ChildProcess::Output output = ChildProcess::Output::File) {
         std::vector<std::string> command = Concat({LUMERIDAN_CLI_PATH}, arguments);
         extraEnvironment.insert({{"LUMERIDAN_FSUIPC_DIR", channel},
                                  {"LUMERIDAN_REPLAY_TRACK", ""},
                                  {"LUMERIDAN_FLIGHTGEAR", ""}});
-        return std::make_unique<ChildProcess>(command, extraEnvironment, directory.Path(), "cli");
+        return std::make_unique<ChildProcess>(command, extraEnvironment, directory.Path(), "cli",
+                                              ChildProcess::Input::None, output);
     }
 
     // The stand-in serving on the test's own channel; nullptr where there is none.
@@ -146,6 +163,80 @@ TEST_F(CliProcessTest, ShowsTheSameLinesThroughTheFsuipcStandin) {
     EXPECT_EQ(shownByStandin, expected) << "printed lines the simulator did not show";
 }
 
+TEST_F(CliProcessTest, ReplaysTheTrackTheVariableNamesUnlessTheOptionNamesAnother) {
+    const std::vector<std::string> expected = ReplayedLines();
+    const std::string other = directory.WriteFile("other.csv", "51.40,-0.38,0,140\n");
+    auto fromVariable =
+        StartCli(Concat(kSettings, {"--link", "simconnect", "--period", "0", "--exit-on-quit"}),
+                 {{"LUMERIDAN_REPLAY_TRACK", trackPath}});
+    ASSERT_EQ(fromVariable->WaitForExit(kRunLimit), 0) << fromVariable->Err();
+    EXPECT_EQ(Lines(fromVariable->Out()), expected);
+
+    auto fromOption = StartCli(Concat(kSettings, {"--link", "simconnect", "--replay-track", other,
+                                                  "--period", "0", "--exit-on-quit"}),
+                               {{"LUMERIDAN_REPLAY_TRACK", trackPath}});
+    ASSERT_EQ(fromOption->WaitForExit(kRunLimit), 0) << fromOption->Err();
+    EXPECT_EQ(fromOption->Out(), "");  // the one sample is on the ground
+}
+
+// An output nobody reads ("| sleep 300") never holds up the end: the stop ends the program at
+// once, and the lines not yet written are dropped.
+TEST_F(CliProcessTest, AStopEndsTheProgramWhileItsOutputIsFull) {
+    auto standin = StartStandin({"--track", trackPath, "--verbose"});
+    if (!standin) {
+        GTEST_SKIP() << "no FSUIPC stand-in on this platform";
+    }
+    auto cli = StartCli(Concat(kSettings, {"--period", "0"}), {}, ChildProcess::Output::FullPipe);
+    // Every sample has been handled, so every line has been offered to the full pipe.
+    ASSERT_TRUE(standin->WaitForOut("poll 13 ", kRunLimit)) << cli->Err();
+    ASSERT_NE(standin->Out().find("show "), std::string::npos) << "no line to write";
+    const pid_t pid = cli->Pid();
+    cli->Signal(SIGTERM);
+    EXPECT_EQ(cli->WaitForExit(kEndLimit), 0) << cli->Err();
+    EXPECT_EQ(ClientBlocksOf(pid), std::vector<std::string>{});
+}
+
+// A reader that has gone (SIGPIPE's case) ends the program as a stop does, client closed.
+TEST_F(CliProcessTest, EndsCleanlyWhenTheReaderOfItsOutputHasGone) {
+    auto standin = StartStandin({"--track", trackPath});
+    if (!standin) {
+        GTEST_SKIP() << "no FSUIPC stand-in on this platform";
+    }
+    auto cli = StartCli(Concat(kSettings, {"--period", "0"}), {}, ChildProcess::Output::ClosedPipe);
+    const pid_t pid = cli->Pid();
+    ASSERT_EQ(cli->WaitForExit(kRunLimit), 0) << cli->Err();
+    EXPECT_EQ(cli->Err(), "Waiting for connection with FS...\nConnected with FS!\n");
+    EXPECT_EQ(ClientBlocksOf(pid), std::vector<std::string>{});
+}
+
+// A full disk loses lines, says so once and goes on serving the simulator.
+TEST_F(CliProcessTest, SaysOnceThatItsOutputCannotBeWrittenAndGoesOn) {
+    const std::string longTrack = directory.WriteFile("long.csv", [this] {
+        std::ifstream file(trackPath);
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str() + text.str();
+    }());
+    auto cli = StartCli(Concat(kSettings, {"--link", "simconnect", "--replay-track", longTrack,
+                                           "--period", "0", "--exit-on-quit"}),
+                        {}, ChildProcess::Output::FullDisk);
+    ASSERT_EQ(cli->WaitForExit(kRunLimit), 0) << cli->Err();
+    const std::string notice =
+        "lumeridan-cli: cannot write standard output: No space left on device; going on, but "
+        "lines are being lost\n";
+    EXPECT_EQ(cli->Err(), "Waiting for connection with FSX...\nConnected with FSX!\n" + notice +
+                              "Lost connection with FSX!\n");
+}
+
+// The simulator's quit follows the answer to the last request at once; that answer still counts.
+TEST_F(CliProcessTest, TheLastSampleOfATrackIsAnnouncedBeforeTheQuit) {
+    const std::string oneSample = directory.WriteFile("one.csv", "51.4,-0.4,3000,140\n");
+    auto cli = StartCli(Concat(kSettings, {"--link", "simconnect", "--replay-track", oneSample,
+                                           "--period", "0", "--exit-on-quit"}));
+    ASSERT_EQ(cli->WaitForExit(kRunLimit), 0) << cli->Err();
+    EXPECT_EQ(Lines(cli->Out()).size(), 1u) << cli->Out();
+}
+
 TEST_F(CliProcessTest, TellsWhichDataFileIsMissingWhenNobodyCanBeAsked) {
     const TempDirectory empty;
     auto cli =
@@ -156,7 +247,8 @@ TEST_F(CliProcessTest, TellsWhichDataFileIsMissingWhenNobodyCanBeAsked) {
     for (const char* file :
          {"Lumeridan_Cities.csv", "Lumeridan_Mountains.csv", "Lumeridan_Others.csv"}) {
         EXPECT_NE(cli->Err().find(std::string(file) +
-                                  ": Cannot open data file! No terminal to ask for another"),
+                                  ": Cannot open data file! (No such file or directory) No "
+                                  "terminal to ask for another"),
                   std::string::npos)
             << cli->Err();
     }
@@ -188,8 +280,8 @@ class CliQuestionTest : public CliProcessTest {
 
     static std::string Question(const std::string& file) {
         return file +
-               ": Cannot open data file!\nPath of a file to open instead (empty to go on "
-               "without it): ";
+               ": Cannot open data file! (No such file or directory)\nPath of a file to open "
+               "instead (empty to go on without it): ";
     }
 
     TempDirectory empty;
@@ -231,7 +323,7 @@ TEST_P(CliRefusedRunTest, ExitsWithStatusTwoAndStartsNothing) {
     auto cli = StartCli(GetParam().arguments);
     ASSERT_EQ(cli->WaitForExit(kRunLimit), 2);
     EXPECT_EQ(cli->Out(), "");
-    EXPECT_EQ(Lines(cli->Err()).at(0), GetParam().firstNotice);
+    EXPECT_EQ(Lines(cli->Err()).at(0).rfind(GetParam().firstNotice, 0), 0u) << cli->Err();
     EXPECT_EQ(cli->Err().find("Waiting"), std::string::npos);
 }
 
@@ -243,9 +335,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRun{{"--period", ""}, "lumeridan-cli: --period: Enter an integer."},
         RefusedRun{{"--kinds", "volcano"}, "lumeridan-cli: --kinds: unknown kind \"volcano\""},
         RefusedRun{{"--fast"}, "lumeridan-cli: --fast: unknown option"},
+        RefusedRun{{"--data-dir", "/nonexistent"},
+                   "lumeridan-cli: --data-dir: no such directory: /nonexistent"},
         RefusedRun{{"--link", "simconnect", "--replay-track", "/nonexistent/track.csv"},
-                   "lumeridan-cli: --link simconnect: /nonexistent/track.csv: cannot open the "
-                   "track file"}));
+                   "lumeridan-cli: --replay-track: /nonexistent/track.csv"}));
 
 struct EndpointCase {
     std::vector<std::string> arguments;
@@ -260,7 +353,7 @@ TEST_P(CliFlightGearEndpointTest, RefusesAnUnreadableEndpoint) {
     auto cli =
         StartCli(Concat({"--link", "flightgear"}, GetParam().arguments), GetParam().environment);
     ASSERT_EQ(cli->WaitForExit(kRunLimit), 2);
-    if (cli->Err().find("built without the FlightGear link") != std::string::npos) {
+    if (cli->Err().find("unknown link") != std::string::npos) {
         GTEST_SKIP() << "this build has no FlightGear link";
     }
     EXPECT_EQ(Lines(cli->Err()).at(0).rfind(GetParam().noticeStart, 0), 0u) << cli->Err();
@@ -280,8 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CliProcessTest, WaitsForFlightGearAtTheGivenEndpointUntilStopped) {
     auto cli = StartCli(Concat(kSettings, {"--link", "flightgear", "--flightgear", "127.0.0.1:1"}));
     if (!cli->WaitForErr("Waiting for connection with FlightGear...", kStartLimit)) {
-        ASSERT_NE(cli->Err().find("built without the FlightGear link"), std::string::npos)
-            << cli->Err();
+        ASSERT_NE(cli->Err().find("unknown"), std::string::npos) << cli->Err();
         GTEST_SKIP() << "this build has no FlightGear link";
     }
     cli->Signal(SIGTERM);
@@ -320,29 +412,33 @@ TEST_P(CliStopTest, EndsCleanlyOnAStopSignal) {
         // The first poll follows the first 10 ms tick within one 100 ms pass of the worker.
         std::this_thread::sleep_for(300ms);
     }
+    const pid_t pid = cli->Pid();
     cli->Signal(test.signalNumber);
     EXPECT_EQ(cli->WaitForExit(kEndLimit), 0) << cli->Err();
+    EXPECT_EQ(ClientBlocksOf(pid), std::vector<std::string>{}) << "the client was not closed";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     States, CliStopTest,
-    ::testing::Values(StopCase{"WaitingForTheModule",
-                               {},
-                               {"--period", "0"},
-                               "Waiting for connection with FS...",
-                               SIGTERM},
-                      StopCase{
-                          "Connected", {"--class", "FS98MAIN"}, {}, "Connected with FS!", SIGINT},
-                      StopCase{"UnansweredExchange",
-                               {"--misbehave", "no-answer", "--after", "1"},
-                               {"--period", "0"},
-                               "Connected with FS!",
-                               SIGTERM},
-                      StopCase{"ConnectedToTheReplay",
-                               {},
-                               {"--link", "simconnect", "--replay-track", "TRACK"},
-                               "Connected with FSX!",
-                               SIGTERM}),
+    ::testing::Values(
+        StopCase{"WaitingForTheModule",
+                 {},
+                 {"--period", "0"},
+                 "Waiting for connection with FS...",
+                 SIGTERM},
+        StopCase{"Connected", {"--class", "FS98MAIN"}, {}, "Connected with FS!", SIGINT},
+        // A closed terminal ends the program as a stop does.
+        StopCase{"TerminalClosed", {"--class", "FS98MAIN"}, {}, "Connected with FS!", SIGHUP},
+        StopCase{"UnansweredExchange",
+                 {"--misbehave", "no-answer", "--after", "1"},
+                 {"--period", "0"},
+                 "Connected with FS!",
+                 SIGTERM},
+        StopCase{"ConnectedToTheReplay",
+                 {},
+                 {"--link", "simconnect", "--replay-track", "TRACK"},
+                 "Connected with FSX!",
+                 SIGTERM}),
     [](const ::testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
 }  // namespace

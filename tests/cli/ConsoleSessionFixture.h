@@ -7,14 +7,13 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/cli/CliOptions.h"
-#include "app/cli/CliSession.h"
 #include "app/cli/ConsoleOutput.h"
+#include "app/cli/ConsoleSession.h"
 #include "core/AnnouncerSettings.h"
 #include "links/common/LinkFlags.h"
 #include "links/common/StatusChannel.h"
@@ -42,10 +41,25 @@ class SharedStream {
     std::ostream stream_{&buffer_};
 };
 
-// A console session on fresh shared state, recording pauses instead of taking them. Workers end
-// when told to stop unless a test chooses otherwise; run() serves the dialog thread on a thread of
-// the test's own.
-class CliSessionFixture : public ::testing::Test {
+// Lines written as the shown channel, with the outcome each write reports.
+class RecordedLines {
+  public:
+    LineWriter Writer();
+    std::string Text() const;
+    void SetOutcome(LineWrite outcome);
+    std::size_t Attempts() const;
+
+  private:
+    mutable std::mutex mutex_;
+    std::size_t attempts_ = 0;
+    std::string text_;
+    LineWrite outcome_;
+};
+
+// A console session on fresh shared state, recording pauses instead of taking them, over one
+// worker per link of this build that runs until stopped unless a test chooses otherwise. Run
+// serves the dialog thread on a thread of the test's own.
+class ConsoleSessionFixture : public ::testing::Test {
   protected:
     void TearDown() override;
 
@@ -56,21 +70,21 @@ class CliSessionFixture : public ::testing::Test {
     void EndAndJoin();
     bool RunReturned() const { return runReturned_; }
 
-    std::vector<std::string> WorkersStarted() const;
+    std::vector<LinkMode> WorkersStarted() const;
 
     LinkFlags flags;
     StatusChannel status;
     AnnouncerSettings settings;
     RecordingSleeper sleeper;
-    SharedStream out;
+    RecordedLines shown;
     SharedStream err;
-    ConsoleOutput output{out.Stream(), err.Stream()};
+    ConsoleOutput output{shown.Writer(), err.Stream()};
     std::vector<std::string> askedFiles;
-    std::unique_ptr<CliSession> session;
+    std::unique_ptr<ConsoleSession> session;
 
   private:
     mutable std::mutex mutex_;
-    std::vector<std::string> started_;
+    std::vector<LinkMode> started_;
     std::thread runner_;
     std::atomic<bool> runReturned_{false};
 };
