@@ -41,10 +41,7 @@ constexpr Word ReverseBytes(Word word) {
 Word LoadWord(const char* text) {
     Word word;
     std::memcpy(&word, text, kWordSize);
-    if constexpr (std::endian::native == std::endian::big) {
-        word = ReverseBytes(word);
-    }
-    return word;
+    return std::endian::native == std::endian::little ? word : ReverseBytes(word);
 }
 
 // The high bit of each zero byte of word and no other bit. The shorter (word - 0x01..) form can
@@ -143,7 +140,11 @@ class LineSplitter {
     enum class Fill { Data, End, Failed };
 
     explicit LineSplitter(ByteSource& source)
-        : source_(source), buffer_(new char[kCapacity]()), begin_(buffer_.get()), end_(begin_) {}
+        : source_(source),
+          blockSize_(BlockSizeFor(source.SizeHint())),
+          buffer_(new char[kLongestLine + 1 + blockSize_ + kWordSize]),
+          begin_(buffer_.get()),
+          end_(begin_) {}
 
     // Moves the unfinished line to the front and reads the next block after it. Of a line
     // longer than the buffer line only its first 1024 bytes are kept: enough to tell its first
@@ -154,15 +155,18 @@ class LineSplitter {
         std::memmove(buffer_.get(), begin_, unfinished);
         begin_ = buffer_.get();
         end_ = begin_ + unfinished;
-        const std::optional<std::size_t> count = source_.Read(end_, kBlockSize);
+        const std::optional<std::size_t> count = source_.Read(end_, blockSize_);
+        const std::size_t added = count.value_or(0);
+        end_ += added;
+        bytesRead_ += added;
+        // The comma search reads whole words and may look up to a word past the last line.
+        std::memset(end_, 0, kWordSize);
         if (!count) {
             return Fill::Failed;
         }
-        if (*count == 0) {
+        if (added == 0) {
             return Fill::End;
         }
-        end_ += *count;
-        bytesRead_ += *count;
         // Text files hold no NUL byte as a rule: one look over the whole buffer spares each line
         // of it a look of its own.
         holdsNul_ = std::memchr(begin_, '\0', static_cast<std::size_t>(end_ - begin_)) != nullptr;
@@ -195,7 +199,12 @@ class LineSplitter {
     std::uint64_t BytesRead() const { return bytesRead_; }
 
   private:
-    static constexpr std::size_t kCapacity = kLongestLine + 1 + kBlockSize + kWordSize;
+    // A small source is read in one block no larger than itself; a size that turns out wrong
+    // only changes how many blocks are read.
+    static std::size_t BlockSizeFor(std::uint64_t sizeHint) {
+        return sizeHint != 0 && sizeHint < kBlockSize ? static_cast<std::size_t>(sizeHint)
+                                                      : kBlockSize;
+    }
 
     // The line as the 1024-byte line buffer would hold it: without the CR of a CR LF end, at
     // most 1023 characters, and ended by its first NUL byte.
@@ -215,6 +224,7 @@ class LineSplitter {
     }
 
     ByteSource& source_;
+    std::size_t blockSize_;
     std::unique_ptr<char[]> buffer_;
     char* begin_;
     char* end_;
