@@ -234,10 +234,12 @@ class LineSplitter {
 
 // ---- Sizing the list
 
-// After the first block: room for as many records as the whole source will keep if the rest is
-// like that block, and an eighth more, so that a first load does not grow the list step by step.
-void ReserveForSource(PoiList& loaded, std::uint64_t bytesRead, std::uint64_t sourceSize) {
-    if (bytesRead == 0 || sourceSize <= bytesRead) {
+// When the list is nearly full: room for as many records as the whole source will keep if the
+// rest is like what has been read, and an eighth more, so that a first load does not grow the
+// list step by step. The estimate improves with each block read.
+void ReserveAhead(PoiList& loaded, std::uint64_t bytesRead, std::uint64_t sourceSize) {
+    if (loaded.size() < loaded.capacity() - loaded.capacity() / 8 || bytesRead == 0 ||
+        sourceSize <= bytesRead) {
         return;
     }
     const double keptPerByte = static_cast<double>(loaded.size()) / static_cast<double>(bytesRead);
@@ -274,13 +276,9 @@ LoadOutcome LoadLandmarks(ByteSource& source, PoiList& list, const AnnouncerSett
     const auto read = [&](const char* begin, const char* end) {
         ReadLine(begin, end, window, loaded);
     };
-    bool firstBlock = true;
     while (fill == LineSplitter::Fill::Data) {
         lines.TakeCompleteLines(read);
-        if (firstBlock) {
-            ReserveForSource(loaded, lines.BytesRead(), source.SizeHint());
-            firstBlock = false;
-        }
+        ReserveAhead(loaded, lines.BytesRead(), source.SizeHint());
         if (stop.StopRequested()) {
             return LoadOutcome::Stopped;
         }
