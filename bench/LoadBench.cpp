@@ -1,12 +1,13 @@
 // lumeridan-bench-load: loads one landmark file around one position, as a reload pass does, and
 // reports how long the load took and what the retained records cost in memory.
 //
-//   lumeridan-bench-load FILE LATITUDE LONGITUDE [REPEATS]
+//   lumeridan-bench-load [--reference] FILE LATITUDE LONGITUDE [REPEATS]
 //
-// Prints key=value lines. REPEATS (default 1) loads the file that many times into the same list
-// and reports the fastest load, in CPU time of this thread: on a shared machine the wall clock
-// also counts the time other programs held the processor. Peak memory should be measured with
-// one load.
+// --reference measures the earlier, line-copying loader kept in tests/reference instead, so that
+// both can be measured in the same run. Prints key=value lines. REPEATS (default 1) loads the file
+// that many times into the same list and reports the fastest load, in CPU time of this thread: on a
+// shared machine the wall clock also counts the time other programs held the processor. Peak memory
+// should be measured with one load.
 #include <malloc.h>
 
 #include <algorithm>
@@ -15,14 +16,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "core/AnnouncerSettings.h"
 #include "core/DataFilePrompt.h"
+#include "core/DataFileSource.h"
 #include "core/FlightSample.h"
 #include "core/LandmarkLoader.h"
 #include "core/PoiRecord.h"
+#include "tests/reference/ReferenceLoader.h"
 
 namespace {
 
@@ -39,10 +43,8 @@ class NoticingPrompt final : public DataFilePrompt {
   public:
     std::optional<std::string> AskForDataFile(const std::string& fileName) override {
         std::fprintf(stderr, "cannot open %s\n", fileName.c_str());
-        asked = true;
         return std::nullopt;
     }
-    bool asked = false;
 };
 
 // Bytes the allocator has handed out and not yet been given back, big blocks included.
@@ -61,11 +63,24 @@ std::size_t ContentBytes(const PoiList& list) {
     return bytes;
 }
 
+// One load of path with the earlier loader; false when the file cannot be read.
+bool ReferenceLoad(const char* path, PoiList& list, const AnnouncerSettings& settings,
+                   const FlightSample& sample) {
+    const std::unique_ptr<ByteSource> source = OpenDataFile(path);
+    return source && ReferenceLoadLandmarks(*source, list, settings, sample);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool reference = argc > 1 && std::string(argv[1]) == "--reference";
+    if (reference) {
+        --argc;
+        ++argv;
+    }
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s FILE LATITUDE LONGITUDE [REPEATS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--reference] FILE LATITUDE LONGITUDE [REPEATS]\n",
+                     argv[0]);
         return 2;
     }
     const int repeats = argc > 4 ? std::max(1, std::atoi(argv[4])) : 1;
@@ -81,8 +96,9 @@ int main(int argc, char** argv) {
     double fastest = 0.0;
     for (int run = 0; run < repeats; ++run) {
         const double start = ThreadCpuSeconds();
-        LoadLandmarkFile(argv[1], list, settings, sample, prompt);
-        if (prompt.asked) {
+        if (reference ? !ReferenceLoad(argv[1], list, settings, sample)
+                      : LoadLandmarkFile(argv[1], list, settings, sample, prompt) !=
+                            LoadOutcome::Loaded) {
             return 1;
         }
         const double seconds = ThreadCpuSeconds() - start;

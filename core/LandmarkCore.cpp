@@ -8,6 +8,7 @@
 #include "Announcer.h"
 #include "LandmarkLoader.h"
 #include "LandmarkSelection.h"
+#include "Longitude.h"
 #include "Truncation.h"
 
 namespace {
@@ -18,9 +19,16 @@ constexpr double kNmPerDegree = 60.0;
 constexpr std::int64_t kLoadedReachNm = 600;
 constexpr auto kPauseAfterFile = std::chrono::milliseconds(100);
 
-constexpr const char* kCitiesFile = "Lumeridan_Cities.csv";
-constexpr const char* kMountainsFile = "Lumeridan_Mountains.csv";
-constexpr const char* kOthersFile = "Lumeridan_Others.csv";
+struct DataFile {
+    const char* name;
+    PoiList LandmarkCore::*list;
+};
+
+constexpr DataFile kDataFiles[] = {
+    {"Lumeridan_Cities.csv", &LandmarkCore::cityList},
+    {"Lumeridan_Mountains.csv", &LandmarkCore::mountainList},
+    {"Lumeridan_Others.csv", &LandmarkCore::otherList},
+};
 
 // A link may hand over a sample with NaN or an infinity in it; such a sample has no position to
 // announce from and must not become the load point.
@@ -56,7 +64,8 @@ bool IsEnabled(std::uint32_t kindMask, std::int32_t kind) {
 
 }  // namespace
 
-LandmarkCore::LandmarkCore() : sleeper_(&RealSleeper()), prompt_(&CancellingPrompt()) {
+LandmarkCore::LandmarkCore()
+    : sleeper_(&RealSleeper()), prompt_(&CancellingPrompt()), stop_(&NeverStop()) {
     // Negative: no reload pass has run yet, so the first processed sample loads the files even
     // at latitude 0, longitude 0.
     lastLoadSample.altitudeFt = -1.0;
@@ -80,18 +89,22 @@ void LandmarkCore::RefreshLandmarks(const FlightSample& sample, const AnnouncerS
         const std::int32_t scanRangeNm = settings.scanRangeNm;
         const std::int32_t dN =
             TruncateToInt32((lastLoadSample.latitude - sample.latitude) * kNmPerDegree);
-        const std::int32_t dE = TruncateToInt32(
-            ((lastLoadSample.longitude - sample.longitude) * settings.cosLatitude) * kNmPerDegree);
+        const std::int32_t dE =
+            TruncateToInt32((LongitudeDifference(lastLoadSample.longitude, sample.longitude) *
+                             settings.cosLatitude) *
+                            kNmPerDegree);
         if (StaysInside(dN, scanRangeNm) && StaysInside(dE, scanRangeNm)) {
             return;
         }
     }
-    LoadLandmarkFile(DataPath(kCitiesFile).c_str(), cityList, settings, sample, *prompt_);
-    sleeper_->Sleep(kPauseAfterFile);
-    LoadLandmarkFile(DataPath(kMountainsFile).c_str(), mountainList, settings, sample, *prompt_);
-    sleeper_->Sleep(kPauseAfterFile);
-    LoadLandmarkFile(DataPath(kOthersFile).c_str(), otherList, settings, sample, *prompt_);
-    sleeper_->Sleep(kPauseAfterFile);
+    for (const DataFile& file : kDataFiles) {
+        // A stopped pass keeps the earlier load point, so the next worker reloads what is stale.
+        if (LoadLandmarkFile(DataPath(file.name).c_str(), this->*file.list, settings, sample,
+                             *prompt_, *stop_) == LoadOutcome::Stopped) {
+            return;
+        }
+        sleeper_->Sleep(kPauseAfterFile);
+    }
     lastLoadSample = sample;
 }
 

@@ -11,6 +11,7 @@
 #include "FlightSample.h"
 #include "PoiRecord.h"
 #include "Sleeper.h"
+#include "StopCheck.h"
 
 // Everything the core keeps between samples: the settings block, the three landmark lists, where
 // they were loaded and which kind is announced next. The program runs one of these (see
@@ -33,6 +34,8 @@ class LandmarkCore {
     // Services; set them before a worker starts using this core.
     void SetSleeper(Sleeper& sleeper) { sleeper_ = &sleeper; }
     void SetPrompt(DataFilePrompt& prompt) { prompt_ = &prompt; }
+    // Asked during a load: a stopped load leaves its list and the load point as they were.
+    void SetStopCheck(const StopCheck& stop) { stop_ = &stop; }
     // Directory the three data files are opened in; empty means the working directory.
     void SetDataDirectory(std::string directory) { dataDirectory_ = std::move(directory); }
 
@@ -48,5 +51,6 @@ class LandmarkCore {
     AnnouncerSettings settings_;
     Sleeper* sleeper_;
     DataFilePrompt* prompt_;
+    const StopCheck* stop_;
     std::string dataDirectory_;
 };

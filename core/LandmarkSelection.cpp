@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "Longitude.h"
 #include "Truncation.h"
 
 namespace {
@@ -47,7 +48,8 @@ bool AsCandidate(const AnnouncerSettings& settings, const PoiRecord& record,
                  const FlightSample& sample, Candidate& candidate) {
     const std::int32_t scanRangeNm = settings.scanRangeNm;
     const double dLat = record.latitude - sample.latitude;
-    const double dEast = (record.longitude - sample.longitude) * settings.cosLatitude;
+    const double dEast =
+        LongitudeDifference(record.longitude, sample.longitude) * settings.cosLatitude;
     if (WholeNm(std::fabs(dLat)) > scanRangeNm || WholeNm(std::fabs(dEast)) > scanRangeNm) {
         return false;
     }

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -18,8 +20,8 @@ bool IsDigit(char c) {
     return static_cast<unsigned char>(c - '0') < 10;
 }
 
-const char* SkipDigits(const char* text, std::uint64_t& digits) {
-    for (; IsDigit(*text); ++text) {
+const char* SkipDigits(const char* text, const char* end, std::uint64_t& digits) {
+    for (; text != end && IsDigit(*text); ++text) {
         // Wraps silently past 19 digits; such a number is left to the library.
         digits = digits * 10 + static_cast<std::uint64_t>(*text - '0');
     }
@@ -35,33 +37,50 @@ struct PlainDecimal {
     long fractionDigits = 0;
 };
 
-bool ReadPlainDecimal(const char* text, PlainDecimal& number) {
-    while (*text == ' ' || *text == '\t') {
+bool ReadPlainDecimal(std::string_view token, PlainDecimal& number) {
+    const char* text = token.data();
+    const char* const tokenEnd = text + token.size();
+    while (text != tokenEnd && (*text == ' ' || *text == '\t')) {
         ++text;
     }
-    if (*text == '-' || *text == '+') {
+    if (text != tokenEnd && (*text == '-' || *text == '+')) {
         number.negative = *text == '-';
         ++text;
     }
-    const char* integerEnd = SkipDigits(text, number.digits);
+    const char* integerEnd = SkipDigits(text, tokenEnd, number.digits);
     const char* end = integerEnd;
-    if (*end == '.') {
-        end = SkipDigits(integerEnd + 1, number.digits);
+    if (end != tokenEnd && *end == '.') {
+        end = SkipDigits(integerEnd + 1, tokenEnd, number.digits);
         number.fractionDigits = end - (integerEnd + 1);
     }
     number.digitCount = (integerEnd - text) + number.fractionDigits;
-    return *end == '\0' && number.digitCount > 0 && number.digitCount <= kMostDigits;
+    return end == tokenEnd && number.digitCount > 0 && number.digitCount <= kMostDigits;
 }
 
-}  // namespace
-
-std::int32_t ConvertInteger(const char* text) {
+std::optional<std::int32_t> PlainInteger(std::string_view token) {
     PlainDecimal number;
-    if (ReadPlainDecimal(text, number) && number.fractionDigits == 0 && number.digitCount <= 9) {
+    if (ReadPlainDecimal(token, number) && number.fractionDigits == 0 && number.digitCount <= 9) {
         const auto magnitude = static_cast<std::int32_t>(number.digits);
         return number.negative ? -magnitude : magnitude;
     }
-    // strtoll saturates at the 64-bit ends; narrow the same way so no value wraps.
+    return std::nullopt;
+}
+
+// An exact integer mantissa divided by an exact power of ten is one correctly rounded
+// operation, so it yields the very double that a correctly rounding strtod yields.
+std::optional<double> PlainDouble(std::string_view token) {
+    PlainDecimal number;
+    if (ReadPlainDecimal(token, number) && number.digits <= kLargestExactMantissa &&
+        number.fractionDigits <= kLargestExactPower) {
+        const double magnitude =
+            static_cast<double>(number.digits) / kExactPowersOfTen[number.fractionDigits];
+        return number.negative ? -magnitude : magnitude;
+    }
+    return std::nullopt;
+}
+
+// strtoll saturates at the 64-bit ends; narrow the same way so no value wraps.
+std::int32_t LibraryInteger(const char* text) {
     const long long wide = std::strtoll(text, nullptr, 10);
     if (wide < std::numeric_limits<std::int32_t>::min()) {
         return std::numeric_limits<std::int32_t>::min();
@@ -72,15 +91,34 @@ std::int32_t ConvertInteger(const char* text) {
     return static_cast<std::int32_t>(wide);
 }
 
+}  // namespace
+
+std::int32_t ConvertInteger(const char* text) {
+    if (const std::optional<std::int32_t> plain = PlainInteger(text)) {
+        return *plain;
+    }
+    return LibraryInteger(text);
+}
+
 double ConvertDouble(const char* text) {
-    // An exact integer mantissa divided by an exact power of ten is one correctly rounded
-    // operation, so it yields the very double that a correctly rounding strtod yields.
-    PlainDecimal number;
-    if (ReadPlainDecimal(text, number) && number.digits <= kLargestExactMantissa &&
-        number.fractionDigits <= kLargestExactPower) {
-        const double magnitude =
-            static_cast<double>(number.digits) / kExactPowersOfTen[number.fractionDigits];
-        return number.negative ? -magnitude : magnitude;
+    if (const std::optional<double> plain = PlainDouble(text)) {
+        return *plain;
     }
     return std::strtod(text, nullptr);
+}
+
+// The library wants a NUL after the token: only the rare token that is not a plain decimal
+// (an exponent, a hexadecimal number, junk) pays for the copy.
+std::int32_t ConvertInteger(std::string_view token) {
+    if (const std::optional<std::int32_t> plain = PlainInteger(token)) {
+        return *plain;
+    }
+    return LibraryInteger(std::string(token).c_str());
+}
+
+double ConvertDouble(std::string_view token) {
+    if (const std::optional<double> plain = PlainDouble(token)) {
+        return *plain;
+    }
+    return std::strtod(std::string(token).c_str(), nullptr);
 }

@@ -1,53 +1,24 @@
 // Arbitrary bytes as a landmark data file, and as a line for the tokenizer on its own.
-#include <unistd.h>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
+#include <string_view>
 
-#include "core/DataFilePrompt.h"
+#include "core/ByteSource.h"
 #include "core/LandmarkLoader.h"
+#include "core/Longitude.h"
 #include "core/StringTokenizer.h"
 
 namespace {
-
-// One scratch file per fuzzing process, removed when the process ends.
-class ScratchFile {
-  public:
-    ScratchFile()
-        : path_((std::filesystem::temp_directory_path() /
-                 ("fuzz_loader-" + std::to_string(getpid()) + ".csv"))
-                    .string()) {}
-    ~ScratchFile() { std::remove(path_.c_str()); }
-
-    const std::string& Path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
-const std::string& DataFilePath() {
-    static const ScratchFile file;
-    return file.Path();
-}
-
-void WriteDataFile(const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(DataFilePath().c_str(), "wb");
-    if (file == nullptr) {
-        std::abort();
-    }
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
-}
 
 // Each loaded record must lie in the window and hold texts no longer than a line.
 void CheckLoaded(const PoiList& list, const FlightSample& sample, double cosLatitude) {
     for (const PoiRecord& record : list) {
         if (!(std::fabs(record.latitude - sample.latitude) < 10.0) ||
-            !(std::fabs((record.longitude - sample.longitude) * cosLatitude) < 10.0) ||
+            !(std::fabs(LongitudeDifference(record.longitude, sample.longitude) * cosLatitude) <
+              10.0) ||
             record.name.size() + record.region.size() > 1023) {
             std::abort();
         }
@@ -74,12 +45,14 @@ void TokenizeWholeText(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    WriteDataFile(data, size);
     AnnouncerSettings settings;
     const FlightSample sample{0.0, 0.0, 20000.0, 0.0};
     settings.cosLatitude = 1.0;
     PoiList list;
-    LoadLandmarkFile(DataFilePath().c_str(), list, settings, sample, CancellingPrompt());
+    MemoryByteSource source(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (LoadLandmarks(source, list, settings, sample) != LoadOutcome::Loaded) {
+        std::abort();
+    }
     CheckLoaded(list, sample, settings.cosLatitude);
     TokenizeWholeText(data, size);
     return 0;

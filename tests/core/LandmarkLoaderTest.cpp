@@ -1,5 +1,7 @@
 #include "core/LandmarkLoader.h"
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -135,7 +137,11 @@ INSTANTIATE_TEST_SUITE_P(Window, LoaderWindowTable,
                                            WindowCase{60.0, 0.0, 60.0, 19.99, true},
                                            WindowCase{60.0, 0.0, 60.0, 20.0, false},
                                            WindowCase{60.0, 0.0, 60.0, -20.0, false},
-                                           WindowCase{0.0, 179.5, 0.0, -179.5, false},
+                                           WindowCase{0.0, 179.5, 0.0, -179.5, true},
+                                           WindowCase{0.0, -179.5, 0.0, 179.5, true},
+                                           WindowCase{0.0, 179.5, 0.0, -170.5, false},
+                                           WindowCase{0.0, 175.0, 0.0, -175.5, true},
+                                           WindowCase{-16.5, -179.9, -16.4332, 179.36451, true},
                                            WindowCase{89.9, 179.5, 89.9, -179.5, true}));
 
 TEST_F(LandmarkLoaderTest, ALongLineKeepsItsFirst1023CharactersAndReadingGoesOn) {
@@ -230,6 +236,37 @@ TEST_F(LandmarkLoaderTest, ThePromptComesBackUntilAPathOpensAndThatPathIsRead) {
     LoadInto(list, missing);
     EXPECT_EQ(Names(list), std::vector<std::string>{"Good"});
     EXPECT_EQ(prompt.asked, (std::vector<std::string>{missing, alsoMissing, folder}));
+}
+
+// Counts the blocks the loader reads; the stop check asks to stop once the first one is read.
+class CountingSource final : public ByteSource, public StopCheck {
+  public:
+    explicit CountingSource(const std::string& bytes) : bytes_(bytes) {}
+    std::optional<std::size_t> Read(char* buffer, std::size_t capacity) override {
+        ++reads;
+        return bytes_.Read(buffer, capacity);
+    }
+    std::uint64_t SizeHint() const override { return bytes_.SizeHint(); }
+    bool StopRequested() const override { return reads > 0; }
+
+    int reads = 0;
+
+  private:
+    MemoryByteSource bytes_;
+};
+
+TEST_F(LandmarkLoaderTest, AStopEndsTheLoadAfterOneReadBlockAndLeavesTheListAsItWas) {
+    std::string many;
+    while (many.size() < 1000000) {
+        many.append("Near,1,48.5,48.5,r\n");
+    }
+    CountingSource source(many);
+    PoiList list = {Landmark(1, 1, 5, "Old")};
+    settings.cosLatitude = CosLatitudeAt(kNear);
+    EXPECT_EQ(LoadLandmarks(source, list, settings, FlightSample{kNear, kNear, 0, 0}, source),
+              LoadOutcome::Stopped);
+    EXPECT_EQ(source.reads, 1);
+    EXPECT_EQ(Names(list), std::vector<std::string>{"Old"});
 }
 
 TEST_F(LandmarkLoaderTest, ADirectoryCountsAsAFileThatCannotBeOpened) {

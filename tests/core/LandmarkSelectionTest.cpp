@@ -174,15 +174,35 @@ TEST_F(LandmarkSelectionTest, PausesTenMillisecondsPerCandidateOnly) {
     EXPECT_EQ(sleeper.Pauses(), std::vector<milliseconds>(3, milliseconds(10)));
 }
 
-TEST_F(LandmarkSelectionTest, NoWrapAtTheDateLine) {
+struct DateLineCase {
+    double aircraftLongitude;
+    double landmarkLongitude;
+    std::int32_t clock;
+    std::int32_t distanceNm;
+};
+
+class DateLineTable : public LandmarkSelectionTest,
+                      public ::testing::WithParamInterface<DateLineCase> {};
+
+// Across the 180th meridian a landmark lies as far away, and on the same side, as the short way
+// round the globe puts it.
+TEST_P(DateLineTable, LongitudesAreComparedTheShortWayRound) {
     Use(100);
-    const FlightSample sample{0.0, 179.9, 20000.0, 0.0};
+    const FlightSample sample{0.0, GetParam().aircraftLongitude, 20000.0, 0.0};
     std::int32_t clock = 0;
     std::int32_t distanceNm = 0;
-    EXPECT_EQ(
-        SelectLandmark(settings, {Landmark(0.0, -179.9)}, sample, true, clock, distanceNm, sleeper),
-        -1);
+    EXPECT_EQ(SelectLandmark(settings, {Landmark(0.0, GetParam().landmarkLongitude)}, sample, true,
+                             clock, distanceNm, sleeper),
+              0);
+    EXPECT_EQ(clock, GetParam().clock);
+    EXPECT_EQ(distanceNm, GetParam().distanceNm);
 }
+
+INSTANTIATE_TEST_SUITE_P(Meridian, DateLineTable,
+                         ::testing::Values(DateLineCase{179.5, -179.5, 3, 60},
+                                           DateLineCase{-179.5, 179.5, 9, 60},
+                                           DateLineCase{179.0, 180.0, 3, 60},
+                                           DateLineCase{-180.0, 179.0, 9, 60}));
 
 TEST_F(LandmarkSelectionTest, FiguresBeyondThirtyTwoBitsSaturateInsteadOfOverflowing) {
     Use(std::numeric_limits<std::int32_t>::max());

@@ -150,7 +150,11 @@ INSTANTIATE_TEST_SUITE_P(Offsets, ReloadTable,
                                            ReloadCase{100, At(60.0, 10.0), At(60.0, 19.99), false},
                                            ReloadCase{100, At(60.0, 10.0), At(60.0, 30.0), true},
                                            ReloadCase{601, At(50.0, 10.0), At(50.0, 10.0), true},
-                                           ReloadCase{0, At(0.0, 179.9), At(0.0, -179.9), true},
+                                           ReloadCase{0, At(0.0, 179.9), At(0.0, -179.9), false},
+                                           ReloadCase{589, At(0.0, 179.9), At(0.0, -179.9), false},
+                                           ReloadCase{590, At(0.0, 179.9), At(0.0, -179.9), true},
+                                           ReloadCase{0, At(0.0, -175.0), At(0.0, 175.0), false},
+                                           ReloadCase{0, At(0.0, -170.0), At(0.0, 170.0), true},
                                            ReloadCase{-700, At(50.0, 10.0), At(60.0, 10.0), false},
                                            ReloadCase{std::numeric_limits<std::int32_t>::max(),
                                                       At(50.0, 10.0), At(50.0, 10.0), true},
@@ -158,6 +162,35 @@ INSTANTIATE_TEST_SUITE_P(Offsets, ReloadTable,
                                                       At(50.0, 10.0), At(-1e300, 1e300), false},
                                            ReloadCase{100, At(50.0, 10.0), At(-1e300, 10.0),
                                                       true}));
+
+TEST_F(ProcessSampleTest, OverFijiTheCityAcrossTheDateLineIsAnnounced) {
+    core().SetDataDirectory(LUMERIDAN_DATA_DIR);
+    DialogSettings values = Dialog(100, false, 2);
+    values.suppressBelowFt = 0;
+    core().GetActiveSettings().Apply(values);
+    core().ProcessSample(FlightSample{-16.5, -179.9, 20000.0, 270.0});
+    ASSERT_EQ(harness.shown.size(), 1u);
+    EXPECT_NE(harness.shown[0].text.find("42 NM] Labasa"), std::string::npos)
+        << harness.shown[0].text;
+}
+
+class StopAlways final : public StopCheck {
+  public:
+    bool StopRequested() const override { return true; }
+};
+
+TEST_F(ProcessSampleTest, AStoppedPassKeepsTheListsAndTheLoadPointAndLoadsNoFurther) {
+    ASSERT_TRUE(Reloads(At(50.0, 10.0)));
+    const StopAlways stop;
+    core().SetStopCheck(stop);
+    data.WriteFile("Lumeridan_Cities.csv", "Other,1,60.2,40.0,r\n");
+    harness.sleeper.Clear();
+    core().ProcessSample(At(60.0, 40.0));
+    ASSERT_EQ(core().cityList.size(), 1u);
+    EXPECT_EQ(core().cityList[0].name, "City");
+    EXPECT_EQ(core().lastLoadSample.latitude, 50.0);
+    EXPECT_EQ(harness.sleeper.Count(milliseconds(100)), 0u);
+}
 
 TEST_F(ProcessSampleTest, ACancelledPromptKeepsThatListAndThePassGoesOn) {
     std::filesystem::remove(data.Path() / "Lumeridan_Cities.csv");

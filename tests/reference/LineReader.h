@@ -1,21 +1,20 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
 #include <memory>
 #include <optional>
-#include <string>
 
-// Splits a file into lines for the loader. The file is read in large blocks (no library call per
-// line) and each line is copied into the caller's fixed line buffer.
+#include "core/ByteSource.h"
+
+// The loader's earlier line reader, kept as the reference the loader is compared with: it reads
+// the bytes in large blocks and copies each line into the caller's fixed line buffer.
 class LineReader {
   public:
     static constexpr std::size_t kLineBufferSize = 1024;
     using LineBuffer = char[kLineBufferSize];
 
-    // Opens path for reading. Nothing when it cannot be opened, or when it opens but cannot be
-    // read at all (a directory, for one): to the loader both are a file it cannot open.
-    static std::optional<LineReader> Open(const std::string& path);
+    // Nothing when the source cannot be read at all.
+    static std::optional<LineReader> Open(ByteSource& source);
 
     // The next line into line, NUL-terminated, without its line feed and without a carriage
     // return just before it; false at the end of the file. A line longer than the buffer keeps
@@ -25,14 +24,10 @@ class LineReader {
     std::optional<std::size_t> NextLine(LineBuffer& line);
 
   private:
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
+    explicit LineReader(ByteSource& source);
+    std::optional<std::size_t> Refill();
 
-    explicit LineReader(std::FILE* file);
-    bool Refill();
-
-    std::unique_ptr<std::FILE, FileCloser> file_;
+    ByteSource* source_;
     std::unique_ptr<char[]> block_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;

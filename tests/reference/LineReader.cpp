@@ -11,32 +11,24 @@ constexpr std::size_t kLongestLine = LineReader::kLineBufferSize - 1;
 
 }  // namespace
 
-std::optional<LineReader> LineReader::Open(const std::string& path) {
-    // Binary mode: the reader drops the CR of a CR LF line end itself, the same on every platform.
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return std::nullopt;
-    }
-    LineReader reader(file);
-    if (!reader.Refill() && std::ferror(file)) {
+std::optional<LineReader> LineReader::Open(ByteSource& source) {
+    LineReader reader(source);
+    if (!reader.Refill()) {
         return std::nullopt;
     }
     return reader;
 }
 
-LineReader::LineReader(std::FILE* file) : file_(file), block_(new char[kBlockSize]) {
-    // The blocks are read straight into block_; a second buffer inside the stream would only
-    // add a copy.
-    std::setvbuf(file, nullptr, _IONBF, 0);
-}
+LineReader::LineReader(ByteSource& source) : source_(&source), block_(new char[kBlockSize]) {}
 
-bool LineReader::Refill() {
+std::optional<std::size_t> LineReader::Refill() {
     begin_ = 0;
-    end_ = std::fread(block_.get(), 1, kBlockSize, file_.get());
+    const std::optional<std::size_t> count = source_->Read(block_.get(), kBlockSize);
+    end_ = count.value_or(0);
     // Text files hold no NUL bytes as a rule: one look over the whole block spares its lines a
     // second scan each for their length.
     blockHoldsNul_ = std::memchr(block_.get(), '\0', end_) != nullptr;
-    return end_ != 0;
+    return count;
 }
 
 std::optional<std::size_t> LineReader::NextLine(LineBuffer& line) {
@@ -46,7 +38,7 @@ std::optional<std::size_t> LineReader::NextLine(LineBuffer& line) {
     bool endsWithLineFeed = false;
     bool mayHoldNul = false;
     while (!endsWithLineFeed) {
-        if (begin_ == end_ && !Refill()) {
+        if (begin_ == end_ && Refill().value_or(0) == 0) {
             if (rawLength == 0) {
                 return std::nullopt;
             }

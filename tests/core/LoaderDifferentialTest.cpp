@@ -1,0 +1,150 @@
+// The loader against the earlier, line-copying loader kept in tests/reference: the same bytes
+// must give the same records, field for field and bit for bit.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/LandmarkLoader.h"
+#include "tests/core/CoreTestSupport.h"
+#include "tests/reference/ReferenceLoader.h"
+
+namespace {
+
+struct Position {
+    double latitude;
+    double longitude;
+};
+
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+void ExpectSameLists(const std::string& bytes, Position at) {
+    AnnouncerSettings settings;
+    settings.cosLatitude = CosLatitudeAt(at.latitude);
+    const FlightSample sample{at.latitude, at.longitude, 0.0, 0.0};
+    MemoryByteSource bytesForLoader(bytes);
+    MemoryByteSource bytesForReference(bytes);
+    PoiList loaded;
+    PoiList expected;
+    ASSERT_EQ(LoadLandmarks(bytesForLoader, loaded, settings, sample), LoadOutcome::Loaded);
+    ASSERT_TRUE(ReferenceLoadLandmarks(bytesForReference, expected, settings, sample));
+    ASSERT_EQ(loaded.size(), expected.size()) << at.latitude << ", " << at.longitude;
+    for (std::size_t at = 0; at < loaded.size(); ++at) {
+        ASSERT_EQ(loaded[at].name, expected[at].name) << at;
+        ASSERT_EQ(loaded[at].value, expected[at].value) << at;
+        ASSERT_TRUE(SameBits(loaded[at].latitude, expected[at].latitude)) << at;
+        ASSERT_TRUE(SameBits(loaded[at].longitude, expected[at].longitude)) << at;
+        ASSERT_EQ(loaded[at].region, expected[at].region) << at;
+    }
+}
+
+std::string ReadWhole(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// London, Fiji (across the 180th meridian), the mid-Pacific, 0/0 and near the pole.
+const Position kPlaces[] = {
+    {51.5, -0.13}, {-16.5, -179.9}, {0.0, -140.0}, {0.0, 0.0}, {89.5, 10.0}};
+
+TEST(LoaderDifferential, TheBundledDataGivesTheSameListsEverywhere) {
+    for (const char* name :
+         {"Lumeridan_Cities.csv", "Lumeridan_Mountains.csv", "Lumeridan_Others.csv"}) {
+        const std::string bytes = ReadWhole(std::filesystem::path(LUMERIDAN_DATA_DIR) / name);
+        ASSERT_FALSE(bytes.empty()) << name;
+        for (const Position& place : kPlaces) {
+            SCOPED_TRACE(name);
+            ExpectSameLists(bytes, place);
+        }
+    }
+}
+
+TEST(LoaderDifferential, TheFuzzCorpusGivesTheSameLists) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(LUMERIDAN_LOADER_CORPUS_DIR)) {
+        SCOPED_TRACE(entry.path().string());
+        const std::string bytes = ReadWhole(entry.path());
+        ExpectSameLists(bytes, {0.0, 0.0});
+        ExpectSameLists(bytes, {48.5, 48.5});
+        ++files;
+    }
+    EXPECT_GT(files, 0);
+}
+
+// Lines built from the pieces that make parsing hard: commas, blanks and tabs around numbers,
+// CR in and at the end of lines, NUL bytes, comments, odd numbers, and lines around and beyond
+// the 1023-character limit, so that read blocks end everywhere inside them.
+std::string AwkwardLines(std::uint32_t seed, std::size_t size) {
+    std::mt19937 random(seed);
+    const std::vector<std::string> pieces = {",",
+                                             ",",
+                                             ",",
+                                             ",",
+                                             "0",
+                                             "1.5",
+                                             "-0.25",
+                                             "3",
+                                             " ",
+                                             "\t",
+                                             "\r",
+                                             "\n",
+                                             "\n",
+                                             "\r\n",
+                                             "#",
+                                             "e5",
+                                             "+",
+                                             ".",
+                                             "9999999999",
+                                             "-",
+                                             "x",
+                                             "N",
+                                             "0x1",
+                                             "1e-3 ",
+                                             "inf",
+                                             "00.500",
+                                             "7.",
+                                             ".5",
+                                             std::string(1, '\0')};
+    const std::vector<std::string> longPieces = {std::string(1021, 'L'), std::string(1022, 'M'),
+                                                 std::string(1023, 'N'), std::string(1024, 'O'),
+                                                 std::string(1500, 'P'), std::string(70000, 'Q')};
+    std::string bytes;
+    while (bytes.size() < size) {
+        if (random() % 200 == 0) {
+            bytes += longPieces[random() % longPieces.size()];
+        } else {
+            bytes += pieces[random() % pieces.size()];
+        }
+    }
+    return bytes;
+}
+
+TEST(LoaderDifferential, GeneratedAwkwardLinesGiveTheSameLists) {
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        const std::string bytes = AwkwardLines(seed, 300000);
+        ExpectSameLists(bytes, {0.0, 0.0});
+        ExpectSameLists(bytes, {1.0, 1.0});
+    }
+}
+
+TEST(LoaderDifferential, LinesOfEveryLengthAroundTheLimitGiveTheSameLists) {
+    std::string bytes;
+    for (std::size_t length = 1015; length <= 1030; ++length) {
+        for (const char* end : {"\n", "\r\n", "\r\r\n", ",\n", "\t\r\n"}) {
+            const std::string head = "A,1,0.5,0.5,";
+            bytes += head + std::string(length - head.size(), 'r') + end;
+        }
+    }
+    ExpectSameLists(bytes, {0.0, 0.0});
+    ExpectSameLists(bytes + "B,2,0,0,last\r", {0.0, 0.0});
+}
+
+}  // namespace
