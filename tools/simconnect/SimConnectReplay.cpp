@@ -65,11 +65,7 @@ void RaiseTicksUntil(const std::atomic<bool>& workerDone, std::chrono::milliseco
 bool ReportTrackProblem(const std::string& path, std::ostream& err) {
     const TrackParseResult track = ReadTrackFile(path);
     if (track.error) {
-        err << path;
-        if (track.error->lineNumber != 0) {
-            err << ':' << track.error->lineNumber;
-        }
-        err << ": " << track.error->reason << '\n';
+        err << DescribeTrackError(path, *track.error) << '\n';
         return true;
     }
     if (track.samples.empty()) {
