@@ -135,20 +135,12 @@ bool TakeLine(std::string_view line, std::size_t lineNumber, TrackParseResult& r
     return true;
 }
 
-// Only a regular file has an end: a device or a pipe could feed lines for ever, or block.
-std::optional<std::string> RegularFileProblem(const std::string& path) {
+// Only a regular file has an end: a device or a pipe could feed lines for ever, or block. A path
+// that cannot be looked at is left to the open, which tells the same.
+bool IsEndlessOrBlocking(const std::string& path) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        return "cannot open the track file: no such file";
-    }
-    if (error) {
-        return "cannot open the track file: " + error.message();
-    }
-    if (status.type() != std::filesystem::file_type::regular) {
-        return std::string("cannot open the track file: not a regular file");
-    }
-    return std::nullopt;
+    return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
 }
 
 }  // namespace
@@ -172,8 +164,8 @@ TrackParseResult ParseTrack(std::string_view text) {
 }
 
 TrackParseResult ReadTrackFile(const std::string& path) {
-    if (auto problem = RegularFileProblem(path)) {
-        return Failure(0, std::move(*problem));
+    if (IsEndlessOrBlocking(path)) {
+        return Failure(0, "cannot open the track file: not a regular file");
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) {

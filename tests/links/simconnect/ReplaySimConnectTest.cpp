@@ -62,7 +62,8 @@ TEST(ReplaySimConnect, OpenFailsWithAReasonUntilAUsableTrackIsConfigured) {
     const std::string folder = directory.Path().string();
     const Case cases[] = {
         {"no track", "", "no replay track configured"},
-        {"missing file", (directory.Path() / "missing.csv").string(), "no such file"},
+        {"missing file", (directory.Path() / "missing.csv").string(),
+         "missing.csv: cannot open the track file"},
         {"malformed line", directory.WriteFile("short.csv", "51.4,-0.4,133,140\n51.5,-0.4,200\n"),
          "short.csv:2: expected 4 comma-separated fields, found 3"},
         {"no sample", directory.WriteFile("empty.csv", "# latitude,longitude\n\n"),
