@@ -30,10 +30,11 @@ constexpr DataFile kDataFiles[] = {
     {"Lumeridan_Others.csv", &LandmarkCore::otherList},
 };
 
-// A link may hand over a sample with NaN or an infinity in it; such a sample has no position to
-// announce from and must not become the load point.
+// A link may hand over a sample with NaN or an infinity in it, or a position off the globe; such a
+// sample has no position to announce from and must not become the load point. The range
+// comparisons are false for NaN and fail for an infinity, so they keep those out too.
 bool IsFinite(const FlightSample& sample) {
-    return std::isfinite(sample.latitude) && std::isfinite(sample.longitude) &&
+    return std::fabs(sample.latitude) <= 90.0 && std::fabs(sample.longitude) <= 180.0 &&
            std::isfinite(sample.altitudeFt) && std::isfinite(sample.trueHeading);
 }
 

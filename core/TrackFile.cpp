@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <memory>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -68,6 +68,9 @@ bool IsDecimalNumber(std::string_view text) {
     return end == text.size();
 }
 
+// The largest magnitude each field may take; only the position has a bound of its own.
+constexpr std::array<double, kFieldCount> kFieldLimits = {90.0, 180.0, HUGE_VAL, HUGE_VAL};
+
 std::optional<std::string> ParseField(std::string_view field, std::size_t index, double& value) {
     const std::string text(TrimBlanks(field));
     const std::string name = kFieldNames[index];
@@ -75,7 +78,7 @@ std::optional<std::string> ParseField(std::string_view field, std::size_t index,
         return name + " is not a decimal number: \"" + text + "\"";
     }
     value = std::strtod(text.c_str(), nullptr);
-    if (!std::isfinite(value)) {
+    if (!std::isfinite(value) || std::fabs(value) > kFieldLimits[index]) {
         return name + " is out of range: \"" + text + "\"";
     }
     return std::nullopt;
@@ -99,13 +102,17 @@ std::optional<std::string> ParseSample(std::string_view line, FlightSample& samp
     return std::nullopt;
 }
 
+void DropCarriageReturn(std::string_view& line) {
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+}
+
 std::string_view NextLine(std::string_view& text) {
     const std::size_t lineFeed = text.find('\n');
     std::string_view line = text.substr(0, lineFeed);
     text.remove_prefix(lineFeed == std::string_view::npos ? text.size() : lineFeed + 1);
-    if (!line.empty() && line.back() == '\r') {
-        line.remove_suffix(1);
-    }
+    DropCarriageReturn(line);
     return line;
 }
 
@@ -113,40 +120,79 @@ TrackParseResult Failure(std::size_t lineNumber, std::string reason) {
     return TrackParseResult{{}, TrackError{lineNumber, std::move(reason)}};
 }
 
+// Adds the sample of one line to result, or records why the line is refused; true when the
+// track may go on.
+bool TakeLine(std::string_view line, std::size_t lineNumber, TrackParseResult& result) {
+    if (line.empty() || line.front() == '#') {
+        return true;
+    }
+    FlightSample sample;
+    if (auto reason = ParseSample(line, sample)) {
+        result = Failure(lineNumber, std::move(*reason));
+        return false;
+    }
+    result.samples.push_back(sample);
+    return true;
+}
+
+// Only a regular file has an end: a device or a pipe could feed lines for ever, or block. A path
+// that cannot be looked at is left to the open, which tells the same.
+bool IsEndlessOrBlocking(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
 }  // namespace
+
+std::string DescribeTrackError(const std::string& path, const TrackError& error) {
+    std::string text = path;
+    if (error.lineNumber != 0) {
+        text += ':' + std::to_string(error.lineNumber);
+    }
+    return text + ": " + error.reason;
+}
 
 TrackParseResult ParseTrack(std::string_view text) {
     TrackParseResult result;
     for (std::size_t lineNumber = 1; !text.empty(); ++lineNumber) {
-        const std::string_view line = NextLine(text);
-        if (line.empty() || line.front() == '#') {
-            continue;
+        if (!TakeLine(NextLine(text), lineNumber, result)) {
+            break;
         }
-        FlightSample sample;
-        if (auto reason = ParseSample(line, sample)) {
-            return Failure(lineNumber, std::move(*reason));
-        }
-        result.samples.push_back(sample);
     }
     return result;
 }
 
 TrackParseResult ReadTrackFile(const std::string& path) {
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (IsEndlessOrBlocking(path)) {
+        return Failure(0, "cannot open the track file: not a regular file");
+    }
+    std::ifstream file(path, std::ios::binary);
     if (!file) {
         return Failure(0, "cannot open the track file");
     }
-    std::string text;
-    std::array<char, 1 << 16> block;
-    std::size_t count;
-    while ((count = std::fread(block.data(), 1, block.size(), file.get())) != 0) {
-        text.append(block.data(), count);
+    // Room for the longest line and a carriage return; a line that fills it and goes on is
+    // refused without reading the rest of it.
+    std::array<char, kLongestTrackLine + 2> buffer;
+    TrackParseResult result;
+    for (std::size_t lineNumber = 1;; ++lineNumber) {
+        file.getline(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        const auto extracted = static_cast<std::size_t>(file.gcount());
+        if (file.bad()) {
+            return Failure(lineNumber, "cannot read the track file");
+        }
+        if (file.fail() && extracted == 0) {
+            return result;
+        }
+        // A line feed counts in gcount; the last line of a file may have none.
+        std::string_view line(buffer.data(), file.eof() ? extracted : extracted - 1);
+        DropCarriageReturn(line);
+        if (file.fail() || line.size() > kLongestTrackLine) {
+            return Failure(lineNumber,
+                           "line longer than " + std::to_string(kLongestTrackLine) + " characters");
+        }
+        if (!TakeLine(line, lineNumber, result)) {
+            return result;
+        }
     }
-    if (std::ferror(file.get())) {
-        return Failure(0, "cannot read the track file");
-    }
-    return ParseTrack(text);
 }

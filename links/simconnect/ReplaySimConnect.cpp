@@ -10,14 +10,7 @@ namespace {
 // Empty for a track that can be replayed.
 std::string DescribeProblem(const std::string& path, const TrackParseResult& track) {
     if (track.error) {
-        std::string problem = path;
-        if (track.error->lineNumber != 0) {
-            problem += ':';
-            problem += std::to_string(track.error->lineNumber);
-        }
-        problem += ": ";
-        problem += track.error->reason;
-        return problem;
+        return DescribeTrackError(path, *track.error);
     }
     return track.samples.empty() ? path + ": holds no sample" : "";
 }

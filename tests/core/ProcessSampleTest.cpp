@@ -159,9 +159,8 @@ INSTANTIATE_TEST_SUITE_P(Offsets, ReloadTable,
                                            ReloadCase{std::numeric_limits<std::int32_t>::max(),
                                                       At(50.0, 10.0), At(50.0, 10.0), true},
                                            ReloadCase{std::numeric_limits<std::int32_t>::min(),
-                                                      At(50.0, 10.0), At(-1e300, 1e300), false},
-                                           ReloadCase{100, At(50.0, 10.0), At(-1e300, 10.0),
-                                                      true}));
+                                                      At(50.0, 10.0), At(-90.0, -180.0), false},
+                                           ReloadCase{100, At(50.0, 10.0), At(-90.0, 10.0), true}));
 
 TEST_F(ProcessSampleTest, OverFijiTheCityAcrossTheDateLineIsAnnounced) {
     core().SetDataDirectory(LUMERIDAN_DATA_DIR);
@@ -217,10 +216,10 @@ TEST_F(ProcessSampleTest, AChosenFileServesOnlyThatLoadAndTheNextPassAsksAgain) 
     EXPECT_EQ(harness.prompt.asked, std::vector<std::string>(2, cities.string()));
 }
 
-class NonFiniteTable : public ProcessSampleTest,
-                       public ::testing::WithParamInterface<FlightSample> {};
+class UnusableSampleTable : public ProcessSampleTest,
+                            public ::testing::WithParamInterface<FlightSample> {};
 
-TEST_P(NonFiniteTable, ASampleWithANonFiniteFieldChangesNothingAndShowsNothing) {
+TEST_P(UnusableSampleTable, ASampleWithANonFiniteFieldOrOffTheGlobeChangesNothingAndShowsNothing) {
     Use(100, 0);
     ASSERT_TRUE(Reloads(At(50.0, 10.0)));
     harness.shown.clear();
@@ -234,7 +233,7 @@ TEST_P(NonFiniteTable, ASampleWithANonFiniteFieldChangesNothingAndShowsNothing) 
     EXPECT_EQ(core().kindCursor, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, NonFiniteTable,
+INSTANTIATE_TEST_SUITE_P(NonFinite, UnusableSampleTable,
                          ::testing::Values(FlightSample{kNaN, 10.0, 20000.0, 0.0},
                                            FlightSample{50.0, kInf, 20000.0, 0.0},
                                            FlightSample{-kInf, 10.0, 20000.0, 0.0},
@@ -242,5 +241,19 @@ INSTANTIATE_TEST_SUITE_P(Samples, NonFiniteTable,
                                            FlightSample{50.0, 10.0, kInf, 0.0},
                                            FlightSample{50.0, 10.0, 20000.0, kNaN},
                                            FlightSample{50.0, 10.0, 20000.0, -kInf}));
+
+INSTANTIATE_TEST_SUITE_P(OffTheGlobe, UnusableSampleTable,
+                         ::testing::Values(FlightSample{90.000001, 10.0, 20000.0, 0.0},
+                                           FlightSample{-91.0, 10.0, 20000.0, 0.0},
+                                           FlightSample{50.0, 180.000001, 20000.0, 0.0},
+                                           FlightSample{50.0, -360.0, 20000.0, 0.0},
+                                           FlightSample{1e300, -1e300, 20000.0, 0.0}));
+
+TEST_F(ProcessSampleTest, ThePolesAndTheAntimeridianAreStillOnTheGlobe) {
+    Use(100, 0);
+    for (const FlightSample& sample : {At(90.0, 180.0), At(-90.0, -180.0), At(90.0, -180.0)}) {
+        EXPECT_TRUE(Reloads(sample)) << sample.latitude << ',' << sample.longitude;
+    }
+}
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iterator>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -128,6 +131,70 @@ TEST(Replay, BadOptionsAreRefusedWithStatusTwo) {
     EXPECT_EQ(Replay({"--bogus", kTrack}).err.rfind("lumeridan-replay: --bogus: ", 0), 0u);
     EXPECT_EQ(Replay({"--range", "-2147483648", "--no-pauses", "--link-mode", "9", kTrack}).status,
               0);
+}
+
+TEST(Replay, ADataDirectoryThatIsNoDirectoryIsRefusedBeforeAnythingIsRead) {
+    TempDirectory directory;
+    const std::string missing = (directory.Path() / "none").string();
+    const std::string file = directory.WriteFile("t.csv", "1,2,3,4\n");
+    const struct {
+        std::string directory;
+        std::string message;
+    } cases[] = {{missing, "lumeridan-replay: no such directory: " + missing + "\n"},
+                 {file, "lumeridan-replay: not a directory: " + file + "\n"}};
+    for (const auto& refused : cases) {
+        const ReplayRun run = Replay({"--data-dir", refused.directory, "--no-pauses", kTrack});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, refused.message);
+    }
+}
+
+TEST(Replay, ATrackThatIsNoRegularFileIsRefusedWithStatusTwo) {
+    TempDirectory directory;
+    const std::string folder = directory.Path().string();
+    const ReplayRun run = Replay({"--data-dir", kData, "--no-pauses", folder});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, folder + ": cannot open the track file: not a regular file\n");
+}
+
+// Takes the first capacity characters, then fails every write as a full disk does.
+class FullDisk final : public std::streambuf {
+  public:
+    explicit FullDisk(std::size_t capacity) : capacity_(capacity) {}
+    const std::string& Written() const { return written_; }
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) {
+            return traits_type::not_eof(c);
+        }
+        if (written_.size() == capacity_) {
+            errno = ENOSPC;
+            return traits_type::eof();
+        }
+        written_.push_back(traits_type::to_char_type(c));
+        return c;
+    }
+
+  private:
+    std::size_t capacity_;
+    std::string written_;
+};
+
+TEST(Replay, AFailedWriteEndsTheReplayWithStatusOneTellingTheFirstFailureOnce) {
+    const std::string all = Replay({"--data-dir", kData, "--no-pauses", kTrack}).out;
+    for (const std::size_t capacity : {std::size_t{0}, std::size_t{100}, all.size() - 1}) {
+        FullDisk disk(capacity);
+        std::ostream out(&disk);
+        std::ostringstream err;
+        const int status = RunReplay({"--data-dir", kData, "--no-pauses", kTrack}, out, err);
+        EXPECT_EQ(status, 1) << capacity;
+        EXPECT_EQ(disk.Written(), all.substr(0, capacity));
+        EXPECT_EQ(err.str(), "lumeridan-replay: cannot write the output: " +
+                                 std::string(std::strerror(ENOSPC)) + "\n");
+    }
 }
 
 TEST(Replay, HelpDescribesTheOptions) {

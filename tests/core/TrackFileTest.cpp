@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/support/TempDirectory.h"
@@ -50,7 +51,17 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLineCase{"0x10,2,3,4", "latitude is not a decimal number: \"0x10\""},
                       BadLineCase{"1,2,3e,4", "altitudeFt is not a decimal number: \"3e\""},
                       BadLineCase{"1e999,2,3,4", "latitude is out of range: \"1e999\""},
-                      BadLineCase{" ", "expected 4 comma-separated fields, found 1"}));
+                      BadLineCase{" ", "expected 4 comma-separated fields, found 1"},
+                      BadLineCase{"90.000001,0,3,4", "latitude is out of range: \"90.000001\""},
+                      BadLineCase{"-91,0,3,4", "latitude is out of range: \"-91\""},
+                      BadLineCase{"0,180.5,3,4", "longitude is out of range: \"180.5\""},
+                      BadLineCase{"0,-1e3,3,4", "longitude is out of range: \"-1e3\""}));
+
+TEST(TrackFile, ThePolesAndTheAntimeridianAreOnTheGlobe) {
+    const TrackParseResult track = ParseTrack("90,180,0,0\n-90,-180,0,0\n");
+    ASSERT_FALSE(track.error) << track.error->reason;
+    EXPECT_EQ(track.samples.size(), 2u);
+}
 
 TEST(TrackFile, AFileThatCannotBeReadIsAnErrorWithoutALine) {
     TempDirectory directory;
@@ -63,6 +74,74 @@ TEST(TrackFile, AFileThatCannotBeReadIsAnErrorWithoutALine) {
     const TrackParseResult good = ReadTrackFile(directory.WriteFile("t.csv", "1,2,3,4\n"));
     EXPECT_FALSE(good.error);
     EXPECT_EQ(good.samples.size(), 1u);
+}
+
+std::string LineOfLength(std::size_t length) {
+    return "1,2,3," + std::string(length - 7, ' ') + "4";
+}
+
+struct FileLinesCase {
+    const char* name;
+    std::string content;
+    std::size_t samples;      // when the track is taken
+    std::size_t refusedLine;  // 0: the track is taken
+};
+
+class TrackFileLinesTable : public ::testing::TestWithParam<FileLinesCase> {};
+
+TEST_P(TrackFileLinesTable, ReadsLineByLineRefusingOverlongLinesByNumber) {
+    TempDirectory directory;
+    const TrackParseResult track = ReadTrackFile(directory.WriteFile("t.csv", GetParam().content));
+    if (GetParam().refusedLine == 0) {
+        ASSERT_FALSE(track.error) << track.error->lineNumber << ": " << track.error->reason;
+        EXPECT_EQ(track.samples.size(), GetParam().samples);
+    } else {
+        ASSERT_TRUE(track.error);
+        EXPECT_EQ(track.error->lineNumber, GetParam().refusedLine);
+        EXPECT_TRUE(track.samples.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TrackFileLinesTable,
+    ::testing::Values(
+        FileLinesCase{"Empty", "", 0, 0},
+        FileLinesCase{"NoFinalLineFeed", "1,2,3,4\r\n\n5,6,7,8", 2, 0},
+        FileLinesCase{"LongestLineWithCrLf", "1,2,3,4\n" + LineOfLength(kLongestTrackLine) + "\r\n",
+                      2, 0},
+        FileLinesCase{"LongestLineLast", "1,2,3,4\n" + LineOfLength(kLongestTrackLine), 2, 0},
+        FileLinesCase{"OneCharacterTooLong",
+                      "1,2,3,4\n" + LineOfLength(kLongestTrackLine + 1) + "\n1,2,3,4\n", 0, 2},
+        FileLinesCase{"OneCharacterTooLongLast", "1,2,3,4\n" + LineOfLength(kLongestTrackLine + 1),
+                      0, 2},
+        FileLinesCase{"FarTooLong", "#\n#\n" + std::string(1 << 20, '1'), 0, 3},
+        FileLinesCase{"NulByte", std::string("1,2,3,4\n1,2\0,3,4\n", 16), 0, 2},
+        FileLinesCase{"BadLineAfterGood", "1,2,3,4\n1,2,3\n", 0, 2}),
+    [](const ::testing::TestParamInfo<FileLinesCase>& info) { return info.param.name; });
+
+TEST(TrackFile, AnOverlongLineIsNamed) {
+    TempDirectory directory;
+    const TrackParseResult track =
+        ReadTrackFile(directory.WriteFile("t.csv", LineOfLength(kLongestTrackLine + 1)));
+    ASSERT_TRUE(track.error);
+    EXPECT_EQ(track.error->reason, "line longer than 1024 characters");
+}
+
+TEST(TrackFile, ADeviceThatNeverEndsIsRefusedBeforeReading) {
+    for (const char* device : {"/dev/zero", "/dev/urandom"}) {
+        if (!std::filesystem::exists(device)) {
+            GTEST_SKIP() << "no " << device << " here";
+        }
+        const TrackParseResult track = ReadTrackFile(device);
+        ASSERT_TRUE(track.error);
+        EXPECT_EQ(track.error->lineNumber, 0u);
+        EXPECT_EQ(track.error->reason, "cannot open the track file: not a regular file");
+    }
+}
+
+TEST(TrackFile, AnErrorIsDescribedWithItsFileAndLine) {
+    EXPECT_EQ(DescribeTrackError("t.csv", TrackError{3, "bad"}), "t.csv:3: bad");
+    EXPECT_EQ(DescribeTrackError("t.csv", TrackError{0, "gone"}), "t.csv: gone");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -56,10 +57,25 @@ bool SomeoneListens(const std::string& path) {
     return live;
 }
 
-bool IsOwnSocket(const std::string& path) {
+bool IsOwnSocket(const struct stat& status) {
+    return S_ISSOCK(status.st_mode) && status.st_uid == geteuid();
+}
+
+// Why path cannot become the endpoint, or nothing once it is free: only a socket of this user's
+// that nobody answers at is stale and removed; anything else there is left alone.
+std::optional<std::string> ClearEndpoint(const std::string& path) {
     struct stat status {};
-    return lstat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) &&
-           status.st_uid == geteuid();
+    if (lstat(path.c_str(), &status) != 0) {
+        return std::nullopt;
+    }
+    if (!IsOwnSocket(status)) {
+        return path + " is taken by something that is not a socket of this user's";
+    }
+    if (SomeoneListens(path)) {
+        return "another module already listens at " + path;
+    }
+    unlink(path.c_str());
+    return std::nullopt;
 }
 
 bool IsBlockName(const std::string& name) {
@@ -88,19 +104,46 @@ bool ModuleServer::Listen(std::string& error) {
         error = path_ + " is too long for a socket name";
         return false;
     }
-    if (IsOwnSocket(path_)) {
-        if (SomeoneListens(path_)) {
-            error = "another module already listens at " + path_;
-            return false;
-        }
-        unlink(path_.c_str());
+    if (!TakeLock(error)) {
+        return false;
+    }
+    if (auto problem = ClearEndpoint(path_)) {
+        error = *problem;
+        Close();
+        return false;
     }
     listener_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const sockaddr_un address = AddressOf(path_);
     if (listener_ < 0 ||
-        bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listener_, 8) != 0) {
+        bind(listener_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         error = "cannot listen at " + path_ + ": " + std::strerror(errno);
+        Close();
+        return false;
+    }
+    struct stat created {};
+    if (lstat(path_.c_str(), &created) == 0) {
+        endpoint_ = FileIdentity{created.st_dev, created.st_ino};
+    }
+    if (listen(listener_, 8) != 0) {
+        error = "cannot listen at " + path_ + ": " + std::strerror(errno);
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool ModuleServer::TakeLock(std::string& error) {
+    // Two modules starting together could each find the other's socket not yet listening and
+    // take it for a stale one; whoever holds the lock is the only one that may touch the path.
+    const std::string lockPath = path_ + ".lock";
+    lock_ = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lock_ < 0) {
+        error = "cannot open " + lockPath + ": " + std::strerror(errno);
+        return false;
+    }
+    if (flock(lock_, LOCK_EX | LOCK_NB) != 0) {
+        error = errno == EWOULDBLOCK ? "another module already listens at " + path_
+                                     : "cannot lock " + lockPath + ": " + std::strerror(errno);
         Close();
         return false;
     }
@@ -184,10 +227,27 @@ void ModuleServer::Close() {
     if (listener_ >= 0) {
         close(listener_);
         listener_ = -1;
-        unlink(path_.c_str());
     }
+    RemoveOwnEndpoint();
     for (const int connection : heldConnections_) {
         close(connection);
     }
     heldConnections_.clear();
+    if (lock_ >= 0) {
+        close(lock_);
+        lock_ = -1;
+    }
+}
+
+void ModuleServer::RemoveOwnEndpoint() {
+    if (!endpoint_) {
+        return;
+    }
+    // Only the socket this server bound: whatever took its place since belongs to someone else.
+    struct stat status {};
+    if (lstat(path_.c_str(), &status) == 0 && status.st_dev == endpoint_->device &&
+        status.st_ino == endpoint_->inode) {
+        unlink(path_.c_str());
+    }
+    endpoint_.reset();
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,16 +28,25 @@ class ModuleServer {
     ModuleServer(const ModuleServer&) = delete;
     ModuleServer& operator=(const ModuleServer&) = delete;
 
-    // Creates the endpoint. False, with the reason in error, when the directory is not private
-    // to this user or another module already serves the class.
+    // Takes the lock file "<class>.lock" beside the endpoint and creates the endpoint, replacing
+    // a stale socket of this user's that nobody answers at. False, with the reason in error, when
+    // the directory is not private to this user, another module already serves the class, or
+    // something other than a socket is at the path; what it did not create is never removed.
     bool Listen(std::string& error);
     // Serves messages until stop() returns true (checked at least every 50 ms) or a handler
     // asked to vanish.
     void Run(const std::function<bool()>& stop);
-    // Removes the endpoint and hangs up on every held connection.
+    // Removes the endpoint it created, hangs up on every held connection and lets go of the lock.
     void Close();
 
   private:
+    struct FileIdentity {
+        unsigned long long device;
+        unsigned long long inode;
+    };
+
+    bool TakeLock(std::string& error);
+    void RemoveOwnEndpoint();
     void ServeConnection(int connection);
     std::uint32_t ServeBlock(const std::string& blockName, Reply& reply);
 
@@ -44,6 +54,8 @@ class ModuleServer {
     std::string path_;
     Handler handler_;
     int listener_ = -1;
+    int lock_ = -1;
+    std::optional<FileIdentity> endpoint_;  // the socket it bound, while it is in place
     bool vanished_ = false;
     std::vector<int> heldConnections_;
 };

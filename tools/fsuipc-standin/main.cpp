@@ -31,9 +31,8 @@ int main(int argc, char** argv) {
     if (!options->trackPath.empty()) {
         TrackParseResult parsed = ReadTrackFile(options->trackPath);
         if (parsed.error) {
-            std::cerr << options->trackPath << ":" << parsed.error->lineNumber << ": "
-                      << parsed.error->reason << "\n";
-            return 1;
+            std::cerr << DescribeTrackError(options->trackPath, *parsed.error) << "\n";
+            return 2;
         }
         track = std::move(parsed.samples);
     }

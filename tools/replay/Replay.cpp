@@ -1,14 +1,18 @@
 #include "tools/replay/Replay.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
+#include "core/DataDirectory.h"
 #include "core/LandmarkCore.h"
 #include "core/TrackFile.h"
 #include "tools/replay/ReplayOptions.h"
 
 namespace {
 
+constexpr int kWriteError = 1;
 constexpr int kUsageError = 2;
 
 // There is nobody to ask for another file: say which one is missing and go on without it.
@@ -25,8 +29,30 @@ class NoticePrompt final : public DataFilePrompt {
     std::ostream& err_;
 };
 
-void Replay(const ReplayOptions& options, const std::vector<FlightSample>& samples,
-            std::ostream& out, std::ostream& err) {
+// The first write that failed, told in the system's words while errno still holds them.
+class WriteCheck {
+  public:
+    explicit WriteCheck(const std::ostream& out) : out_(out) {}
+
+    // False once a write has failed; the reason of that first failure is kept.
+    bool Passes() {
+        if (!out_ && !failure_) {
+            failure_ = errno != 0 ? std::strerror(errno) : "write error";
+        }
+        return !failure_;
+    }
+    const std::optional<std::string>& Failure() const { return failure_; }
+
+  private:
+    const std::ostream& out_;
+    std::optional<std::string> failure_;
+};
+
+// Feeds the samples through the core until they run out or a line cannot be written: nobody
+// would see the rest.
+std::optional<std::string> Replay(const ReplayOptions& options,
+                                  const std::vector<FlightSample>& samples, std::ostream& out,
+                                  std::ostream& err) {
     LandmarkCore core;
     NoticePrompt prompt(err);
     core.SetPrompt(prompt);
@@ -38,13 +64,17 @@ void Replay(const ReplayOptions& options, const std::vector<FlightSample>& sampl
     const bool shows = options.linkMode == static_cast<std::int32_t>(LinkMode::SimConnect) ||
                        options.linkMode == static_cast<std::int32_t>(LinkMode::Fsuipc);
 
-    for (std::size_t index = 0; index < samples.size(); ++index) {
+    WriteCheck check(out);
+    errno = 0;
+    for (std::size_t index = 0; index < samples.size() && check.Passes(); ++index) {
         const std::optional<Announcement> announcement = core.ProcessSample(samples[index]);
         if (announcement && shows) {
             out << index << '\t' << announcement->text << '\n';
         }
     }
     out.flush();
+    check.Passes();
+    return check.Failure();
 }
 
 }  // namespace
@@ -60,15 +90,18 @@ int RunReplay(const std::vector<std::string>& arguments, std::ostream& out, std:
         out << kReplayUsage;
         return 0;
     }
-    const TrackParseResult track = ReadTrackFile(options.trackPath);
-    if (track.error) {
-        err << options.trackPath;
-        if (track.error->lineNumber != 0) {
-            err << ':' << track.error->lineNumber;
-        }
-        err << ": " << track.error->reason << '\n';
+    if (const std::optional<std::string> problem = DataDirectoryProblem(options.dataDirectory)) {
+        err << "lumeridan-replay: " << *problem << '\n';
         return kUsageError;
     }
-    Replay(options, track.samples, out, err);
+    const TrackParseResult track = ReadTrackFile(options.trackPath);
+    if (track.error) {
+        err << DescribeTrackError(options.trackPath, *track.error) << '\n';
+        return kUsageError;
+    }
+    if (const std::optional<std::string> failure = Replay(options, track.samples, out, err)) {
+        err << "lumeridan-replay: cannot write the output: " << *failure << '\n';
+        return kWriteError;
+    }
     return 0;
 }

@@ -7,7 +7,10 @@
 
 #include <cstdio>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -160,6 +163,42 @@ TEST_F(EndToEnd, AVanishedModuleSilencesTheLinkAndANewWorkerReconnects) {
     ASSERT_TRUE(WaitForStatus(kConnected));
     ASSERT_TRUE(Tick());
     EXPECT_EQ(SampleCount(), 2u);
+}
+
+TEST_F(EndToEnd, StandInsStartedTogetherLeaveOneServingAndItsEndpointInPlace) {
+    constexpr int kRounds = 15;
+    constexpr int kStandins = 6;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::vector<std::unique_ptr<StandinProcess>> standins;
+        for (int started = 0; started < kStandins; ++started) {
+            standins.push_back(std::make_unique<StandinProcess>(std::vector<std::string>{}));
+        }
+        std::vector<bool> ended(kStandins, false);
+        const auto endedCount = [&] { return std::count(ended.begin(), ended.end(), true); };
+        EXPECT_TRUE(WaitFor([&] {
+            for (int at = 0; at < kStandins; ++at) {
+                ended[at] = ended[at] || standins[at]->Exited(1ms);
+            }
+            return endedCount() == kStandins - 1;
+        }));
+        std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(endedCount(), kStandins - 1) << "exactly one serves";
+        EXPECT_TRUE(client.Open()) << "the winner's endpoint is in place and answers";
+        client.Close();
+    }
+}
+
+TEST_F(EndToEnd, AFileAtTheEndpointPathIsNeverDeleted) {
+    ASSERT_TRUE(posix_channel::PreparePrivateDirectory(endpoints));
+    const std::string path = endpoints + "/UIPCMAIN";
+    std::ofstream(path) << "keep";
+    StandinProcess standin({});
+    EXPECT_TRUE(standin.Exited(3s));
+    std::ifstream kept(path);
+    std::string content;
+    EXPECT_TRUE(std::getline(kept, content));
+    EXPECT_EQ(content, "keep");
 }
 
 TEST_F(EndToEnd, AStopDuringAnUnansweredExchangeReturnsPromptly) {

@@ -57,12 +57,23 @@ TEST(ReplaySimConnect, OpenFailsWithAReasonUntilAUsableTrackIsConfigured) {
     struct Case {
         const char* name;
         std::string trackPath;
+        std::string reason;
     };
+    const std::string folder = directory.Path().string();
     const Case cases[] = {
-        {"no track", ""},
-        {"missing file", (directory.Path() / "missing.csv").string()},
-        {"malformed line", directory.WriteFile("short.csv", "51.4,-0.4,133,140\n51.5,-0.4,200\n")},
-        {"no sample", directory.WriteFile("empty.csv", "# latitude,longitude\n\n")},
+        {"no track", "", "no replay track configured"},
+        {"missing file", (directory.Path() / "missing.csv").string(),
+         "missing.csv: cannot open the track file"},
+        {"malformed line", directory.WriteFile("short.csv", "51.4,-0.4,133,140\n51.5,-0.4,200\n"),
+         "short.csv:2: expected 4 comma-separated fields, found 3"},
+        {"no sample", directory.WriteFile("empty.csv", "# latitude,longitude\n\n"),
+         "empty.csv: holds no sample"},
+        {"not a regular file", folder, folder + ": cannot open the track file: not a regular file"},
+        {"over-long line",
+         directory.WriteFile("long.csv", "1,2,3,4\n" + std::string(kLongestTrackLine + 1, '1')),
+         "long.csv:2: line longer than"},
+        {"off the globe", directory.WriteFile("pole.csv", "90.5,0,20000,0\n"),
+         "pole.csv:1: latitude is out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,7 +81,7 @@ TEST(ReplaySimConnect, OpenFailsWithAReasonUntilAUsableTrackIsConfigured) {
         SimConnectHandle handle = nullptr;
         EXPECT_LT(Open(replay, handle), 0);
         EXPECT_EQ(handle, nullptr);
-        EXPECT_FALSE(replay.LastError().empty());
+        EXPECT_NE(replay.LastError().find(c.reason), std::string::npos) << replay.LastError();
         EXPECT_LT(Request(replay, handle, 0), 0);
     }
 }
