@@ -69,7 +69,10 @@ std::optional<std::string> ParseKinds(const std::string& list, std::uint32_t& ma
 std::string LinkNames() {
     std::string names;
     for (const LinkRow* row : LinkTable()) {
-        names += (names.empty() ? "" : "|") + std::string(row->name);
+        if (!names.empty()) {
+            names += '|';
+        }
+        names += row->name;
     }
     return names;
 }

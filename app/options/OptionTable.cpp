@@ -20,7 +20,8 @@ std::string Wrapped(const std::string& text) {
         }
         const std::string word = text.substr(start, end - start);
         if (lineLength > 0 && kHelpColumn + lineLength + 1 + word.size() > kLineWidth) {
-            wrapped += "\n" + std::string(kHelpColumn, ' ');
+            wrapped += '\n';
+            wrapped.append(kHelpColumn, ' ');
             lineLength = 0;
         } else if (lineLength > 0) {
             wrapped += ' ';
@@ -45,12 +46,14 @@ void OptionTable::Flag(std::string name, std::string help, std::function<void()>
 
 void OptionTable::Value(std::string name, std::string valueName, std::string help,
                         ValueTaker take) {
-    entries_.push_back({std::move(name), std::move(valueName), std::move(help), {}, std::move(take)});
+    entries_.push_back(
+        {std::move(name), std::move(valueName), std::move(help), {}, std::move(take)});
 }
 
 const OptionTable::Entry* OptionTable::Find(const std::string& name) const {
-    const auto found = std::find_if(entries_.begin(), entries_.end(),
-                                    [&name](const Entry& entry) { return "--" + entry.name == name; });
+    const auto found = std::find_if(entries_.begin(), entries_.end(), [&name](const Entry& entry) {
+        return "--" + entry.name == name;
+    });
     return found != entries_.end() ? &*found : nullptr;
 }
 
@@ -98,8 +101,12 @@ std::string OptionTable::Help() const {
             head += " " + entry.valueName;
         }
         help += head;
-        help += head.size() + 2 <= kHelpColumn ? std::string(kHelpColumn - head.size(), ' ')
-                                               : "\n" + std::string(kHelpColumn, ' ');
+        if (head.size() + 2 <= kHelpColumn) {
+            help.append(kHelpColumn - head.size(), ' ');
+        } else {
+            help += '\n';
+            help.append(kHelpColumn, ' ');
+        }
         help += Wrapped(entry.help) + "\n";
     }
     return help;

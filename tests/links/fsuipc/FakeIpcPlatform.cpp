@@ -2,11 +2,6 @@
 
 #include "tools/fsuipc-standin/RequestRecords.h"
 
-FakeIpcPlatform::FakeIpcPlatform() {
-    offsets.Store32(0x3304, 0x19980005);
-    offsets.Store32(0x3308, 0xFADE0001);
-}
-
 int FakeIpcPlatform::LiveResources() const {
     return atomsAdded_ - atomsDeleted + viewsMapped_ - viewsUnmapped + mappingsCreated_ -
            mappingsClosed;
@@ -78,6 +73,8 @@ SendResult FakeIpcPlatform::Send(IpcWindow window, std::uint32_t message, std::u
         result.lastError = sendError;
         return result;
     }
+    offsets.Store32(0x3304, versionWord1);
+    offsets.Store32(0x3308, versionWord2);
     ApplyRequestRecords(block.data(), records, offsets);
     if (afterServe) {
         afterServe(block.data());

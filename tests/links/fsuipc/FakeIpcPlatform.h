@@ -21,8 +21,6 @@ class FakeIpcPlatform final : public IpcPlatform {
     static constexpr IpcWindow kFallbackWindow = 0x20;
     static constexpr std::uint32_t kMessage = 0xC123;
 
-    FakeIpcPlatform();
-
     // --- script ---
     std::set<std::string> windowClasses{"UIPCMAIN"};
     bool registerFails = false;
@@ -34,6 +32,10 @@ class FakeIpcPlatform final : public IpcPlatform {
     int failingSends = 0;  // that many attempts fail first
     std::uint32_t sendError = 0;
     std::uintptr_t answer = 1;
+    // Reported afresh on every exchange, as a real module does whatever a handshake wrote over
+    // them, so that a client can open again.
+    std::uint32_t versionWord1 = 0x19980005;
+    std::uint32_t versionWord2 = 0xFADE0001;
     ModuleOffsets offsets;
     // Runs on every send attempt before it is served or failed, e.g. to raise a stop.
     std::function<void()> onSend;

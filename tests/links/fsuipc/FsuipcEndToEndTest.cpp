@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "links/common/LinkWorker.h"
 #include "links/fsuipc/FsuipcLink.h"
 #include "links/fsuipc/posix/PosixChannel.h"
 #include "tests/links/fsuipc/StandinProcess.h"
@@ -55,22 +57,32 @@ struct EndToEnd : testing::Test {
     ShortSleeper sleeper;
     CFSUIPC client{ProcessIpcPlatform(), sleeper};
     LinkFlags flags;
+    FsuipcLink link{client, flags};
     StatusChannel status;
+    AnnouncerSettings settings;
     bool showText = false;
     std::mutex mutex;
     std::vector<FlightSample> samples;
-    LinkEnvironment environment{flags, status, sleeper, [this](const FlightSample& sample) {
+    LinkEnvironment environment{flags, status, sleeper, settings,
+                                [this](const FlightSample& sample) -> std::optional<Announcement> {
                                     {
                                         std::lock_guard lock(mutex);
                                         samples.push_back(sample);
                                     }
-                                    if (showText) {
-                                        FsuipcShowText(client, "Hello", 10);
+                                    if (!showText) {
+                                        return std::nullopt;
                                     }
+                                    Announcement announcement;
+                                    announcement.text = "Hello";
+                                    announcement.displaySec = 10;
+                                    return announcement;
                                 }};
     std::thread worker;
 
-    void SetUp() override { setenv(posix_channel::kDirectoryVariable, endpoints.c_str(), 1); }
+    void SetUp() override {
+        setenv(posix_channel::kDirectoryVariable, endpoints.c_str(), 1);
+        settings.linkMode = static_cast<std::int32_t>(LinkMode::Fsuipc);
+    }
     void TearDown() override {
         if (worker.joinable()) {
             StopWorker();
@@ -78,9 +90,9 @@ struct EndToEnd : testing::Test {
         unsetenv(posix_channel::kDirectoryVariable);
     }
 
-    void StartWorker(LinkEnvironment& link) {
+    void StartWorker(LinkEnvironment& used) {
         flags.stopRequested = false;
-        worker = std::thread([this, &link] { RunFsuipcLink(link, client); });
+        worker = std::thread([this, &used] { RunLinkWorker(link, LinkMode::Fsuipc, used); });
     }
     void StartWorker() { StartWorker(environment); }
     void StopWorker() {
@@ -142,27 +154,45 @@ TEST_F(EndToEnd, OnePollPerTickAndEachTextArrivesWithItsZeroAndTime) {
     EXPECT_NEAR(samples[1].trueHeading, 180, 1e-6);
 }
 
-TEST_F(EndToEnd, AVanishedModuleSilencesTheLinkAndANewWorkerReconnects) {
-    {
-        StandinProcess vanishing({"--misbehave", "vanish", "--after", "2"});
-        StartWorker();
+// The pilot restarts the simulator or its module: the running worker says the module is lost and
+// finds the new one by itself.
+TEST_F(EndToEnd, AModuleThatGoesAwayAndComesBackIsFoundAgainByTheRunningWorker) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        int signal;  // how the module is ended; 0: it ends by itself after its second poll
+    };
+    const Case cases[] = {
+        {"killed", {}, SIGKILL},
+        {"ended", {}, SIGTERM},
+        {"vanished", {"--misbehave", "vanish", "--after", "2"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        status.Publish(LinkState::Waiting, "");  // nothing left from the case before
+        {
+            StandinProcess first(c.arguments);
+            StartWorker();
+            ASSERT_TRUE(WaitForStatus(kConnected));
+            ASSERT_TRUE(Tick());
+            EXPECT_EQ(SampleCount(), 1u);
+            if (c.signal != 0) {
+                first.EndWith(c.signal);
+            }
+            ASSERT_TRUE(Tick());
+            ASSERT_TRUE(WaitForStatus(kLost));
+            EXPECT_EQ(SampleCount(), 1u);
+            EXPECT_TRUE(first.Exited(2s));
+        }
+        StandinProcess second({});
+        ASSERT_TRUE(second.Started());
         ASSERT_TRUE(WaitForStatus(kConnected));
         ASSERT_TRUE(Tick());
-        EXPECT_EQ(SampleCount(), 1u);
         ASSERT_TRUE(Tick());
-        EXPECT_TRUE(WaitForStatus(kLost));
-        EXPECT_TRUE(vanishing.Exited(2s));
+        EXPECT_EQ(SampleCount(), 3u);
+        StopWorker();
+        samples.clear();
     }
-    StandinProcess standin({});
-    ASSERT_TRUE(WaitForEndpoint());
-    ASSERT_TRUE(Tick());  // the silent link reads nothing, also with a module back
-    EXPECT_EQ(SampleCount(), 1u);
-    EXPECT_EQ(status.Text(), kLost);
-    StopWorker();
-    StartWorker();
-    ASSERT_TRUE(WaitForStatus(kConnected));
-    ASSERT_TRUE(Tick());
-    EXPECT_EQ(SampleCount(), 2u);
 }
 
 TEST_F(EndToEnd, StandInsStartedTogetherLeaveOneServingAndItsEndpointInPlace) {
@@ -213,7 +243,7 @@ TEST_F(EndToEnd, AStopDuringAnUnansweredExchangeReturnsPromptly) {
 }
 
 TEST_F(EndToEnd, AStopDuringTheConnectionWaitReturnsPromptly) {
-    LinkEnvironment realPauses{flags, status, RealSleeper(), environment.processSample};
+    LinkEnvironment realPauses{flags, status, RealSleeper(), settings, environment.processSample};
     StartWorker(realPauses);
     ASSERT_TRUE(WaitForStatus(kWaiting));
     std::this_thread::sleep_for(300ms);

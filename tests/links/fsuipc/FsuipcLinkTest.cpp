@@ -1,10 +1,13 @@
+#include "links/fsuipc/FsuipcLink.h"
+
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "core/AnnouncerSettings.h"
-#include "links/fsuipc/FsuipcLink.h"
+#include "links/common/LinkWorker.h"
 #include "tests/links/fsuipc/FakeIpcPlatform.h"
 #include "tests/support/RecordingSleeper.h"
 
@@ -17,52 +20,6 @@ const std::string kWaiting = "Waiting for connection with FS...";
 const std::string kConnected = "Connected with FS!";
 const std::string kLost = "Lost connection with FS!";
 
-// A link worker on a fake module, driven from the pauses it makes: onWait runs on each 100 ms
-// step of the connection wait, onPass on each pause of the connected loop (numbered from 1).
-struct LinkFixture : testing::Test {
-    FakeIpcPlatform platform;
-    RecordingSleeper sleeper;
-    CFSUIPC client{platform, sleeper};
-    LinkFlags flags;
-    StatusChannel status;
-    std::vector<std::string> statuses;
-    std::vector<FlightSample> samples;
-    std::function<void()> onSample;
-    std::function<void(int step)> onWait;
-    std::function<void(int pass)> onPass;
-    int waitSteps = 0;
-    int passes = 0;
-    LinkEnvironment environment{flags, status, sleeper, [this](const FlightSample& sample) {
-                                    samples.push_back(sample);
-                                    if (onSample) {
-                                        onSample();
-                                    }
-                                }};
-
-    void SetUp() override {
-        status.SetNotifier([this](const std::string& text) { statuses.push_back(text); });
-        // The sleeper runs a copy of its hook, so the counts live here.
-        sleeper.SetHook([this](milliseconds) {
-            if (!client.IsOpen()) {
-                if (onWait) {
-                    onWait(++waitSteps);
-                }
-            } else if (status.Text() != kWaiting && onPass) {
-                onPass(++passes);
-            }
-        });
-    }
-
-    // Sends made by polls: blocks that start with a read of 0x564.
-    int PollsSent() const {
-        int polls = 0;
-        for (const auto& block : platform.sentBlocks) {
-            polls += block.size() >= 8 && LoadLe32(block.data() + kOffsetField) == 0x564;
-        }
-        return polls;
-    }
-};
-
 std::vector<std::uint32_t> ReadOffsets(const std::vector<std::uint8_t>& block) {
     std::vector<std::uint32_t> offsets;
     for (std::size_t at = 0; LoadLe32(block.data() + at) == kReadType; at += 20) {
@@ -71,115 +28,124 @@ std::vector<std::uint32_t> ReadOffsets(const std::vector<std::uint8_t>& block) {
     return offsets;
 }
 
-}  // namespace
-
-TEST_F(LinkFixture, ConnectsWhenTheModuleAppearsRetryingEveryThreeSeconds) {
-    platform.windowClasses.clear();
-    onWait = [&](int step) {
-        if (step == 60) {
-            platform.windowClasses = {"UIPCMAIN"};
-        }
-    };
-    flags.tickPending = true;  // a tick raised while waiting is served once connected
-    onPass = [&](int pass) { flags.stopRequested = pass == 1; };
-    EXPECT_EQ(RunFsuipcLink(environment, client), 0);
-    EXPECT_EQ(statuses, (std::vector<std::string>{kWaiting, kConnected}));
-    EXPECT_EQ(sleeper.Count(milliseconds(100)), 60u + 1 + 1);  // two waits, handshake, one pass
-    EXPECT_EQ(samples.size(), 1u);
-    EXPECT_FALSE(flags.tickPending);
-    EXPECT_EQ(platform.LiveResources(), 0);
+Announcement Line(const std::string& text, std::int32_t displaySec) {
+    Announcement announcement;
+    announcement.text = text;
+    announcement.displaySec = displaySec;
+    return announcement;
 }
 
-TEST_F(LinkFixture, OnePollPerTickWithTicksDuringAPollAbsorbed) {
+// A link on a client of a fake module, opened by the test or driven by a worker. The worker's
+// core announces "Hello" for every sample, for as long as the settings let a line stay. onWait
+// runs on each 100 ms step of a connection wait, onPass on each pause of the connected loop
+// (both numbered from 1 over the whole test); the handshake's pauses run neither.
+struct FsuipcLinkTest : testing::Test {
+    FakeIpcPlatform platform;
+    RecordingSleeper sleeper;
+    CFSUIPC client{platform, sleeper};
+    LinkFlags flags;
+    FsuipcLink link{client, flags};
+
+    StatusChannel status;
+    AnnouncerSettings settings;
+    std::vector<std::string> statuses;
+    bool connected = false;
+    std::vector<FlightSample> samples;
+    std::vector<bool> taken;
+    std::function<void(int step)> onWait;
+    std::function<void(int pass)> onPass;
+    int waitSteps = 0;
+    int passes = 0;
+    LinkEnvironment environment{
+        flags,
+        status,
+        sleeper,
+        settings,
+        [this](const FlightSample& sample) {
+            samples.push_back(sample);
+            return Line("Hello", settings.displaySec);
+        },
+        [this](const Announcement&, bool shown) { taken.push_back(shown); }};
+
+    void SetUp() override {
+        settings.linkMode = static_cast<std::int32_t>(LinkMode::Fsuipc);
+        settings.displaySec = 36000;
+        status.SetNotifier([this](const LinkStatus& published) {
+            statuses.push_back(published.text);
+            connected = published.state == LinkState::Connected;
+        });
+        // The sleeper runs a copy of its hook, so the counts live here.
+        sleeper.SetHook([this](milliseconds) {
+            if (connected && onPass) {
+                onPass(++passes);
+            } else if (!connected && !client.IsOpen() && onWait) {
+                onWait(++waitSteps);
+            }
+        });
+    }
+
+    int RunWorker() { return RunLinkWorker(link, LinkMode::Fsuipc, environment); }
+
+    // The display time the module holds now.
+    std::uint32_t ModuleDisplayTime() const {
+        std::uint8_t time[2];
+        platform.offsets.Read(0x32FA, time, 2);
+        return static_cast<std::uint32_t>(time[0] | time[1] << 8);
+    }
+};
+
+}  // namespace
+
+TEST_F(FsuipcLinkTest, OpensOnlyWhenTheModuleIsThereAndGivesBackAllItTookOnClose) {
+    EXPECT_EQ(link.DisplayName(), "FS");
+    platform.windowClasses.clear();
+    EXPECT_FALSE(link.Open());
+    EXPECT_EQ(client.resultCode(), NoServerWindow);
+    EXPECT_EQ(platform.LiveResources(), 0);
+    platform.windowClasses = {"UIPCMAIN"};
+    ASSERT_TRUE(link.Open());
+    EXPECT_GT(platform.LiveResources(), 0);
+    link.Close();
+    link.Close();
+    EXPECT_FALSE(client.IsOpen());
+    EXPECT_EQ(platform.LiveResources(), 0);
+    EXPECT_TRUE(link.Open()) << "a closed link opens again";
+}
+
+TEST_F(FsuipcLinkTest, ReadsTheSixPositionWordsInOneExchange) {
     platform.offsets.Store32(0x564, 10001750);
     platform.offsets.Store32(0x574, 1000);
-    onSample = [&] { flags.tickPending = true; };
-    onPass = [&](int pass) {
-        flags.tickPending = flags.tickPending || pass == 1 || pass == 4;
-        flags.stopRequested = pass == 8;
-    };
-    RunFsuipcLink(environment, client);
-    ASSERT_EQ(samples.size(), 2u);
-    EXPECT_EQ(PollsSent(), 2);
-    EXPECT_DOUBLE_EQ(samples[0].latitude, 90.0);
-    EXPECT_DOUBLE_EQ(samples[0].altitudeFt, 3280.0);
-    const auto& poll = platform.sentBlocks.back();
-    EXPECT_EQ(poll.size(), 124u);
-    EXPECT_EQ(ReadOffsets(poll),
+    ASSERT_TRUE(link.Open());
+    platform.sentBlocks.clear();
+    const SampleRead read = link.ReadSample();
+    ASSERT_EQ(read.outcome, SampleRead::Outcome::Sample);
+    EXPECT_DOUBLE_EQ(read.sample.latitude, 90.0);
+    EXPECT_DOUBLE_EQ(read.sample.altitudeFt, 3280.0);
+    ASSERT_EQ(platform.sentBlocks.size(), 1u);
+    EXPECT_EQ(platform.sentBlocks[0].size(), 124u);
+    EXPECT_EQ(ReadOffsets(platform.sentBlocks[0]),
               (std::vector<std::uint32_t>{0x564, 0x560, 0x56C, 0x568, 0x574, 0x580}));
 }
 
-TEST_F(LinkFixture, AFailedExchangeSilencesTheLinkAndSaysSo) {
-    struct Case {
-        const char* name;
-        bool failInText;
-    };
-    for (const Case c : {Case{"poll", false}, Case{"text", true}}) {
-        FakeIpcPlatform module;
-        RecordingSleeper pauses;
-        CFSUIPC fresh(module, pauses);
-        LinkFlags linkFlags;
-        std::vector<std::string> shown;
-        StatusChannel channel;
-        channel.SetNotifier([&](const std::string& text) { shown.push_back(text); });
-        int sampleCount = 0;
-        LinkEnvironment link{linkFlags, channel, pauses, [&](const FlightSample&) {
-                                 ++sampleCount;
-                                 if (c.failInText) {
-                                     module.answer = 0;
-                                     FsuipcShowText(fresh, "Hello", 10);
-                                 }
-                             }};
-        int passes = 0;
-        int sendsAtFailure = 0;
-        pauses.SetHook([&](milliseconds) {
-            if (channel.Text() == kWaiting) {
-                return;
-            }
-            ++passes;
-            if (passes == 2 && !c.failInText) {
-                module.answer = 0;
-            }
-            if (passes == 3) {
-                sendsAtFailure = module.sendAttempts;
-            }
-            linkFlags.tickPending = passes <= 5;
-            linkFlags.stopRequested = passes == 6;
-        });
-        RunFsuipcLink(link, fresh);
-        EXPECT_EQ(shown, (std::vector<std::string>{kWaiting, kConnected, kLost})) << c.name;
-        EXPECT_EQ(sampleCount, 1) << c.name;
-        EXPECT_EQ(module.sendAttempts, sendsAtFailure) << c.name;
-        EXPECT_EQ(module.LiveResources(), 0) << c.name;
-    }
+TEST_F(FsuipcLinkTest, AnExchangeThatFailsIsALostConnectionAndAnUntakenLine) {
+    EXPECT_EQ(link.ReadSample().outcome, SampleRead::Outcome::Lost) << "never opened";
+    EXPECT_FALSE(link.ShowText(Line("Hello", 10)));
+    ASSERT_TRUE(link.Open());
+    platform.answer = 0;
+    EXPECT_EQ(link.ReadSample().outcome, SampleRead::Outcome::Lost);
+    EXPECT_FALSE(link.ShowText(Line("Hello", 10)));
 }
 
-TEST_F(LinkFixture, AStopDuringTheConnectionWaitEndsTheWorker) {
-    platform.windowClasses.clear();
-    onWait = [&](int step) { flags.stopRequested = step == 5; };
-    EXPECT_EQ(RunFsuipcLink(environment, client), 0);
-    EXPECT_EQ(statuses, std::vector<std::string>{kWaiting});
-    EXPECT_EQ(sleeper.Total(), milliseconds(500));
+TEST_F(FsuipcLinkTest, AStopGivesWayInsideAnUnansweredExchange) {
+    ASSERT_TRUE(link.Open());
+    const int first = platform.sendAttempts + 1;
+    platform.failingSends = first + 100;
+    platform.onSend = [&] { flags.stopRequested = platform.sendAttempts == first + 1; };
+    EXPECT_EQ(link.ReadSample().outcome, SampleRead::Outcome::Lost);
+    EXPECT_EQ(platform.sendAttempts, first + 1) << "two of the nine attempts";
 }
 
-TEST_F(LinkFixture, AStopDuringAnUnansweredExchangeEndsTheWorkerWithoutALostLink) {
-    onPass = [&](int pass) {
-        if (pass == 1) {
-            flags.tickPending = true;
-            platform.failingSends = platform.sendAttempts + 100;
-            platform.onSend = [&, first = platform.sendAttempts + 1] {
-                flags.stopRequested = platform.sendAttempts == first + 1;
-            };
-        }
-    };
-    RunFsuipcLink(environment, client);
-    EXPECT_EQ(statuses, (std::vector<std::string>{kWaiting, kConnected}));
-    EXPECT_EQ(platform.sendAttempts, 1 + 2);  // the handshake and two attempts of the poll
-    EXPECT_TRUE(samples.empty());
-    EXPECT_EQ(platform.LiveResources(), 0);
-}
-
-TEST_F(LinkFixture, ShowTextWritesTheTextWithItsZeroAndTheTimeInOneExchange) {
+TEST_F(FsuipcLinkTest, ShowTextWritesTheTextWithItsZeroAndTheTimeInOneExchange) {
     ASSERT_TRUE(client.Open());
     for (const std::string text : {"Hello", ""}) {
         platform.sentBlocks.clear();
@@ -201,21 +167,83 @@ TEST_F(LinkFixture, ShowTextWritesTheTextWithItsZeroAndTheTimeInOneExchange) {
     }
 }
 
-TEST_F(LinkFixture, TheRegisteredDisplayPassesTheLowSixteenBitsOfTheDisplayTime) {
-    ASSERT_TRUE(client.Open());
-    TextDisplays displays;
-    RegisterFsuipcDisplay(displays, client);
+// The module reads its display time as a signed 16-bit word, where a longer time would wrap
+// into a negative one.
+TEST_F(FsuipcLinkTest, TheDisplayTimeIsHeldToWhatTheModulesWordCanSay) {
+    ASSERT_TRUE(link.Open());
     struct Case {
         std::int32_t displaySec;
-        std::uint32_t expected;
+        std::uint32_t written;
     };
-    for (const Case c : {Case{10, 10}, Case{0x12345, 0x2345}, Case{-1, 0xFFFF}}) {
-        displays.Show(LinkFsuipc, "Hi", c.displaySec);
-        std::uint8_t time[2];
-        platform.offsets.Read(0x32FA, time, 2);
-        EXPECT_EQ(static_cast<std::uint32_t>(time[0] | time[1] << 8), c.expected);
+    const Case cases[] = {
+        {10, 10},       {0, 0},           {32767, 32767}, {32768, 32767}, {36000, 32767},
+        {65546, 32767}, {INT_MAX, 32767}, {-1, 0},        {-32768, 0},    {INT_MIN, 0},
+    };
+    for (const Case c : cases) {
+        SCOPED_TRACE(c.displaySec);
+        EXPECT_TRUE(link.ShowText(Line("Hi", c.displaySec)));
+        EXPECT_EQ(ModuleDisplayTime(), c.written);
     }
     char text[3];
     platform.offsets.Read(0x3380, reinterpret_cast<std::uint8_t*>(text), 3);
     EXPECT_STREQ(text, "Hi");
+}
+
+TEST_F(FsuipcLinkTest, TheWorkerConnectsWhenTheModuleAppearsAndShowsTheLinesOfItsTicks) {
+    platform.windowClasses.clear();
+    onWait = [&](int step) {
+        if (step == 60) {
+            platform.windowClasses = {"UIPCMAIN"};
+        }
+    };
+    flags.tickPending = true;  // a tick raised while waiting is served once connected
+    onPass = [&](int pass) { flags.stopRequested = pass == 1; };
+    EXPECT_EQ(RunWorker(), 0);
+    EXPECT_EQ(statuses, (std::vector<std::string>{kWaiting, kConnected}));
+    EXPECT_EQ(sleeper.Count(milliseconds(100)), 60u + 1 + 1);  // two waits, handshake, one pass
+    EXPECT_EQ(samples.size(), 1u);
+    EXPECT_FALSE(flags.tickPending);
+    EXPECT_EQ(taken, std::vector<bool>{true});
+    EXPECT_EQ(ModuleDisplayTime(), 32767u);
+    EXPECT_EQ(platform.LiveResources(), 0);
+}
+
+TEST_F(FsuipcLinkTest, AModuleThatStopsAnsweringIsLostAndFoundAgainWhenItAnswers) {
+    // The first tick is read; then the module stops answering and the next tick's poll fails.
+    // It answers again in the second retry wait; once reconnected, the tick of pass 2 is read.
+    onPass = [&](int pass) {
+        if (pass == 1) {
+            platform.answer = 0;
+        }
+        flags.tickPending = pass <= 2;
+        flags.stopRequested = pass == 3;
+    };
+    onWait = [&](int step) {
+        if (step == 45) {
+            platform.answer = 1;
+        }
+    };
+    flags.tickPending = true;
+    RunWorker();
+    EXPECT_EQ(statuses, (std::vector<std::string>{kWaiting, kConnected, kLost, kConnected}));
+    EXPECT_EQ(samples.size(), 2u);
+    EXPECT_EQ(waitSteps, 60) << "a retry every three seconds until the module answers";
+    EXPECT_EQ(platform.LiveResources(), 0);
+}
+
+TEST_F(FsuipcLinkTest, AStopDuringAnUnansweredExchangeEndsTheWorkerWithoutALostLink) {
+    onPass = [&](int pass) {
+        if (pass == 1) {
+            flags.tickPending = true;
+            platform.failingSends = platform.sendAttempts + 100;
+            platform.onSend = [&, first = platform.sendAttempts + 1] {
+                flags.stopRequested = platform.sendAttempts == first + 1;
+            };
+        }
+    };
+    RunWorker();
+    EXPECT_EQ(statuses, (std::vector<std::string>{kWaiting, kConnected}));
+    EXPECT_EQ(platform.sendAttempts, 1 + 2);  // the handshake and two attempts of the poll
+    EXPECT_TRUE(samples.empty());
+    EXPECT_EQ(platform.LiveResources(), 0);
 }

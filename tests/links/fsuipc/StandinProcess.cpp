@@ -41,10 +41,7 @@ StandinProcess::StandinProcess(const std::vector<std::string>& arguments) {
 }
 
 StandinProcess::~StandinProcess() {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
+    EndWith(SIGTERM);
     if (output_ >= 0) {
         close(output_);
     }
@@ -74,14 +71,22 @@ std::optional<std::string> StandinProcess::ReadLine(std::chrono::milliseconds ti
     }
 }
 
+void StandinProcess::EndWith(int signal) {
+    if (pid_ > 0) {
+        kill(pid_, signal);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+}
+
 bool StandinProcess::Exited(std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
-    while (Clock::now() < deadline) {
+    while (pid_ > 0 && Clock::now() < deadline) {
         if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
             pid_ = -1;
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return false;
+    return pid_ <= 0;
 }

@@ -19,8 +19,10 @@ class StandinProcess {
     bool Started() const { return pid_ > 0; }
     // The next line it printed, or nullopt when none came within timeout.
     std::optional<std::string> ReadLine(std::chrono::milliseconds timeout);
-    // Whether it ended by itself within timeout.
+    // Whether it has ended (by itself, or by EndWith) within timeout.
     bool Exited(std::chrono::milliseconds timeout);
+    // Sends it signal and waits until it has ended: SIGTERM lets it clean up, SIGKILL does not.
+    void EndWith(int signal);
 
   private:
     pid_t pid_ = -1;
