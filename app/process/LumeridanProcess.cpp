@@ -13,9 +13,12 @@ LumeridanProcess* current = nullptr;
 
 LumeridanProcess::LumeridanProcess()
     : coreSleeper_(RealSleeper(), flags_),
+      coreStopCheck_(flags_),
       environment_{flags_, status_, RealSleeper(), GetActiveSettings(),
                    [](const FlightSample& sample) { return ProcessSample(sample); }} {
+    // A stop ends the core's pauses and a load under way, so a hand-over never waits for them.
     ProcessLandmarkCore().SetSleeper(coreSleeper_);
+    ProcessLandmarkCore().SetStopCheck(coreStopCheck_);
     current = this;
 }
 
@@ -24,6 +27,7 @@ LumeridanProcess::~LumeridanProcess() {
     LandmarkCore& core = ProcessLandmarkCore();
     core.SetPrompt(CancellingPrompt());
     core.SetSleeper(RealSleeper());
+    core.SetStopCheck(NeverStop());
     core.SetDataDirectory({});
 }
 

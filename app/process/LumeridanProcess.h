@@ -56,6 +56,7 @@ class LumeridanProcess {
     LinkFlags flags_;
     StatusChannel status_;
     StopAwareSleeper coreSleeper_;
+    StopRequestedCheck coreStopCheck_;
     LinkEnvironment environment_;
     std::map<LinkMode, std::string> endpoints_;
 };
