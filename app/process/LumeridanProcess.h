@@ -8,9 +8,20 @@
 #include "app/controller/StopAwareSleeper.h"
 #include "app/process/LinkTable.h"
 #include "core/DataFilePrompt.h"
+#include "core/StopCheck.h"
 #include "links/common/LinkEnvironment.h"
 #include "links/common/LinkFlags.h"
 #include "links/common/StatusChannel.h"
+
+// stopRequested as the core's long work asks for it.
+class StopRequestedCheck final : public StopCheck {
+  public:
+    explicit StopRequestedCheck(const LinkFlags& flags) : flags_(flags) {}
+    bool StopRequested() const override { return flags_.stopRequested; }
+
+  private:
+    const LinkFlags& flags_;
+};
 
 // The one place a program is put together: the process's landmark core, the link environment
 // (flags, status line, pauses) and a worker for each row of the link table. Every front-end (the

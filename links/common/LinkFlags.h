@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/RelaxedAtomic.h"
-#include "core/StopCheck.h"
 
 // The two one-byte signals between the dialog thread and the link worker.
 struct LinkFlags {
@@ -11,14 +10,4 @@ struct LinkFlags {
     // Raised by the announcement timer; lowered by the worker once it has served the tick. A flag,
     // not a count: ticks that arrive before the worker serves one are served once.
     RelaxedAtomic<bool> tickPending{false};
-};
-
-// stopRequested as the core's long work asks for it.
-class StopRequestedCheck final : public StopCheck {
-  public:
-    explicit StopRequestedCheck(const LinkFlags& flags) : flags_(flags) {}
-    bool StopRequested() const override { return flags_.stopRequested; }
-
-  private:
-    const LinkFlags& flags_;
 };
