@@ -85,10 +85,12 @@ SampleRead SimConnectLink::ReadSample() {
         }
     }
     awaitingSample_ = false;
-    if (quitNoticed_) {
-        return SampleRead::Lost();
+    // The last answer may come in the same dispatch as the quit notice: it is still the
+    // aircraft's position, and the next pass sees the quit.
+    if (answer_) {
+        return SampleRead::Of(*answer_);
     }
-    return answer_ ? SampleRead::Of(*answer_) : SampleRead::Missed();
+    return quitNoticed_ ? SampleRead::Lost() : SampleRead::Missed();
 }
 
 void SimConnectLink::Dispatch() {

@@ -59,7 +59,7 @@ class DataFileFault : public testing::Test {
             ASSERT_TRUE(rig.TickForSample());
         }
         EXPECT_EQ(rig.StatusLine(), DialogRig::kFsxConnected);
-        for (const ShownText& shown : rig.replay.ShownTexts()) {
+        for (const ShownText& shown : rig.ShownTexts()) {
             EXPECT_LE(shown.text.size(), 124u);
         }
     }
@@ -144,7 +144,7 @@ TEST_F(DataFileFault, BinaryGarbageAndInvalidUtf8AreReadAsBytesAndNothingBreaks)
     FlyOn(6);  // one turn of all six kinds, the two of cities among them
     EXPECT_EQ(rig.Snapshot().cities, (NameGroups{{"\xff\xfe\xc0\xaf", kPerPlace}}));
     bool shownAsIs = false;
-    for (const ShownText& shown : rig.replay.ShownTexts()) {
+    for (const ShownText& shown : rig.ShownTexts()) {
         shownAsIs = shownAsIs || shown.text.find("\xff\xfe\xc0\xaf") != std::string::npos;
     }
     EXPECT_TRUE(shownAsIs);

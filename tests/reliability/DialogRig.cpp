@@ -8,7 +8,7 @@
 #include <sstream>
 #include <thread>
 
-#include "links/fsuipc/FsuipcLink.h"
+#include "links/common/LinkWorker.h"
 #include "links/fsuipc/posix/PosixChannel.h"
 
 const std::string DialogRig::kFsWaiting = "Waiting for connection with FS...";
@@ -84,23 +84,28 @@ DialogRig::DialogRig(const std::vector<FlightSample>& trackSamples, int pauseDiv
       module(endpoints, trackSamples),
       client(ProcessIpcPlatform(), sleeper),
       replay(trackPath),
-      environment{flags, linkStatus, sleeper,
-                  [this](const FlightSample& sample) { AfterSample(sample); }} {
-    linkStatus.SetNotifier([this](const std::string& text) {
+      environment{flags, linkStatus, sleeper, core.GetActiveSettings(),
+                  [this](const FlightSample& sample) { return AfterSample(sample); }} {
+    linkStatus.SetNotifier([this](const LinkStatus& published) {
         {
             std::lock_guard lock(mutex_);
-            published_.push_back(text);
+            published_.push_back(published.text);
         }
-        status.Publish(text);
+        status.Publish(published.state, published.text);
+    });
+    replay.SetTextSink([this](const ShownText& shown) {
+        std::lock_guard lock(mutex_);
+        shownTexts_.push_back(shown);
     });
     core.SetSleeper(coreSleeper);
     core.SetDataDirectory(dataDirectory);
-    RegisterFsuipcDisplay(core.Displays(), client);
-    RegisterSimConnectDisplay(core.Displays(), simConnect);
-    controller = std::make_unique<DialogController>(
-        view, DialogServices{flags, status, core.GetActiveSettings(), sleeper,
-                             [this] { simConnect.Run(); },
-                             [this] { RunFsuipcLink(environment, client); }});
+    SessionServices services{flags, core.GetActiveSettings(), sleeper, {}};
+    services.links.push_back({LinkMode::Fsuipc, IDC_LINK_FSUIPC,
+                              [this] { RunLinkWorker(fsuipc, LinkMode::Fsuipc, environment); }});
+    services.links.push_back({LinkMode::SimConnect, IDC_LINK_SIMCONNECT, [this] {
+                                  RunLinkWorker(simConnect, LinkMode::SimConnect, environment);
+                              }});
+    controller = std::make_unique<DialogController>(view, std::move(services), status);
     core.SetPrompt(controller->Prompt());
     controller->OnInitDialog();
 }
@@ -113,17 +118,22 @@ DialogRig::~DialogRig() {
     unsetenv(posix_channel::kDirectoryVariable);
 }
 
-void DialogRig::AfterSample(const FlightSample& sample) {
-    core.ProcessSample(sample);
+std::optional<Announcement> DialogRig::AfterSample(const FlightSample& sample) {
+    std::optional<Announcement> announcement = core.ProcessSample(sample);
     std::lock_guard lock(mutex_);
     ++snapshot_.samples;
-    if (!recordLists_) {
-        return;
+    if (recordLists_) {
+        snapshot_.cities = GroupNames(core.cityList);
+        snapshot_.mountains = GroupNames(core.mountainList);
+        snapshot_.others = GroupNames(core.otherList);
+        cityHistory_.push_back(snapshot_.cities);
     }
-    snapshot_.cities = GroupNames(core.cityList);
-    snapshot_.mountains = GroupNames(core.mountainList);
-    snapshot_.others = GroupNames(core.otherList);
-    cityHistory_.push_back(snapshot_.cities);
+    return announcement;
+}
+
+std::vector<ShownText> DialogRig::ShownTexts() const {
+    std::lock_guard lock(mutex_);
+    return shownTexts_;
 }
 
 std::vector<NameGroups> DialogRig::CityHistory() const {
@@ -190,16 +200,20 @@ bool DialogRig::WaitForStatus(const std::string& text) {
     return PumpUntil([&] { return StatusLine() == text; });
 }
 
-bool DialogRig::TickForSample() {
-    const std::size_t before = Samples();
+bool DialogRig::TickUntil(const std::function<bool()>& condition) {
     auto nextTick = std::chrono::steady_clock::now();
     return PumpUntil([&] {
         if (std::chrono::steady_clock::now() >= nextTick) {
             FireTimer();
             nextTick += std::chrono::milliseconds(50);
         }
-        return Samples() > before;
+        return condition();
     });
+}
+
+bool DialogRig::TickForSample() {
+    const std::size_t before = Samples();
+    return TickUntil([&] { return Samples() > before; });
 }
 
 std::size_t DialogRig::PublishedCount() const {

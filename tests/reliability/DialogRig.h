@@ -14,6 +14,7 @@
 #include "core/LandmarkCore.h"
 #include "links/common/LinkEnvironment.h"
 #include "links/fsuipc/FsuipcClient.h"
+#include "links/fsuipc/FsuipcLink.h"
 #include "links/simconnect/ReplaySimConnect.h"
 #include "links/simconnect/SimConnectLink.h"
 #include "tests/app/FakeDialogView.h"
@@ -50,9 +51,10 @@ class PauseCounter final : public Sleeper {
 };
 
 // A settings dialog without a window over the real controller, the real landmark core with its
-// files in a private directory, the FSUIPC link over the real local channel to a module on a
-// thread of this process, and the SimConnect link over the replay substitute. The test's thread
-// is the dialog thread: it presses the buttons, fires the timer and runs what workers post.
+// files in a private directory, and the real worker loop over the FSUIPC link (the real local
+// channel to a module on a thread of this process) and the SimConnect link (the replay
+// substitute, with faults on demand). The test's thread is the dialog thread: it presses the
+// buttons, fires the timer and runs what workers post.
 class DialogRig {
   public:
     static const std::string kFsWaiting;
@@ -85,16 +87,24 @@ class DialogRig {
 
     // Runs the dialog thread's posted work until condition holds; false after 10 s.
     bool PumpUntil(const std::function<bool()>& condition);
+    // How many texts workers have published, and whether text is among those from first on (a
+    // text the status line showed only for a moment counts too).
+    std::size_t PublishedCount() const;
+    bool PublishedSince(std::size_t first, const std::string& text) const;
     // The status line as the dialog shows it.
     std::string StatusLine() const;
     bool WaitForStatus(const std::string& text);
     // Fires the timer, again every 50 ms as a timer keeps doing, and runs the dialog thread until
-    // the worker has handed one more sample to the core.
+    // condition holds; false after 10 s.
+    bool TickUntil(const std::function<bool()>& condition);
+    // TickUntil the worker has handed one more sample to the core.
     bool TickForSample();
     CoreSnapshot Snapshot() const;
     std::size_t Samples() const { return Snapshot().samples; }
     // The city list after every sample so far.
     std::vector<NameGroups> CityHistory() const;
+    // The lines the SimConnect substitute was asked to show.
+    std::vector<ShownText> ShownTexts() const;
     // Off: only samples are counted (a long flight over real data keeps no copies of its lists).
     void RecordLists(bool record) { recordLists_ = record; }
 
@@ -114,20 +124,19 @@ class DialogRig {
     ReplaySimConnect replay;
     FaultySimConnect simulator{replay};
     LinkEnvironment environment;
-    SimConnectLink simConnect{environment, simulator};
+    FsuipcLink fsuipc{client, flags};
+    SimConnectLink simConnect{simulator, environment};
     FakeDialogView view;
     std::unique_ptr<DialogController> controller;
 
   private:
-    void AfterSample(const FlightSample& sample);
-
-    std::size_t PublishedCount() const;
-    bool PublishedSince(std::size_t first, const std::string& text) const;
+    std::optional<Announcement> AfterSample(const FlightSample& sample);
 
     mutable std::mutex mutex_;
     std::vector<std::string> published_;
     CoreSnapshot snapshot_;
     std::vector<NameGroups> cityHistory_;
+    std::vector<ShownText> shownTexts_;
     std::atomic<bool> recordLists_{true};
 };
 

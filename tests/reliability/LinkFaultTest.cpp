@@ -1,7 +1,7 @@
 // Faults of the simulator side, end to end through the dialog: a module that stops answering, is
 // killed, answers nonsense or goes away and comes back; a simulator that sends garbage, quits or
 // vanishes. Whatever happens, nothing crashes or hangs, the status line does not claim a link
-// that is gone, and the next "&Set!" brings the link back.
+// that is gone, and the link finds its simulator again by itself once it is back.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -48,7 +48,7 @@ class LinkFault : public testing::Test {
         return rig.PumpUntil([&] { return !rig.flags.tickPending; });
     }
     void ExpectEveryLineFits() {
-        for (const ShownText& shown : rig.replay.ShownTexts()) {
+        for (const ShownText& shown : rig.ShownTexts()) {
             EXPECT_LE(shown.text.size(), 124u) << shown.text;
         }
     }
@@ -73,35 +73,39 @@ class FsuipcModuleFault : public LinkFault, public testing::WithParamInterface<M
 
 }  // namespace
 
-TEST_P(FsuipcModuleFault, TheStatusStaysTrueAndTheNextSetBringsTheLinkBack) {
+TEST_P(FsuipcModuleFault, TheStatusStaysTrueAndTheLinkComesBackByItself) {
     const ModuleFault& fault = GetParam();
     ASSERT_TRUE(rig.module.Start());
     ConnectFsuipc();
     rig.module.SetMode(fault.mode);
+    const std::size_t published = rig.PublishedCount();
+    // Ticks until the module has the message, as a timer would: a single tick may fall to a
+    // worker still finishing the exchange before.
     const std::size_t received = rig.module.Received();
-    rig.FireTimer();
+    ASSERT_TRUE(rig.TickUntil([&] { return rig.module.Received() > received; }));
     if (fault.killed) {
-        ASSERT_TRUE(rig.PumpUntil([&] { return rig.module.Received() > received; }));
         rig.module.Stop();
     }
-    ASSERT_TRUE(rig.PumpUntil([&] { return !rig.flags.tickPending; }));
-    for (int tick = 0; tick < 3; ++tick) {
-        ASSERT_TRUE(TickServed());
-    }
     if (fault.lost) {
-        EXPECT_TRUE(rig.WaitForStatus(DialogRig::kFsLost)) << rig.StatusLine();
+        // Said even when the module, still there, is found again at once. The faulty exchange
+        // may have been a line's; the next tick's read finds the loss.
+        EXPECT_TRUE(rig.TickUntil([&] {
+            return rig.PublishedSince(published, DialogRig::kFsLost);
+        })) << rig.StatusLine();
+    } else {
+        for (int tick = 0; tick < 3; ++tick) {
+            ASSERT_TRUE(TickServed());
+        }
+        EXPECT_EQ(rig.StatusLine(), DialogRig::kFsConnected);
     }
 
-    // The module restarts while the link is silent: a silent link stays silent...
+    // The module restarts: a lost link finds it without "&Set!", a link that kept it goes on.
     rig.module.Stop();
     rig.module.SetMode(ModuleMode::Normal);
     ASSERT_TRUE(rig.module.Start());
-    const std::size_t samples = rig.Samples();
-    ASSERT_TRUE(TickServed());
-    if (rig.StatusLine() == DialogRig::kFsLost) {
-        EXPECT_EQ(rig.Samples(), samples);
-    }
-    // ...until "&Set!".
+    EXPECT_TRUE(rig.TickForSample());
+    EXPECT_EQ(rig.StatusLine(), DialogRig::kFsConnected);
+    // "&Set!" still hands over to a fresh worker that connects.
     ASSERT_TRUE(rig.PressSetAndWaitFor(DialogRig::kFsConnected)) << rig.StatusLine();
     EXPECT_TRUE(rig.TickForSample());
 }
@@ -111,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, FsuipcModuleFault, testing::ValuesIn(kModuleFau
                              return std::string(info.param.name);
                          });
 
-TEST_F(LinkFault, AModuleProcessKilledDuringAPollLeavesTheLinkLostUntilSet) {
+TEST_F(LinkFault, AModuleProcessKilledDuringAPollIsLostUntilAModuleReturns) {
     // The stand-in program answers the handshake, then holds every later message.
     const char* const arguments[] = {
         LUMERIDAN_FSUIPC_STANDIN, "--misbehave", "no-answer", "--after", "1", nullptr};
@@ -131,7 +135,7 @@ TEST_F(LinkFault, AModuleProcessKilledDuringAPollLeavesTheLinkLostUntilSet) {
     EXPECT_TRUE(rig.WaitForStatus(DialogRig::kFsLost)) << rig.StatusLine();
 
     ASSERT_TRUE(rig.module.Start());
-    ASSERT_TRUE(rig.PressSetAndWaitFor(DialogRig::kFsConnected)) << rig.StatusLine();
+    EXPECT_TRUE(rig.WaitForStatus(DialogRig::kFsConnected)) << rig.StatusLine();
     EXPECT_TRUE(rig.TickForSample());
 }
 
@@ -139,9 +143,10 @@ TEST_F(LinkFault, ANeverAnsweringModuleIsLeftBySetWithoutWaitingForTheExchange) 
     ASSERT_TRUE(rig.module.Start());
     ConnectFsuipc();
     rig.module.SetMode(ModuleMode::Silent);
+    // Ticks again until the module holds a message, as a timer would: one tick alone may be
+    // taken by a worker still finishing the exchange before, on a loaded machine.
     const std::size_t received = rig.module.Received();
-    rig.FireTimer();
-    ASSERT_TRUE(rig.PumpUntil([&] { return rig.module.Received() > received; }));
+    ASSERT_TRUE(rig.TickUntil([&] { return rig.module.Received() > received; }));
     EXPECT_EQ(rig.StatusLine(), DialogRig::kFsConnected);  // an exchange is still under way
     rig.module.SetMode(ModuleMode::Normal);
     ASSERT_TRUE(rig.PressSetAndWaitFor(DialogRig::kFsConnected)) << rig.StatusLine();
@@ -184,17 +189,14 @@ TEST_F(LinkFault, GarbageRecordsOfEveryLengthReachNothingButTheirOwnCheck) {
     ExpectEveryLineFits();
 }
 
-TEST_F(LinkFault, TheSimulatorQuittingSaysSoAndSetReconnects) {
+// The quit notice, then the simulator back: the same worker says so and connects again.
+TEST_F(LinkFault, TheSimulatorQuittingSaysSoAndItsReturnIsFoundByItself) {
     ConnectSimConnect();
     rig.simulator.Inject(SimConnectRecord::Make(SimConnectRecord::kQuit));
     ASSERT_TRUE(rig.WaitForStatus(DialogRig::kFsxLost));
-    const std::size_t samples = rig.Samples();
-    rig.FireTimer();  // nobody serves it: the worker has ended
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(rig.Samples(), samples);
-    EXPECT_TRUE(rig.flags.tickPending);
-    ASSERT_TRUE(rig.PressSetAndWaitFor(DialogRig::kFsxConnected));
+    ASSERT_TRUE(rig.WaitForStatus(DialogRig::kFsxConnected));
     EXPECT_TRUE(rig.TickForSample());
+    EXPECT_FALSE(rig.flags.stopRequested);  // the quit no longer stops the worker
 }
 
 TEST_F(LinkFault, ASimulatorGoneWithoutNoticeIsNotServedAndSetWaitsForItsReturn) {

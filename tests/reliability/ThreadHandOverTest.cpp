@@ -164,5 +164,5 @@ TEST(TickStorm, BothLinksInTurnUnderTicksShowEveryLineThroughTheLinkThatRuns) {
             ASSERT_TRUE(rig.TickForSample());
         }
     }
-    EXPECT_FALSE(rig.replay.ShownTexts().empty());
+    EXPECT_FALSE(rig.ShownTexts().empty());
 }

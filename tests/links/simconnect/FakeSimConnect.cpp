@@ -42,6 +42,16 @@ void FakeSimConnect::ScriptOpenResults(std::vector<SimConnectResult> results,
     laterOpenResult_ = afterwards;
 }
 
+void FakeSimConnect::SetOpenProblem(std::string problem) {
+    std::lock_guard lock(mutex_);
+    openProblem_ = std::move(problem);
+}
+
+std::string FakeSimConnect::OpenProblem() const {
+    std::lock_guard lock(mutex_);
+    return openProblem_;
+}
+
 void FakeSimConnect::QueueRecord(SimConnectRecord::Bytes record) {
     std::lock_guard lock(mutex_);
     records_.push_back(std::move(record));

@@ -28,6 +28,8 @@ class FakeSimConnect final : public SimConnectCalls {
 
     // Results of the coming opens, in order; once they are used up, opens give afterwards.
     void ScriptOpenResults(std::vector<SimConnectResult> results, SimConnectResult afterwards = 0);
+    // What OpenProblem says, as a library that knows why it cannot open would.
+    void SetOpenProblem(std::string problem);
     // Delivered, in order, by the next dispatch.
     void QueueRecord(SimConnectRecord::Bytes record);
     // Adds an event of the test's own (a pause, a status) to the log, to check the order of both.
@@ -57,6 +59,7 @@ class FakeSimConnect final : public SimConnectCalls {
                                      float durationSec, std::uint32_t eventId, std::uint32_t size,
                                      const char* text) override;
     SimConnectResult SimConnect_Close(SimConnectHandle handle) override;
+    std::string OpenProblem() const override;
 
   private:
     template <typename... Arguments>
@@ -68,4 +71,5 @@ class FakeSimConnect final : public SimConnectCalls {
     std::deque<SimConnectRecord::Bytes> records_;
     std::vector<std::string> log_;
     std::vector<TextCall> texts_;
+    std::string openProblem_;
 };

@@ -7,6 +7,7 @@
 
 #include "core/LandmarkCore.h"
 #include "core/TrackFile.h"
+#include "links/common/LinkWorker.h"
 #include "links/simconnect/SimConnectLink.h"
 #include "tests/support/RecordingSleeper.h"
 #include "tests/support/TempDirectory.h"
@@ -114,29 +115,30 @@ TEST(ReplaySimConnect, AnswersEachRequestOnTheNextDispatchAndQuitsAfterTheLastSa
     EXPECT_TRUE(Dispatch(replay, handle).empty());
 }
 
-TEST(ReplaySimConnect, RecordsEveryTextUpToItsSizeAndHandsItToTheSink) {
+TEST(ReplaySimConnect, HandsEveryTextUpToItsSizeToTheSink) {
     TempDirectory directory;
     ReplaySimConnect replay(directory.WriteFile("one.csv", "1,2,3,4\n"));
-    std::vector<ShownText> sunk;
-    replay.SetTextSink([&](const ShownText& shown) { sunk.push_back(shown); });
     SimConnectHandle handle = nullptr;
     ASSERT_EQ(Open(replay, handle), 0);
+    EXPECT_EQ(replay.SimConnect_Text(handle, 0x101, 10.0f, 2, 6, "hello"), 0) << "without a sink";
+    std::vector<ShownText> sunk;
+    replay.SetTextSink([&](const ShownText& shown) { sunk.push_back(shown); });
     EXPECT_EQ(replay.SimConnect_Text(handle, 0x101, 10.0f, 2, 6, "hello"), 0);
-    EXPECT_EQ(replay.SimConnect_Text(handle, 0x101, -29536.0f, 2, 3, "abcdef"), 0);
-    const auto shown = replay.ShownTexts();
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].text, "hello");
-    EXPECT_EQ(shown[0].durationSec, 10.0f);
-    EXPECT_EQ(shown[0].size, 6u);
-    EXPECT_EQ(shown[1].text, "abc");
-    EXPECT_EQ(shown[1].durationSec, -29536.0f);
+    EXPECT_EQ(replay.SimConnect_Text(handle, 0x101, 36000.0f, 2, 3, "abcdef"), 0);
+    EXPECT_LT(replay.SimConnect_Text(handle, 0x101, 10.0f, 2, 6, nullptr), 0);
     ASSERT_EQ(sunk.size(), 2u);
+    EXPECT_EQ(sunk[0].text, "hello");
+    EXPECT_EQ(sunk[0].durationSec, 10.0f);
+    EXPECT_EQ(sunk[0].size, 6u);
     EXPECT_EQ(sunk[1].text, "abc");
+    EXPECT_EQ(sunk[1].durationSec, 36000.0f);
 }
 
 TEST(ReplaySimConnect, RefusesCallsOnAClosedConnectionAndReplaysFromTheStartWhenReopened) {
     TempDirectory directory;
     ReplaySimConnect replay(directory.WriteFile("two.csv", "1,2,3,4\n5,6,7,8\n"));
+    std::vector<ShownText> sunk;
+    replay.SetTextSink([&](const ShownText& shown) { sunk.push_back(shown); });
     SimConnectHandle handle = nullptr;
     ASSERT_EQ(Open(replay, handle), 0);
     ASSERT_EQ(Request(replay, handle, 0), 0);
@@ -144,7 +146,7 @@ TEST(ReplaySimConnect, RefusesCallsOnAClosedConnectionAndReplaysFromTheStartWhen
     EXPECT_LT(replay.SimConnect_Close(handle), 0);
     EXPECT_LT(replay.SimConnect_Text(handle, 0x101, 1.0f, 2, 2, "x"), 0);
     EXPECT_LT(replay.SimConnect_CallDispatch(handle, &Collect, nullptr), 0);
-    EXPECT_TRUE(replay.ShownTexts().empty());
+    EXPECT_TRUE(sunk.empty());
 
     ASSERT_EQ(Open(replay, handle), 0);
     ASSERT_EQ(Request(replay, handle, 0), 0);
@@ -156,39 +158,47 @@ TEST(ReplaySimConnect, RefusesCallsOnAClosedConnectionAndReplaysFromTheStartWhen
 // A core of its own over the bundled data, without pauses.
 void SetUpCore(LandmarkCore& core) {
     DialogSettings settings;
-    settings.linkMode = LinkSimConnect;
+    settings.linkMode = LinkMode::SimConnect;
     core.GetActiveSettings().Apply(settings);
     core.SetSleeper(NoSleeper());
     core.SetDataDirectory(kDataDirectory);
 }
 
+// The replay quits after the track's last sample, as the simulator would; the console ends there,
+// and so does this test, rather than let the worker reconnect and replay the track again.
 TEST(ReplaySimConnect, TheWorkerOverTheBundledTrackShowsWhatTheCoreSaysForTheSameSamples) {
     const std::string trackPath = kDataDirectory + "/tracks/EGLL_LFPG.csv";
 
     LandmarkCore core;
     SetUpCore(core);
     ReplaySimConnect replay(trackPath);
+    std::vector<ShownText> shown;
+    replay.SetTextSink([&](const ShownText& text) { shown.push_back(text); });
     LinkFlags flags;
     StatusChannel status;
+    status.SetNotifier([&](const LinkStatus& published) {
+        if (published.state == LinkState::Lost) {
+            flags.stopRequested = true;
+        }
+    });
     RecordingSleeper sleeper;
     sleeper.SetHook([&](milliseconds) { flags.tickPending = true; });
-    LinkEnvironment environment{flags, status, sleeper,
-                                [&](const FlightSample& sample) { core.ProcessSample(sample); }};
-    SimConnectLink link(environment, replay);
-    RegisterSimConnectDisplay(core.Displays(), link);
-    EXPECT_EQ(link.Run(), 0);
+    LinkEnvironment environment{
+        flags, status, sleeper, core.GetActiveSettings(),
+        [&](const FlightSample& sample) { return core.ProcessSample(sample); }};
+    SimConnectLink link(replay, environment);
+    EXPECT_EQ(RunLinkWorker(link, LinkMode::SimConnect, environment), 0);
     EXPECT_EQ(status.Text(), "Lost connection with FSX!");
 
     LandmarkCore reference;
     SetUpCore(reference);
     std::vector<std::string> expected;
-    reference.Displays().Register(
-        LinkSimConnect, [&](const char* text, std::int32_t) { expected.emplace_back(text); });
     for (const FlightSample& sample : ReadTrackFile(trackPath).samples) {
-        reference.ProcessSample(sample);
+        if (const std::optional<Announcement> announcement = reference.ProcessSample(sample)) {
+            expected.push_back(announcement->text);
+        }
     }
 
-    const auto shown = replay.ShownTexts();
     ASSERT_GT(expected.size(), 10u);
     ASSERT_EQ(shown.size(), expected.size());
     for (std::size_t i = 0; i < shown.size(); ++i) {
