@@ -14,7 +14,7 @@
 
 #include "links/fsuipc/FsuipcLink.h"
 #include "links/fsuipc/posix/PosixChannel.h"
-#include "tests/links/fsuipc/StandinProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDirectory.h"
 
 using namespace std::chrono_literals;
@@ -107,7 +107,7 @@ TEST_F(EndToEnd, ConnectsWhenTheModuleAppearsLate) {
     StartWorker();
     ASSERT_TRUE(WaitForStatus(kWaiting));
     std::this_thread::sleep_for(200ms);  // a few connection attempts in vain
-    StandinProcess standin({});
+    ChildProcess standin(LUMERIDAN_FSUIPC_STANDIN, {});
     ASSERT_TRUE(standin.Started());
     EXPECT_TRUE(WaitForStatus(kConnected));
 }
@@ -117,7 +117,7 @@ TEST_F(EndToEnd, OnePollPerTickAndEachTextArrivesWithItsZeroAndTime) {
         temp.WriteFile("track.csv",
                        "# latitude,longitude,altitudeFt,trueHeading\n51.5,-0.5,10000,90\n\n"
                        "52.25,-2.75,12000,180\n");
-    StandinProcess standin({"--track", track, "--verbose"});
+    ChildProcess standin(LUMERIDAN_FSUIPC_STANDIN, {"--track", track, "--verbose"});
     showText = true;
     StartWorker();
     ASSERT_TRUE(WaitForStatus(kConnected));
@@ -141,7 +141,7 @@ TEST_F(EndToEnd, OnePollPerTickAndEachTextArrivesWithItsZeroAndTime) {
 
 TEST_F(EndToEnd, AVanishedModuleSilencesTheLinkAndANewWorkerReconnects) {
     {
-        StandinProcess vanishing({"--misbehave", "vanish", "--after", "2"});
+        ChildProcess vanishing(LUMERIDAN_FSUIPC_STANDIN, {"--misbehave", "vanish", "--after", "2"});
         StartWorker();
         ASSERT_TRUE(WaitForStatus(kConnected));
         ASSERT_TRUE(Tick());
@@ -150,7 +150,7 @@ TEST_F(EndToEnd, AVanishedModuleSilencesTheLinkAndANewWorkerReconnects) {
         EXPECT_TRUE(WaitForStatus(kLost));
         EXPECT_TRUE(vanishing.Exited(2s));
     }
-    StandinProcess standin({});
+    ChildProcess standin(LUMERIDAN_FSUIPC_STANDIN, {});
     ASSERT_TRUE(WaitForEndpoint());
     ASSERT_TRUE(Tick());  // the silent link reads nothing, also with a module back
     EXPECT_EQ(SampleCount(), 1u);
@@ -163,7 +163,7 @@ TEST_F(EndToEnd, AVanishedModuleSilencesTheLinkAndANewWorkerReconnects) {
 }
 
 TEST_F(EndToEnd, AStopDuringAnUnansweredExchangeReturnsPromptly) {
-    StandinProcess silent({"--misbehave", "no-answer"});
+    ChildProcess silent(LUMERIDAN_FSUIPC_STANDIN, {"--misbehave", "no-answer"});
     ASSERT_TRUE(WaitForEndpoint());
     StartWorker();
     std::this_thread::sleep_for(300ms);  // the handshake's first send is waiting for its answer
@@ -190,7 +190,8 @@ TEST_F(EndToEnd, RejectedVersionWordsAreReportedByWindowClass) {
     };
     for (const Case c :
          {Case{"UIPCMAIN", VersionRejected}, Case{"FS98MAIN", VersionRejectedFallback}}) {
-        StandinProcess standin({"--misbehave", "reject-version", "--class", c.className});
+        ChildProcess standin(LUMERIDAN_FSUIPC_STANDIN,
+                             {"--misbehave", "reject-version", "--class", c.className});
         ASSERT_TRUE(WaitForEndpoint(c.className));
         EXPECT_FALSE(client.Open());
         EXPECT_EQ(client.resultCode(), c.expected);
@@ -199,7 +200,7 @@ TEST_F(EndToEnd, RejectedVersionWordsAreReportedByWindowClass) {
 }
 
 TEST_F(EndToEnd, AnEndpointDirectoryOthersMayEnterIsNoWindow) {
-    StandinProcess standin({});
+    ChildProcess standin(LUMERIDAN_FSUIPC_STANDIN, {});
     ASSERT_TRUE(WaitForEndpoint());
     ASSERT_EQ(chmod(endpoints.c_str(), 0755), 0);
     EXPECT_FALSE(client.Open());
@@ -210,7 +211,7 @@ TEST_F(EndToEnd, AnEndpointDirectoryOthersMayEnterIsNoWindow) {
 }
 
 TEST_F(EndToEnd, AnExistingSharedMemoryObjectOfTheNameIsNeverTakenOver) {
-    StandinProcess standin({});
+    ChildProcess standin(LUMERIDAN_FSUIPC_STANDIN, {});
     ASSERT_TRUE(WaitForEndpoint());
     char name[64];
     std::snprintf(name, sizeof name, "/FsasmLib:IPC:%X:%X", static_cast<unsigned>(getpid()),

@@ -1,4 +1,4 @@
-#include "tests/links/xplane/XPlaneStandinProcess.h"
+#include "tests/support/ChildProcess.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -6,16 +6,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <thread>
+
 extern char** environ;
+
+namespace {
 
 using Clock = std::chrono::steady_clock;
 
-XPlaneStandinProcess::XPlaneStandinProcess(const std::vector<std::string>& arguments) {
+}  // namespace
+
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
         return;
     }
-    std::vector<std::string> words{LUMERIDAN_XPLANE_STANDIN};
+    std::vector<std::string> words{program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) {
@@ -34,7 +40,7 @@ XPlaneStandinProcess::XPlaneStandinProcess(const std::vector<std::string>& argum
     output_ = pipeEnds[0];
 }
 
-XPlaneStandinProcess::~XPlaneStandinProcess() {
+ChildProcess::~ChildProcess() {
     if (pid_ > 0) {
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
@@ -44,7 +50,7 @@ XPlaneStandinProcess::~XPlaneStandinProcess() {
     }
 }
 
-std::optional<std::string> XPlaneStandinProcess::ReadLine(std::chrono::milliseconds timeout) {
+std::optional<std::string> ChildProcess::ReadLine(std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     for (;;) {
         const auto end = pending_.find('\n');
@@ -68,8 +74,20 @@ std::optional<std::string> XPlaneStandinProcess::ReadLine(std::chrono::milliseco
     }
 }
 
-std::optional<std::string> XPlaneStandinProcess::WaitForLine(const std::string& prefix,
-                                                             std::chrono::milliseconds timeout) {
+bool ChildProcess::Exited(std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (Clock::now() < deadline) {
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+            pid_ = -1;
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+std::optional<std::string> ChildProcess::WaitForLine(const std::string& prefix,
+                                                     std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     while (const auto line = ReadLine(
                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()))) {
