@@ -7,7 +7,7 @@
 
 #include "links/common/LinkWorker.h"
 #include "links/xplane/XPlaneLink.h"
-#include "tests/support/ChildProcess.h"
+#include "tests/support/StandinProcess.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/TempDirectory.h"
 
@@ -64,7 +64,7 @@ struct XPlaneEndToEnd : testing::Test {
                                     samples.push_back(sample);
                                     return std::nullopt;
                                 }};
-    std::unique_ptr<ChildProcess> standin;
+    std::unique_ptr<StandinProcess> standin;
     std::unique_ptr<XPlaneLink> link;
     std::thread worker;
 
@@ -91,7 +91,7 @@ struct XPlaneEndToEnd : testing::Test {
         }
         options.insert(options.end(), {"--port", "0", "--sample-sec", "0.2", "--track",
                                        temp.WriteFile("track.csv", track)});
-        standin = std::make_unique<ChildProcess>(LUMERIDAN_XPLANE_STANDIN, options);
+        standin = std::make_unique<StandinProcess>(LUMERIDAN_XPLANE_STANDIN, options);
         const auto listening = standin->WaitForLine("listening on 127.0.0.1:", 10s);
         EXPECT_TRUE(listening);
         return listening ? static_cast<std::uint16_t>(std::stoi(listening->substr(23))) : 0;

@@ -10,12 +10,12 @@
 // A program (a simulator stand-in, say) running as a child process, its standard output readable
 // line by line; it inherits the test's environment and is stopped when the object goes away.
 // POSIX systems only.
-class ChildProcess {
+class StandinProcess {
   public:
-    ChildProcess(const std::string& program, const std::vector<std::string>& arguments);
-    ~ChildProcess();
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
+    StandinProcess(const std::string& program, const std::vector<std::string>& arguments);
+    ~StandinProcess();
+    StandinProcess(const StandinProcess&) = delete;
+    StandinProcess& operator=(const StandinProcess&) = delete;
 
     bool Started() const { return pid_ > 0; }
     // The next line it printed, or nullopt when none came within timeout.
@@ -23,8 +23,10 @@ class ChildProcess {
     // The first line that starts with prefix, skipping the others; nothing after timeout.
     std::optional<std::string> WaitForLine(const std::string& prefix,
                                            std::chrono::milliseconds timeout);
-    // Whether it ended by itself within timeout.
+    // Whether it has ended (by itself, or by EndWith) within timeout.
     bool Exited(std::chrono::milliseconds timeout);
+    // Sends it signal and waits until it has ended: SIGTERM lets it clean up, SIGKILL does not.
+    void EndWith(int signal);
 
   private:
     pid_t pid_ = -1;

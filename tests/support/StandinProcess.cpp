@@ -1,4 +1,4 @@
-#include "tests/support/ChildProcess.h"
+#include "tests/support/StandinProcess.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -16,7 +16,7 @@ using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments) {
+StandinProcess::StandinProcess(const std::string& program, const std::vector<std::string>& arguments) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
         return;
@@ -40,17 +40,14 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     output_ = pipeEnds[0];
 }
 
-ChildProcess::~ChildProcess() {
-    if (pid_ > 0) {
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
+StandinProcess::~StandinProcess() {
+    EndWith(SIGTERM);
     if (output_ >= 0) {
         close(output_);
     }
 }
 
-std::optional<std::string> ChildProcess::ReadLine(std::chrono::milliseconds timeout) {
+std::optional<std::string> StandinProcess::ReadLine(std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     for (;;) {
         const auto end = pending_.find('\n');
@@ -74,19 +71,27 @@ std::optional<std::string> ChildProcess::ReadLine(std::chrono::milliseconds time
     }
 }
 
-bool ChildProcess::Exited(std::chrono::milliseconds timeout) {
+void StandinProcess::EndWith(int signal) {
+    if (pid_ > 0) {
+        kill(pid_, signal);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+}
+
+bool StandinProcess::Exited(std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
-    while (Clock::now() < deadline) {
+    while (pid_ > 0 && Clock::now() < deadline) {
         if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
             pid_ = -1;
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return false;
+    return pid_ <= 0;
 }
 
-std::optional<std::string> ChildProcess::WaitForLine(const std::string& prefix,
+std::optional<std::string> StandinProcess::WaitForLine(const std::string& prefix,
                                                      std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     while (const auto line = ReadLine(
