@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "AnnouncerSettings.h"
 #include "DataFilePrompt.h"
@@ -32,6 +33,11 @@ class LandmarkCore {
     void SetPrompt(DataFilePrompt& prompt) { prompt_ = &prompt; }
     // Directory the three data files are opened in; empty means the working directory.
     void SetDataDirectory(std::string directory) { dataDirectory_ = std::move(directory); }
+    // Where a file is looked for, in order, while no data directory is set (an empty entry is the
+    // working directory); a file found in none of them is opened in the working directory.
+    void SetDataDirectories(std::vector<std::string> directories) {
+        searchDirectories_ = std::move(directories);
+    }
     TextDisplays& Displays() { return displays_; }
 
     PoiList cityList;
@@ -47,5 +53,6 @@ class LandmarkCore {
     Sleeper* sleeper_;
     DataFilePrompt* prompt_;
     std::string dataDirectory_;
+    std::vector<std::string> searchDirectories_;
     TextDisplays displays_;
 };

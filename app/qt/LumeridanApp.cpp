@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cstdio>
 
+#include "LumeridanVersion.h"
 #include "app/process/ProcessSetup.h"
 #include "app/qt/LumeridanDlg.h"
 
@@ -36,7 +37,7 @@ QIcon LumeridanIcon() {
 
 CLumeridanApp::CLumeridanApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Lumeridan"));
-    setApplicationVersion(QStringLiteral("1.0"));
+    setApplicationVersion(QStringLiteral(LUMERIDAN_VERSION_TEXT));
     setWindowIcon(LumeridanIcon());
     RestoreNumericLocale();
 }

@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include "app/process/ProcessSetup.h"
-#include "app/resources/ResourceIds.h"
 #include "app/win32/LumeridanDlg.h"
 #include "app/win32/SimConnectAssembly.h"
 
@@ -13,7 +12,7 @@ bool CLumeridanApp::InitInstance() {
 
     // The data files are looked for in the working directory.
     ProcessSetup process("");
-    const SimConnectAssembly simConnect(GetModuleHandleW(nullptr), IDR_SIMCONNECT_MANIFEST);
+    const SimConnectAssembly simConnect(GetModuleHandleW(nullptr), SimConnectManifests());
     DialogServices services = process.Services();
     services.simConnectWorker = [&simConnect, worker = services.simConnectWorker] {
         simConnect.RunActivated(worker);

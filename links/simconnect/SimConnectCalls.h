@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 // The simulator's client library as this program uses it: six calls, declared here with the
 // argument lists the program passes. The library is found at run time where it exists; a replay
@@ -36,6 +38,10 @@ class SimConnectCalls {
                                              float durationSec, std::uint32_t eventId,
                                              std::uint32_t size, const char* text) = 0;
     virtual SimConnectResult SimConnect_Close(SimConnectHandle handle) = 0;
+
+    // Why the last SimConnect_Open failed before it could ask the simulator, as the status line
+    // says it ("SimConnect library not found"); nothing when the calls are there to be made.
+    virtual std::optional<std::string> LibraryProblem() const { return std::nullopt; }
 };
 
 // The library's general failure code, returned by the substitutes for a call that cannot succeed.

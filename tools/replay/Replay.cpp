@@ -26,12 +26,14 @@ class NoticePrompt final : public DataFilePrompt {
 };
 
 void Replay(const ReplayOptions& options, const std::vector<FlightSample>& samples,
-            std::ostream& out, std::ostream& err) {
+            const std::vector<std::string>& searchDirectories, std::ostream& out,
+            std::ostream& err) {
     LandmarkCore core;
     NoticePrompt prompt(err);
     core.SetPrompt(prompt);
     core.SetSleeper(options.pauses ? RealSleeper() : NoSleeper());
     core.SetDataDirectory(options.dataDirectory);
+    core.SetDataDirectories(searchDirectories);
     core.GetActiveSettings().Apply(options.settings);
 
     std::size_t index = 0;
@@ -48,7 +50,8 @@ void Replay(const ReplayOptions& options, const std::vector<FlightSample>& sampl
 
 }  // namespace
 
-int RunReplay(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+int RunReplay(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+              const std::vector<std::string>& searchDirectories) {
     const ReplayOptionsResult parsed = ParseReplayOptions(arguments);
     if (parsed.error) {
         err << "lumeridan-replay: " << *parsed.error << "\n" << kReplayUsage;
@@ -68,6 +71,6 @@ int RunReplay(const std::vector<std::string>& arguments, std::ostream& out, std:
         err << ": " << track.error->reason << '\n';
         return kUsageError;
     }
-    Replay(options, track.samples, out, err);
+    Replay(options, track.samples, searchDirectories, out, err);
     return 0;
 }

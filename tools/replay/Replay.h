@@ -5,5 +5,8 @@
 #include <vector>
 
 // Runs lumeridan-replay with arguments (without the program name): the lines shown go to out,
-// notices and errors to err. Returns the exit status: 0, or 2 for a bad option or track.
-int RunReplay(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+// notices and errors to err. Without --data-dir the data files are looked for in
+// searchDirectories (none: the working directory). Returns the exit status: 0, or 2 for a bad
+// option or track.
+int RunReplay(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+              const std::vector<std::string>& searchDirectories = {});
