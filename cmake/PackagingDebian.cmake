@@ -73,10 +73,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Lumeridan developers <lumeridan@example.org>")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${LUMERIDAN_PACKAGE_SUMMARY}
- While you fly, Lumeridan reads your aircraft's position from the simulator
- (through SimConnect, the FSUIPC protocol or FlightGear's property server),
- picks the largest or nearest city, mountain or airport in range and shows
- one line about it inside the simulator. Bundled landmark files cover the
- world's larger cities, named peaks and medium and large airports.")
+# The extended description only: CPack puts the summary on the first line itself.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "While you fly, Lumeridan reads your aircraft's position from the simulator
+(through SimConnect, the FSUIPC protocol or FlightGear's property server),
+picks the largest or nearest city, mountain or airport in range and shows
+one line about it inside the simulator. Bundled landmark files cover the
+world's larger cities, named peaks and medium and large airports.")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
