@@ -249,10 +249,12 @@ package_and_check() {
         "$scratch/root/usr/bin/lumeridan-cli"
 
     unzip -q dist/Lumeridan-*-win64.zip -d "$scratch/win64"
-    unzip -q -l dist/Lumeridan-*-win32.zip | grep -q "Lumeridan.exe"
+    # The 32-bit programs cannot run here: that archive is only checked for them.
+    [ "$(unzip -Z1 dist/Lumeridan-*-win32.zip | grep -c -E '/(Lumeridan|lumeridan-cli)\.exe$')" = 2 ]
     local folder
     folder=$(echo "$scratch"/win64/Lumeridan-*-win64)
     export WINEDEBUG=-all WINEPREFIX=$scratch/wine-prefix WINEDLLOVERRIDES="mscoree,mshtml="
+    mkdir -p "$WINEPREFIX"
     wineserver -p >/dev/null 2>&1
     wineboot -i >/dev/null 2>&1 </dev/null
     local status=0
