@@ -230,7 +230,7 @@ fly_installed() {
         cat "$err" "$out"
         return 1
     fi
-    echo "$(grep -c " : \[" "$out") lines shown by $(basename "$1")"
+    echo "$(grep -c " : \[" "$out") lines shown by $(basename "${!#}")"
 }
 
 # The Debian package passes lintian and, unpacked into a scratch root, flies the bundled track
