@@ -1,5 +1,6 @@
 // The SimConnect link through the run-time loader, against the SimConnect.dll stand-in that lies
-// beside this test program.
+// beside this test program or is installed as a side-by-side assembly. A loaded library stays
+// loaded for the life of the process, so each test needs a process of its own, as ctest gives it.
 #include <gtest/gtest.h>
 #include <windows.h>
 
