@@ -3,6 +3,8 @@
 #   ./build.sh run     install what is missing, build, and fly the bundled track
 #   ./build.sh test    install what is missing, build every configuration and run every test
 #   ./build.sh bench   install what is missing, build in release mode and run the benchmarks
+#   ./build.sh package install what is missing, build the Debian package and the Windows zips into
+#                      dist/, check them with lintian and fly the bundled track with each
 # Run as root (or with sudo available) on a fresh machine; later runs install nothing.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -13,8 +15,11 @@ RUN_PACKAGES=(ca-certificates cmake ninja-build g++ pkg-config qt6-base-dev libc
               nlohmann-json3-dev)
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" clang libclang-rt-14-dev llvm libgtest-dev libgmock-dev
                googletest g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 wine xvfb xauth
-               imagemagick python3 libbenchmark-dev valgrind gawk locales)
+               imagemagick python3 libbenchmark-dev valgrind gawk locales dpkg-dev fakeroot file
+               lintian help2man gzip zip unzip)
 BENCH_PACKAGES=("${RUN_PACKAGES[@]}" libbenchmark-dev valgrind gawk libgtest-dev)
+PACKAGE_PACKAGES=("${RUN_PACKAGES[@]}" g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 wine
+                  dpkg-dev fakeroot file lintian help2man gzip zip unzip)
 
 install_missing() {
     local missing=()
@@ -157,6 +162,16 @@ command_test() {
     build build/fuzz
     run_fuzzers build/fuzz "$fuzz_seconds"
 
+    echo "== packages"
+    if package_and_check >build/package.log 2>&1; then
+        echo "package: passed ($(cd dist && echo lumeridan_*.deb Lumeridan-*.zip))"
+        PASSED=$((PASSED + 1))
+    else
+        tail -n 60 build/package.log
+        echo "package: FAILED"
+        FAILED=$((FAILED + 1))
+    fi
+
     if [ -x .ci/windows ]; then
         echo "== Windows (mingw-w64 cross build, tests under Wine)"
         if .ci/windows; then
@@ -178,12 +193,90 @@ command_bench() {
     bench/run build/bench "$@"
 }
 
+# Builds the packages into dist/: the Debian package from a release build, and a zip archive from
+# a release cross build for each Windows architecture (only the two programs are compiled there).
+make_packages() {
+    rm -f dist/lumeridan_*.deb dist/Lumeridan-*.zip
+    local linux=build/package/linux
+    configure "$linux" -DCMAKE_BUILD_TYPE=Release -DLUMERIDAN_TESTS=OFF -DLUMERIDAN_PACKAGE=ON \
+        -DLUMERIDAN_QT=ON
+    build "$linux"
+    (cd "$linux" && cpack -G DEB >cpack.log) || { cat "$linux/cpack.log"; return 1; }
+    local arch dir
+    for arch in x86_64 i686; do
+        dir=build/package/windows-$arch
+        configure "$dir" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-$arch.cmake" \
+            -DCMAKE_BUILD_TYPE=Release -DLUMERIDAN_TESTS=OFF -DLUMERIDAN_QT=OFF \
+            -DLUMERIDAN_PACKAGE=ON
+        ninja -C "$dir" -j "$JOBS" Lumeridan lumeridan-cli >/dev/null ||
+            ninja -C "$dir" -j 1 Lumeridan lumeridan-cli
+        (cd "$dir" && cpack -G ZIP >cpack.log) || { cat "$dir/cpack.log"; return 1; }
+    done
+}
+
+# Flies the bundled London-Paris track with PROGRAM (a command line) from DIR, without
+# --data-dir and with an empty user data directory, so that only the data installed beside the
+# program can be found. Passes when lines were shown and no data file was missed.
+fly_installed() {
+    local dir=$1 track=$2
+    shift 2
+    local out=$dir/flight.out err=$dir/flight.err
+    (cd "$dir" && HOME=$dir XDG_DATA_HOME=$dir/empty "$@" --link simconnect \
+        --replay-track "$track" --range 20 --period 0 --exit-on-quit >"$out" 2>"$err") || {
+        cat "$err"
+        return 1
+    }
+    if grep -q "Cannot open data file" "$err" || ! grep -q " : \[" "$out"; then
+        cat "$err" "$out"
+        return 1
+    fi
+    echo "$(grep -c " : \[" "$out") lines shown by $(basename "${!#}")"
+}
+
+# The Debian package passes lintian and, unpacked into a scratch root, flies the bundled track
+# from another directory; the win64 archive, unpacked, does the same under Wine.
+package_and_check() {
+    make_packages
+    local deb
+    deb=$(echo dist/lumeridan_*_amd64.deb)
+    lintian --fail-on error --suppress-tags bogus-mail-host "$deb"
+    local scratch=$ROOT/build/package/check
+    rm -rf "$scratch"
+    mkdir -p "$scratch/root" "$scratch/elsewhere"
+    dpkg-deb -x "$deb" "$scratch/root"
+    "$scratch/root/usr/bin/lumeridan-cli" --version
+    fly_installed "$scratch/elsewhere" "$scratch/root/usr/share/lumeridan/data/tracks/EGLL_LFPG.csv" \
+        "$scratch/root/usr/bin/lumeridan-cli"
+
+    unzip -q dist/Lumeridan-*-win64.zip -d "$scratch/win64"
+    # The 32-bit programs cannot run here: that archive is only checked for them.
+    [ "$(unzip -Z1 dist/Lumeridan-*-win32.zip | grep -c -E '/(Lumeridan|lumeridan-cli)\.exe$')" = 2 ]
+    local folder
+    folder=$(echo "$scratch"/win64/Lumeridan-*-win64)
+    export WINEDEBUG=-all WINEPREFIX=$scratch/wine-prefix WINEDLLOVERRIDES="mscoree,mshtml="
+    mkdir -p "$WINEPREFIX"
+    wineserver -p >/dev/null 2>&1
+    wineboot -i >/dev/null 2>&1 </dev/null
+    local status=0
+    fly_installed "$scratch/elsewhere" "$folder/data/tracks/EGLL_LFPG.csv" \
+        wine "$folder/lumeridan-cli.exe" || status=1
+    wineserver -k >/dev/null 2>&1 || true
+    return $status
+}
+
+command_package() {
+    install_missing "${PACKAGE_PACKAGES[@]}"
+    package_and_check
+    ls -l dist
+}
+
 case "${1:-}" in
 run) command_run ;;
 test) command_test ;;
 bench) shift; command_bench "$@" ;;
+package) command_package ;;
 *)
-    echo "usage: $0 run|test|bench" >&2
+    echo "usage: $0 run|test|bench|package" >&2
     exit 2
     ;;
 esac

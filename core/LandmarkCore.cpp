@@ -8,6 +8,7 @@
 #include "Announcer.h"
 #include "LandmarkLoader.h"
 #include "LandmarkSelection.h"
+#include "DataFileSource.h"
 #include "Longitude.h"
 #include "Truncation.h"
 
@@ -61,6 +62,13 @@ std::int32_t NextKind(std::int32_t kind) {
 
 bool IsEnabled(std::uint32_t kindMask, std::int32_t kind) {
     return (kindMask & (std::uint32_t{1} << kind)) != 0;
+}
+
+std::string PathIn(const std::string& directory, const char* fileName) {
+    if (directory.empty()) {
+        return fileName;
+    }
+    return (std::filesystem::path(directory) / fileName).string();
 }
 
 }  // namespace
@@ -137,8 +145,15 @@ std::optional<Announcement> LandmarkCore::AnnounceNext(const FlightSample& sampl
 }
 
 std::string LandmarkCore::DataPath(const char* fileName) const {
-    if (dataDirectory_.empty()) {
-        return fileName;
+    if (!dataDirectory_.empty()) {
+        return PathIn(dataDirectory_, fileName);
     }
-    return (std::filesystem::path(dataDirectory_) / fileName).string();
+    // Found is what the loader can open: a directory of that name does not count.
+    for (const std::string& directory : searchDirectories_) {
+        std::string path = PathIn(directory, fileName);
+        if (OpenDataFile(path)) {
+            return path;
+        }
+    }
+    return fileName;
 }

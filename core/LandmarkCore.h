@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Announcer.h"
 #include "AnnouncerSettings.h"
@@ -38,6 +39,11 @@ class LandmarkCore {
     void SetStopCheck(const StopCheck& stop) { stop_ = &stop; }
     // Directory the three data files are opened in; empty means the working directory.
     void SetDataDirectory(std::string directory) { dataDirectory_ = std::move(directory); }
+    // Where a file is looked for, in order, while no data directory is set (an empty entry is the
+    // working directory); a file found in none of them is opened in the working directory.
+    void SetDataDirectories(std::vector<std::string> directories) {
+        searchDirectories_ = std::move(directories);
+    }
 
     PoiList cityList;
     PoiList mountainList;
@@ -53,4 +59,5 @@ class LandmarkCore {
     DataFilePrompt* prompt_;
     const StopCheck* stop_;
     std::string dataDirectory_;
+    std::vector<std::string> searchDirectories_;
 };

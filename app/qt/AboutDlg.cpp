@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "LumeridanVersion.h"
 #include "app/qt/DialogUnits.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
@@ -19,7 +20,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     const int iconSize = std::min(iconRect.width(), iconRect.height());
     icon->setPixmap(windowIcon().pixmap(iconSize, iconSize));
 
-    auto* name = new QLabel(QStringLiteral("Lumeridan, Version 1.0"), this);
+    auto* name = new QLabel(QStringLiteral(LUMERIDAN_ABOUT_TEXT), this);
     name->setTextFormat(Qt::PlainText);
     name->setGeometry(units.Rect(42, 14, 114, 8));
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "LumeridanVersion.h"
 #include "app/process/LumeridanProcess.h"
 #include "app/qt/LumeridanDlg.h"
 
@@ -32,7 +33,7 @@ QIcon LumeridanIcon() {
 
 CLumeridanApp::CLumeridanApp(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Lumeridan"));
-    setApplicationVersion(QStringLiteral("1.0"));
+    setApplicationVersion(QStringLiteral(LUMERIDAN_VERSION_TEXT));
     setWindowIcon(LumeridanIcon());
     RestoreNumericLocale();
 }

@@ -8,5 +8,8 @@
 #define IDS_ABOUTBOX 101
 #define IDD_LUMERIDAN_DIALOG 102
 #define IDR_MAINFRAME 128
-// The SimConnect assembly dependency, kept out of the process manifest (see SimConnectAssembly.h).
-#define IDR_SIMCONNECT_MANIFEST 201
+// The SimConnect assembly versions, kept out of the process manifest (see SimConnectAssembly.h);
+// only the 32-bit program carries them.
+#define IDR_SIMCONNECT_MANIFEST_61259 201
+#define IDR_SIMCONNECT_MANIFEST_61242 202
+#define IDR_SIMCONNECT_MANIFEST_60905 203

@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include "app/process/LumeridanProcess.h"
-#include "app/resources/ResourceIds.h"
 #include "app/win32/LumeridanDlg.h"
 #include "app/win32/SimConnectAssembly.h"
 
@@ -11,9 +10,8 @@ bool CLumeridanApp::InitInstance() {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
 
-    // The data files are looked for in the working directory.
     LumeridanProcess process;
-    const SimConnectAssembly simConnect(GetModuleHandleW(nullptr), IDR_SIMCONNECT_MANIFEST);
+    const SimConnectAssembly simConnect(GetModuleHandleW(nullptr), SimConnectManifests());
     SessionServices services = process.Services();
     for (LinkChoice& choice : services.links) {
         if (choice.mode == LinkMode::SimConnect) {

@@ -3,28 +3,34 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
-// The simulator's client library is a side-by-side assembly. Naming it in the process manifest
-// would stop the program from starting wherever the assembly is not installed, so the
-// dependency lives in a manifest resource of its own, and an activation context built from that
-// resource is made active only while a SimConnect worker runs: loading "SimConnect.dll" inside
-// the worker then finds the installed assembly. Without the assembly (or on a 64-bit build,
-// which cannot load the 32-bit library), the context cannot be built and the worker runs with the
-// safe DLL search (the program's folder and the system's, never the current directory).
+// The simulators install their client library as a side-by-side assembly, one version or
+// another. Naming it in the process manifest would stop the program from starting wherever the
+// assembly is not installed, so each version the program can use is named in a manifest resource
+// of its own. An activation context can be built from such a resource only where that version is
+// installed; the first one that builds, newest first, is made active while a SimConnect worker
+// runs, and loading "SimConnect.dll" inside the worker then finds the installed assembly. Where
+// none builds (no assembly installed, or a 64-bit build, which has no such resources), the worker
+// runs with the safe DLL search: the program's folder and the system's, never the current
+// directory. The contexts are built anew for each worker, so an assembly installed while the
+// program runs is found at the next start of the link.
 class SimConnectAssembly {
   public:
-    // manifestId: the RT_MANIFEST resource of module that names the assembly.
-    SimConnectAssembly(HMODULE module, WORD manifestId);
-    ~SimConnectAssembly();
-    SimConnectAssembly(const SimConnectAssembly&) = delete;
-    SimConnectAssembly& operator=(const SimConnectAssembly&) = delete;
+    // manifestIds: RT_MANIFEST resources of module, newest version first.
+    SimConnectAssembly(HMODULE module, std::vector<WORD> manifestIds);
 
-    // Whether the assembly was found and its context built.
-    bool Available() const { return context_ != INVALID_HANDLE_VALUE; }
+    // The first manifest whose assembly is installed, if any.
+    std::optional<WORD> InstalledManifest() const;
 
-    // Runs work on the calling thread with the assembly's context active, when there is one.
+    // Runs work on the calling thread with that assembly's context active, when there is one.
     void RunActivated(const std::function<void()>& work) const;
 
   private:
-    HANDLE context_ = INVALID_HANDLE_VALUE;
+    HMODULE module_;
+    std::vector<WORD> manifestIds_;
 };
+
+// The simulators' SimConnect assembly versions this program names, newest first.
+std::vector<WORD> SimConnectManifests();

@@ -39,7 +39,7 @@ class SimConnectCalls {
     virtual SimConnectResult SimConnect_Close(SimConnectHandle handle) = 0;
 
     // After a failed SimConnect_Open: why, when it is something the pilot must mend rather than
-    // a simulator that is not running; empty otherwise.
+    // a simulator that is not running ("SimConnect library not found"); empty otherwise.
     virtual std::string OpenProblem() const { return {}; }
 };
 

@@ -78,13 +78,16 @@ const SimConnectLibrary::Functions* SimConnectLibrary::Loaded() {
     // Only the program's own directory, the system directories and the side-by-side assembly
     // (through the active activation context) are searched: never the current directory, where
     // anyone who can write a file could plant a library of the same name.
+    // A library of the wrong architecture or without the six functions is as good as none.
     HMODULE module = LoadLibraryExW(L"SimConnect.dll", nullptr, LOAD_LIBRARY_SEARCH_DEFAULT_DIRS);
-    if (module == nullptr) {
+    missing_ = module == nullptr;
+    if (missing_) {
         return nullptr;
     }
     Functions candidate;
     if (!candidate.ResolveAll(module)) {
         FreeLibrary(module);
+        missing_ = true;
         return nullptr;
     }
     // Kept loaded for the life of the process: a handle may outlive the worker that opened it.
@@ -148,6 +151,11 @@ SimConnectResult SimConnectLibrary::SimConnect_Text(SimConnectHandle handle, std
 SimConnectResult SimConnectLibrary::SimConnect_Close(SimConnectHandle handle) {
     const Functions* loaded = Loaded();
     return loaded == nullptr ? kSimConnectFailed : loaded->close(handle);
+}
+
+std::string SimConnectLibrary::OpenProblem() const {
+    std::lock_guard lock(mutex_);
+    return missing_ ? "SimConnect library not found" : "";
 }
 
 SimConnectLibrary& ProcessSimConnectLibrary() {

@@ -7,7 +7,8 @@
 // The simulator's client library, SimConnect.dll, loaded at run time so that the program starts
 // and its other link works on machines without it. Until the library and all six functions are
 // found, opening fails as it does while the simulator is not running, so the worker keeps
-// retrying; the library is looked for again at each attempt.
+// retrying; the library is looked for again at each attempt, and OpenProblem() tells the
+// worker that it is missing.
 class SimConnectLibrary final : public SimConnectCalls {
   public:
     SimConnectResult SimConnect_Open(SimConnectHandle* handle, const char* clientName,
@@ -29,6 +30,7 @@ class SimConnectLibrary final : public SimConnectCalls {
                                      float durationSec, std::uint32_t eventId, std::uint32_t size,
                                      const char* text) override;
     SimConnectResult SimConnect_Close(SimConnectHandle handle) override;
+    std::string OpenProblem() const override;
 
     struct Functions;
 
@@ -36,8 +38,9 @@ class SimConnectLibrary final : public SimConnectCalls {
     // The resolved functions, or null while the library is missing or incomplete.
     const Functions* Loaded();
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     const Functions* functions_ = nullptr;
+    bool missing_ = false;  // the last attempt found no usable library
 };
 
 SimConnectLibrary& ProcessSimConnectLibrary();

@@ -1,19 +1,25 @@
 // The SimConnect link through the run-time loader, against the SimConnect.dll stand-in that lies
-// beside this test program.
+// beside this test program or is installed as a side-by-side assembly. A loaded library stays
+// loaded for the life of the process, so each test needs a process of its own, as ctest gives it.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/resources/ResourceIds.h"
 #include "app/win32/SimConnectAssembly.h"
+#include "app/win32/WideText.h"
 #include "links/common/LinkEnvironment.h"
 #include "links/simconnect/SimConnectLibrary.Win32.h"
 #include "links/simconnect/SimConnectLink.h"
 #include "tests/support/RecordingSleeper.h"
+#include "tests/win32/TestAssemblyIds.h"
 
 using namespace std::chrono_literals;
 
@@ -122,21 +128,111 @@ TEST(SimConnectLibraryTest, TheLinkRunsThroughTheLoadedLibraryFromConnectionToQu
     EXPECT_EQ(calls.back().rfind("Close ", 0), 0u) << calls.back();
 }
 
-TEST(SimConnectLibraryTest, TheAssemblyContextLetsTheLoaderFindTheLibraryWhetherOrNotInstalled) {
-    StandInControls standIn;
-    ASSERT_TRUE(standIn.Loaded());
-    standIn.Configure({}, 0);
-    const SimConnectAssembly assembly(GetModuleHandleW(nullptr), IDR_SIMCONNECT_MANIFEST);
+// The stand-in installed in this Wine prefix as a side-by-side assembly of the test identity
+// (as the simulators install theirs): a manifest in winsxs\manifests and the library in a folder
+// of the same name.
+std::wstring InstallStandInAssembly() {
+    const std::wstring folder =
+        L"amd64_lumeridan.test.simconnect_0123456789abcdef_1.0.1.0_none_5eed1e55";
+    wchar_t windows[MAX_PATH];
+    GetWindowsDirectoryW(windows, MAX_PATH);
+    const std::wstring store = std::wstring(windows) + L"\\winsxs\\";
+    CreateDirectoryW(store.c_str(), nullptr);
+    CreateDirectoryW((store + L"manifests").c_str(), nullptr);
+    CreateDirectoryW((store + folder).c_str(), nullptr);
+    wchar_t program[MAX_PATH];
+    GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::wstring besideProgram(program);
+    besideProgram.resize(besideProgram.rfind(L'\\') + 1);
+    CopyFileW((besideProgram + L"SimConnect.dll").c_str(),
+              (store + folder + L"\\SimConnect.dll").c_str(), FALSE);
+    const char manifest[] =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+        "<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\">\r\n"
+        "  <assemblyIdentity type=\"win32\" name=\"Lumeridan.Test.SimConnect\" "
+        "version=\"1.0.1.0\"\r\n"
+        "                    processorArchitecture=\"amd64\" "
+        "publicKeyToken=\"0123456789abcdef\"/>\r\n"
+        "  <file name=\"SimConnect.dll\"/>\r\n"
+        "</assembly>\r\n";
+    const HANDLE file =
+        CreateFileW((store + L"manifests\\" + folder + L".manifest").c_str(), GENERIC_WRITE, 0,
+                    nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    WriteFile(file, manifest, sizeof(manifest) - 1, &written, nullptr);
+    CloseHandle(file);
+    return store + folder;
+}
+
+std::wstring LoadedSimConnectPath() {
+    wchar_t path[MAX_PATH] = L"";
+    GetModuleFileNameW(GetModuleHandleW(L"SimConnect.dll"), path, MAX_PATH);
+    return path;
+}
+
+TEST(SimConnectAssemblyTest, TheNewestInstalledVersionIsLoadedThroughItsOwnContext) {
+    const std::wstring installed = InstallStandInAssembly();
+    // Newest first: 1.0.2.0 is not installed, 1.0.1.0 is.
+    const SimConnectAssembly assembly(GetModuleHandleW(nullptr),
+                                      {IDR_TEST_SIMCONNECT_NEWER, IDR_TEST_SIMCONNECT_INSTALLED});
+    EXPECT_EQ(assembly.InstalledManifest(), IDR_TEST_SIMCONNECT_INSTALLED);
     SimConnectLibrary library;
     SimConnectHandle handle = nullptr;
     SimConnectResult result = -1;
+    std::wstring loadedFrom;
 
-    assembly.RunActivated(
-        [&] { result = library.SimConnect_Open(&handle, "Lumeridan1", nullptr, 0, nullptr, 0); });
+    assembly.RunActivated([&] {
+        result = library.SimConnect_Open(&handle, "Lumeridan1", nullptr, 0, nullptr, 0);
+        loadedFrom = LoadedSimConnectPath();
+    });
 
     EXPECT_EQ(result, 0);
     EXPECT_NE(handle, nullptr);
-    EXPECT_EQ(standIn.Calls().size(), 1u);
+    EXPECT_EQ(library.OpenProblem(), "");
+    // Compared without regard to case: Wine may spell the store's folder as it likes.
+    EXPECT_EQ(CompareStringOrdinal(loadedFrom.c_str(), -1,
+                                   (installed + L"\\SimConnect.dll").c_str(), -1, TRUE),
+              CSTR_EQUAL)
+        << NarrowToUtf8(loadedFrom);
+}
+
+TEST(SimConnectAssemblyTest, WithoutAnInstalledVersionTheProgramsFolderIsSearched) {
+    const SimConnectAssembly assembly(GetModuleHandleW(nullptr), {IDR_TEST_SIMCONNECT_NEWER});
+    EXPECT_EQ(assembly.InstalledManifest(), std::nullopt);
+    SimConnectLibrary library;
+    SimConnectHandle handle = nullptr;
+    SimConnectResult result = -1;
+    std::wstring loadedFrom;
+
+    assembly.RunActivated([&] {
+        result = library.SimConnect_Open(&handle, "Lumeridan1", nullptr, 0, nullptr, 0);
+        loadedFrom = LoadedSimConnectPath();
+    });
+
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(loadedFrom.find(L"\\winsxs\\"), std::wstring::npos) << NarrowToUtf8(loadedFrom);
+}
+
+// The 32-bit program's manifests, as generated for its resources: the simulators' assembly,
+// newest version first in the order the program tries them.
+TEST(SimConnectAssemblyTest, The32BitManifestsNameTheSimulatorsAssembly) {
+    const char* versions[] = {"10.0.61259.0", "10.0.61242.0", "10.0.60905.0"};
+    for (const char* version : versions) {
+        SCOPED_TRACE(version);
+        std::ifstream file(std::string(LUMERIDAN_GENERATED_DIR) + "/SimConnect-" + version +
+                           ".manifest");
+        ASSERT_TRUE(file.is_open());
+        const std::string text((std::istreambuf_iterator<char>(file)),
+                               std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find("name=\"Microsoft.FlightSimulator.SimConnect \""), std::string::npos);
+        EXPECT_NE(text.find("type=\"win32\""), std::string::npos);
+        EXPECT_NE(text.find("processorArchitecture=\"x86\""), std::string::npos);
+        EXPECT_NE(text.find("publicKeyToken=\"67c7c14424d61b5b\""), std::string::npos);
+        EXPECT_NE(text.find(std::string("version=\"") + version + "\""), std::string::npos);
+    }
+    EXPECT_EQ(SimConnectManifests(),
+              (std::vector<WORD>{IDR_SIMCONNECT_MANIFEST_61259, IDR_SIMCONNECT_MANIFEST_61242,
+                                 IDR_SIMCONNECT_MANIFEST_60905}));
 }
 
 }  // namespace

@@ -51,13 +51,15 @@ class WriteCheck {
 // Feeds the samples through the core until they run out or a line cannot be written: nobody
 // would see the rest.
 std::optional<std::string> Replay(const ReplayOptions& options,
-                                  const std::vector<FlightSample>& samples, std::ostream& out,
-                                  std::ostream& err) {
+                                  const std::vector<FlightSample>& samples,
+                                  const std::vector<std::string>& searchDirectories,
+                                  std::ostream& out, std::ostream& err) {
     LandmarkCore core;
     NoticePrompt prompt(err);
     core.SetPrompt(prompt);
     core.SetSleeper(options.pauses ? RealSleeper() : NoSleeper());
     core.SetDataDirectory(options.dataDirectory);
+    core.SetDataDirectories(searchDirectories);
     core.GetActiveSettings().Apply(options.settings);
     core.GetActiveSettings().linkMode = options.linkMode;
     // Only the two links the program began with showed lines; other values stay silent.
@@ -79,7 +81,8 @@ std::optional<std::string> Replay(const ReplayOptions& options,
 
 }  // namespace
 
-int RunReplay(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+int RunReplay(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+              const std::vector<std::string>& searchDirectories) {
     const ReplayOptionsResult parsed = ParseReplayOptions(arguments);
     if (parsed.error) {
         err << "lumeridan-replay: " << *parsed.error << "\n" << kReplayUsage;
@@ -99,7 +102,8 @@ int RunReplay(const std::vector<std::string>& arguments, std::ostream& out, std:
         err << DescribeTrackError(options.trackPath, *track.error) << '\n';
         return kUsageError;
     }
-    if (const std::optional<std::string> failure = Replay(options, track.samples, out, err)) {
+    if (const std::optional<std::string> failure =
+            Replay(options, track.samples, searchDirectories, out, err)) {
         err << "lumeridan-replay: cannot write the output: " << *failure << '\n';
         return kWriteError;
     }

@@ -5,6 +5,9 @@
 #include <vector>
 
 // Runs lumeridan-replay with arguments (without the program name): the lines shown go to out,
-// notices and errors to err. Returns the exit status: 0; 1 when a line cannot be written (the
-// first failure is told on err); 2 for a bad option, data directory or track.
-int RunReplay(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+// notices and errors to err. Without --data-dir the data files are looked for in
+// searchDirectories (none: the working directory). Returns the exit status: 0; 1 when a line
+// cannot be written (the first failure is told on err); 2 for a bad option, data directory or
+// track.
+int RunReplay(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+              const std::vector<std::string>& searchDirectories = {});

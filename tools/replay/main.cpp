@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/install/DataSearch.h"
 #include "tools/replay/BinaryOutput.h"
 #include "tools/replay/Replay.h"
 
@@ -9,5 +10,5 @@ int main(int argc, char** argv) {
     UseBinaryStandardOutput();
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    return RunReplay(arguments, std::cout, std::cerr);
+    return RunReplay(arguments, std::cout, std::cerr, DataSearchDirectories());
 }
