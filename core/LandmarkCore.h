@@ -10,6 +10,7 @@
 #include "DataFilePrompt.h"
 #include "FlightSample.h"
 #include "PoiRecord.h"
+#include "RadarSnapshot.h"
 #include "Sleeper.h"
 
 // Everything the core keeps between samples: the settings block, the three landmark lists, where
@@ -30,6 +31,9 @@ class LandmarkCore {
     std::optional<Announcement> AnnounceNext(const FlightSample& sample,
                                              const AnnouncerSettings& settings);
 
+    // The snapshot published after each processed sample, for a window on another thread.
+    const RadarFeed& Radar() const { return radar_; }
+
     // Services; set them before a worker starts using this core.
     void SetSleeper(Sleeper& sleeper) { sleeper_ = &sleeper; }
     void SetPrompt(DataFilePrompt& prompt) { prompt_ = &prompt; }
@@ -44,9 +48,12 @@ class LandmarkCore {
 
   private:
     std::string DataPath(const char* fileName) const;
+    void PublishRadar(const FlightSample& sample, const AnnouncerSettings& settings);
 
     AnnouncerSettings settings_;
     Sleeper* sleeper_;
     DataFilePrompt* prompt_;
     std::string dataDirectory_;
+    std::optional<Announcement> lastAnnouncement_;
+    RadarFeed radar_;
 };
