@@ -2,14 +2,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 #include "core/LandmarkCore.h"
 #include "core/TrackFile.h"
+#include "tools/replay/RadarPictures.h"
 #include "tools/replay/ReplayOptions.h"
 
 namespace {
 
 constexpr int kUsageError = 2;
+constexpr int kPictureError = 1;
 
 // There is nobody to ask for another file: say which one is missing and go on without it.
 class NoticePrompt final : public DataFilePrompt {
@@ -25,8 +29,22 @@ class NoticePrompt final : public DataFilePrompt {
     std::ostream& err_;
 };
 
-void Replay(const ReplayOptions& options, const std::vector<FlightSample>& samples,
-            std::ostream& out, std::ostream& err) {
+// Where the picture of the line shown at sample index goes: DIR/<index>.png.
+std::string PicturePath(const std::string& directory, std::size_t index) {
+    return (std::filesystem::path(directory) / (std::to_string(index) + ".png")).string();
+}
+
+std::optional<std::string> MakePictureDirectory(const std::string& directory) {
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    if (error) {
+        return directory + ": " + error.message();
+    }
+    return std::nullopt;
+}
+
+int Replay(const ReplayOptions& options, const std::vector<FlightSample>& samples,
+           std::ostream& out, std::ostream& err) {
     LandmarkCore core;
     NoticePrompt prompt(err);
     core.SetPrompt(prompt);
@@ -40,11 +58,23 @@ void Replay(const ReplayOptions& options, const std::vector<FlightSample>& sampl
 
     for (std::size_t index = 0; index < samples.size(); ++index) {
         const std::optional<Announcement> announcement = core.ProcessSample(samples[index]);
-        if (announcement && shows) {
-            out << index << '\t' << announcement->text << '\n';
+        if (!announcement || !shows) {
+            continue;
+        }
+        out << index << '\t' << announcement->text << '\n';
+        if (options.pictureDirectory.empty()) {
+            continue;
+        }
+        const std::optional<std::string> problem =
+            WriteRadarPicture(*core.Radar().Latest(), PicturePath(options.pictureDirectory, index));
+        if (problem) {
+            out.flush();
+            err << "lumeridan-replay: " << *problem << '\n';
+            return kPictureError;
         }
     }
     out.flush();
+    return 0;
 }
 
 }  // namespace
@@ -69,6 +99,12 @@ int RunReplay(const std::vector<std::string>& arguments, std::ostream& out, std:
         err << ": " << track.error->reason << '\n';
         return kUsageError;
     }
-    Replay(options, track.samples, out, err);
-    return 0;
+    if (!options.pictureDirectory.empty()) {
+        if (const std::optional<std::string> problem =
+                MakePictureDirectory(options.pictureDirectory)) {
+            err << "lumeridan-replay: --picture: " << *problem << '\n';
+            return kPictureError;
+        }
+    }
+    return Replay(options, track.samples, out, err);
 }
