@@ -8,6 +8,7 @@
 #include "app/controller/StopAwareSleeper.h"
 #include "app/process/LinkTable.h"
 #include "core/DataFilePrompt.h"
+#include "core/RadarSnapshot.h"
 #include "links/common/LinkEnvironment.h"
 #include "links/common/LinkFlags.h"
 #include "links/common/StatusChannel.h"
@@ -40,6 +41,8 @@ class LumeridanProcess {
     void SetAnnouncementObserver(AnnouncementObserver observer);
 
     LinkFlags& Flags() { return flags_; }
+    // What the core saw after each processed sample, for a radar on the dialog thread.
+    const RadarFeed& Radar() const;
     StatusChannel& Status() { return status_; }
     // The flags, settings block, hand-over pauses and one worker a row, for a link session.
     SessionServices Services();
