@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "Announcer.h"
 #include "LandmarkLoader.h"
@@ -90,7 +91,12 @@ std::optional<Announcement> LandmarkCore::ProcessSample(const FlightSample& samp
     }
     settings.cosLatitude = std::cos(sample.latitude * kRadiansPerDegree);
     RefreshLandmarks(sample, settings);
-    return AnnounceNext(sample, settings);
+    std::optional<Announcement> announcement = AnnounceNext(sample, settings);
+    if (announcement) {
+        lastAnnouncement_ = announcement;
+    }
+    PublishRadar(sample, settings);
+    return announcement;
 }
 
 void LandmarkCore::RefreshLandmarks(const FlightSample& sample, const AnnouncerSettings& settings) {
@@ -135,13 +141,23 @@ std::optional<Announcement> LandmarkCore::AnnounceNext(const FlightSample& sampl
         if (index >= 0) {
             const PoiRecord& landmark = list[static_cast<std::size_t>(index)];
             const auto poiKind = static_cast<PoiKind>(kind);
-            return Announcement{poiKind,  FormatAnnouncement(poiKind, clock, distanceNm, landmark),
-                                settings.displaySec, clock, distanceNm, landmark};
+            return Announcement{poiKind,
+                                FormatAnnouncement(poiKind, clock, distanceNm, landmark),
+                                settings.displaySec,
+                                clock,
+                                distanceNm,
+                                landmark};
         }
     }
     // Six failed tries bring the cursor back to where it started; it still moves on by one.
     kindCursor = NextKind(kindCursor);
     return std::nullopt;
+}
+
+void LandmarkCore::PublishRadar(const FlightSample& sample, const AnnouncerSettings& settings) {
+    radar_.Publish(std::make_shared<const RadarSnapshot>(TakeRadarSnapshot(
+        sample, settings.scanRangeNm, settings.frontOnly != 0, settings.cosLatitude,
+        {cityList, mountainList, otherList}, lastAnnouncement_)));
 }
 
 std::string LandmarkCore::DataPath(const char* fileName) const {

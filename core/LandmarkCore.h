@@ -11,6 +11,7 @@
 #include "DataFilePrompt.h"
 #include "FlightSample.h"
 #include "PoiRecord.h"
+#include "RadarSnapshot.h"
 #include "Sleeper.h"
 #include "StopCheck.h"
 
@@ -31,6 +32,9 @@ class LandmarkCore {
     void RefreshLandmarks(const FlightSample& sample, const AnnouncerSettings& settings);
     std::optional<Announcement> AnnounceNext(const FlightSample& sample,
                                              const AnnouncerSettings& settings);
+
+    // The snapshot published after each processed sample, for a window on another thread.
+    const RadarFeed& Radar() const { return radar_; }
 
     // Services; set them before a worker starts using this core.
     void SetSleeper(Sleeper& sleeper) { sleeper_ = &sleeper; }
@@ -53,6 +57,7 @@ class LandmarkCore {
 
   private:
     std::string DataPath(const char* fileName) const;
+    void PublishRadar(const FlightSample& sample, const AnnouncerSettings& settings);
 
     AnnouncerSettings settings_;
     Sleeper* sleeper_;
@@ -60,4 +65,6 @@ class LandmarkCore {
     const StopCheck* stop_;
     std::string dataDirectory_;
     std::vector<std::string> searchDirectories_;
+    std::optional<Announcement> lastAnnouncement_;
+    RadarFeed radar_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "AnnouncerSettings.h"
 #include "FlightSample.h"
@@ -13,3 +14,22 @@
 std::int32_t SelectLandmark(const AnnouncerSettings& settings, const PoiList& list,
                             const FlightSample& sample, bool largest, std::int32_t& clock,
                             std::int32_t& distanceNm, Sleeper& sleeper);
+
+// Where a landmark lies as seen from the aircraft, in the whole figures the selection works with.
+struct LandmarkBearing {
+    std::int32_t relativeDeg = 0;  // 0..359 from the nose, clockwise
+    std::int32_t clock = 12;       // 1..12
+    std::int32_t distanceNm = 0;
+};
+
+// Where record lies when it is within scanRangeNm of sample, ahead or behind; nothing when it is
+// out of range. The selection and the radar both measure with this, so that what is drawn is
+// what can be announced.
+std::optional<LandmarkBearing> MeasureLandmark(std::int32_t scanRangeNm, double cosLatitude,
+                                               const PoiRecord& record, const FlightSample& sample);
+
+// The clock position 1..12 of a relative bearing of 0..359 degrees.
+std::int32_t ClockPosition(std::int32_t relativeDeg);
+
+// Whether a landmark at clock lies in the part of the dial front-only leaves out.
+bool IsBehind(std::int32_t clock);

@@ -102,6 +102,10 @@ int LumeridanProcess::RunWorker(LinkMode mode) {
 }
 
 // The worker entry points the links have always had.
+const RadarFeed& LumeridanProcess::Radar() const {
+    return ProcessLandmarkCore().Radar();
+}
+
 int RunFsuipcLink(void*) {
     return LumeridanProcess::Current().RunWorker(LinkMode::Fsuipc);
 }

@@ -9,6 +9,7 @@
 #include "app/process/LinkTable.h"
 #include "core/DataFilePrompt.h"
 #include "core/StopCheck.h"
+#include "core/RadarSnapshot.h"
 #include "links/common/LinkEnvironment.h"
 #include "links/common/LinkFlags.h"
 #include "links/common/StatusChannel.h"
@@ -51,6 +52,8 @@ class LumeridanProcess {
     void SetAnnouncementObserver(AnnouncementObserver observer);
 
     LinkFlags& Flags() { return flags_; }
+    // What the core saw after each processed sample, for a radar on the dialog thread.
+    const RadarFeed& Radar() const;
     StatusChannel& Status() { return status_; }
     // The flags, settings block, hand-over pauses and one worker a row, for a link session.
     SessionServices Services();

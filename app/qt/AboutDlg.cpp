@@ -28,12 +28,20 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     line->setTextFormat(Qt::PlainText);
     line->setGeometry(units.Rect(42, 26, 114, 8));
 
+    // A wider font than the template's must widen the box, never cut a line.
+    int right = units.X(156);
+    for (QLabel* label : {name, line}) {
+        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+        right = std::max(right, label->geometry().right());
+    }
+    const int widthGained = right - units.X(156);
+
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("1"));
-    ok->setGeometry(units.Rect(113, 41, 50, 14));
+    ok->setGeometry(units.Rect(113, 41, 50, 14).translated(widthGained, 0));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    setFixedSize(units.X(170), units.Y(62));
+    setFixedSize(units.X(170) + widthGained, units.Y(62));
     ok->setFocus();
 }

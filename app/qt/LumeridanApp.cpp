@@ -86,6 +86,7 @@ int CLumeridanApp::InitInstance() {
     }
     CLumeridanDlg dialog(process.Services(), process.Status());
     process.UsePrompt(dialog.Controller().Prompt());
+    dialog.ShowRadarOf(process.Radar());
     dialog.exec();
     return 0;
 }

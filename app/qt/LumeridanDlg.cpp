@@ -19,6 +19,7 @@
 
 #include "app/qt/AboutDlg.h"
 #include "app/qt/DialogUnits.h"
+#include "app/qt/RadarPanel.h"
 
 namespace {
 
@@ -31,6 +32,12 @@ struct ControlTemplate {
     const char* text;
     int x, y, width, height;
 };
+
+// The settings keep the template's size on the left; the radar takes the rest of the window.
+constexpr int kSettingsWidth = 210;
+constexpr int kSettingsHeight = 246;
+constexpr int kMargin = 7;
+constexpr int kSmallestRadar = 80;
 
 constexpr const char* kAboutItem = "&About Lumeridan...";
 constexpr std::int32_t kAnnounceTimerId = 1;
@@ -168,7 +175,25 @@ void CLumeridanDlg::CreateControls() {
     }
     connect(static_cast<QPushButton*>(Control(IDC_SET)), &QPushButton::clicked, this,
             [this] { controller_.OnSetClicked(); });
-    resize(units.X(210), units.Y(246));
+    radar_ = new RadarPanel(this);
+    radar_->setObjectName(QStringLiteral("radar"));
+    setSizeGripEnabled(true);
+    setMinimumSize(units.X(kSettingsWidth) + units.Y(kSmallestRadar), units.Y(kSettingsHeight));
+    // A square radar as tall as the settings.
+    resize(units.X(kSettingsWidth) + units.Y(kSettingsHeight - 2 * kMargin),
+           units.Y(kSettingsHeight));
+}
+
+void CLumeridanDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    const DialogUnits units(font());
+    const int left = units.X(kSettingsWidth);
+    radar_->setGeometry(left, units.Y(kMargin), std::max(0, width() - left - units.X(kMargin)),
+                        std::max(0, height() - 2 * units.Y(kMargin)));
+}
+
+void CLumeridanDlg::ShowRadarOf(const RadarFeed& feed) {
+    radar_->Watch(feed);
 }
 
 QWidget* CLumeridanDlg::Control(ControlId id) const {

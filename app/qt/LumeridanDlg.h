@@ -6,8 +6,10 @@
 
 #include "app/controller/DialogController.h"
 #include "app/controller/DialogView.h"
+#include "core/RadarSnapshot.h"
 
 class QAbstractButton;
+class RadarPanel;
 class QLineEdit;
 
 // The settings dialog (template 102) drawn with Qt Widgets. It lays the controls out at the
@@ -24,6 +26,9 @@ class CLumeridanDlg final : public QDialog, public DialogView {
     DialogController& Controller() { return controller_; }
     // The widget of a control of the template, for tests and accessibility tools.
     QWidget* Control(ControlId id) const;
+    RadarPanel& Radar() const { return *radar_; }
+    // The panel shows feed's snapshots from now on.
+    void ShowRadarOf(const RadarFeed& feed);
 
     void accept() override;
     void reject() override;
@@ -47,6 +52,7 @@ class CLumeridanDlg final : public QDialog, public DialogView {
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void CreateControls();
@@ -54,6 +60,7 @@ class CLumeridanDlg final : public QDialog, public DialogView {
     QAbstractButton* Button(ControlId id) const;
 
     std::map<ControlId, QWidget*> controls_;
+    RadarPanel* radar_ = nullptr;
     QTimer announceTimer_;
     DialogController controller_;
 };

@@ -1,11 +1,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -20,6 +22,8 @@
 #include "app/qt/AboutDlg.h"
 #include "app/qt/LumeridanApp.h"
 #include "app/qt/LumeridanDlg.h"
+#include "app/qt/RadarPanel.h"
+#include "app/radar/RadarGeometry.h"
 #include "links/common/LinkEnvironment.h"
 #include "tests/support/RecordingSleeper.h"
 
@@ -31,6 +35,8 @@ struct SeenBox {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString className;
+    QRect geometry;
+    bool textsFit = true;  // every label at least as wide as its text in the box's font
 };
 
 // Closes the next modal window once it appears, remembering what it showed; reject() for dialogs
@@ -44,12 +50,14 @@ void AnswerNextModal(SeenBox& seen, bool acceptIt = true) {
         }
         seen.title = modal->windowTitle();
         seen.className = QString::fromLatin1(modal->metaObject()->className());
+        seen.geometry = modal->frameGeometry();
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             seen.text = box->text();
             seen.icon = box->icon();
         } else {
             for (QLabel* label : modal->findChildren<QLabel*>()) {
                 seen.text += label->text() + QLatin1Char('|');
+                seen.textsFit &= label->width() >= label->sizeHint().width();
             }
         }
         acceptIt ? modal->accept() : modal->reject();
@@ -383,6 +391,89 @@ class LumeridanDlgTest : public QObject {
         dialog.reject();
         QVERIFY(process.Flags().stopRequested);
         QVERIFY(!dialog.Controller().HasWorker());
+    }
+
+    void theRadarShowsEachNewSnapshotOfTheFeed() {
+        RadarFeed feed;
+        dialog_->ShowRadarOf(feed);
+        QCOMPARE(dialog_->Radar().Shown(), nullptr);
+        auto snapshot = std::make_shared<RadarSnapshot>();
+        snapshot->scanRangeNm = 50;
+        snapshot->frontOnly = true;
+        PoiRecord mast{"Mast", 1, 0.0, 0.0, "Region"};
+        snapshot->landmarks.push_back({LandmarkFamily::Other, mast, {90, 3, 25}, false});
+        feed.Publish(snapshot);
+        QTRY_COMPARE(dialog_->Radar().Shown(), snapshot.get());
+
+        RadarPanel& panel = dialog_->Radar();
+        const QImage image = panel.grab().toImage();
+        const int side = std::min(panel.width(), panel.height());
+        const RadarPoint at = PlaceOnDial(side, {90, 3, 25}, 50);
+        const QRgb pixel = image.pixel(static_cast<int>(at.x) + (panel.width() - side) / 2,
+                                       static_cast<int>(at.y) + (panel.height() - side) / 2);
+        QCOMPARE(QColor(pixel), QColor(RadarPalette::kOther.red, RadarPalette::kOther.green,
+                                       RadarPalette::kOther.blue));
+    }
+
+    void theRadarTakesWhatTheSizingBorderGivesAndTheSettingsKeepTheirPlace() {
+        QWidget* set = dialog_->Control(IDC_SET);
+        QWidget* status = dialog_->Control(IDC_STATUS);
+        const QRect setPlace = set->geometry();
+        const QRect statusPlace = status->geometry();
+        RadarPanel& radar = dialog_->Radar();
+        QVERIFY(radar.width() > 100 && radar.height() > 100);
+        QVERIFY(radar.geometry().left() >= statusPlace.right());
+
+        dialog_->resize(dialog_->width() + 200, dialog_->height() + 100);
+        QTRY_COMPARE(radar.width() > 300, true);
+        QCOMPARE(set->geometry(), setPlace);
+        QCOMPARE(status->geometry(), statusPlace);
+        QVERIFY(dialog_->rect().contains(radar.geometry()));
+
+        dialog_->resize(10, 10);  // as small as it goes
+        for (QWidget* control : {set, status}) {
+            QVERIFY(dialog_->rect().contains(control->geometry()));
+            QVERIFY(control->isVisible());
+        }
+        QVERIFY(!radar.geometry().intersects(statusPlace));
+    }
+
+    void everyLabelShowsItsWholeTextWithoutCoveringAnotherControl() {
+        const QList<QWidget*> others = dialog_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (QLabel* label : dialog_->findChildren<QLabel*>()) {
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+            for (QWidget* other : others) {
+                if (other == label || qobject_cast<QGroupBox*>(other) || !other->isVisible()) {
+                    continue;
+                }
+                QVERIFY2(
+                    !label->geometry().intersects(other->geometry()),
+                    qPrintable(label->text() + QStringLiteral(" covers ") + other->objectName()));
+            }
+        }
+    }
+
+    void theAboutBoxOpensCentredOnTheDialogWithItsWholeText() {
+        SeenBox about;
+        AnswerNextModal(about);
+        dialog_->ShowAboutBox();
+        QVERIFY(about.textsFit);
+        const QPoint offset = about.geometry.center() - dialog_->frameGeometry().center();
+        QVERIFY2(offset.manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+    }
+
+    void aRefusalLeavesNoButtonFramedAsTheDefault() {
+        QLineEdit* range = Edit(IDC_SCAN_RANGE);
+        range->setText(QStringLiteral("abc"));
+        SeenBox seen;
+        AnswerNextModal(seen);
+        QTest::mouseClick(dialog_->Control(IDC_SET), Qt::LeftButton);
+        QVERIFY(!seen.text.isEmpty());
+        QCOMPARE(dialog_->focusWidget(), range);
+        for (QPushButton* button : dialog_->findChildren<QPushButton*>()) {
+            QVERIFY(!button->isDefault());
+        }
     }
 
     void aPictureOfTheDialog() {

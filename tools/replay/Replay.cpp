@@ -4,14 +4,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "core/DataDirectory.h"
 #include "core/LandmarkCore.h"
 #include "core/TrackFile.h"
+#include "tools/replay/RadarPictures.h"
 #include "tools/replay/ReplayOptions.h"
 
 namespace {
 
+// A line or a picture that could not be written.
 constexpr int kWriteError = 1;
 constexpr int kUsageError = 2;
 
@@ -48,12 +52,25 @@ class WriteCheck {
     std::optional<std::string> failure_;
 };
 
-// Feeds the samples through the core until they run out or a line cannot be written: nobody
-// would see the rest.
-std::optional<std::string> Replay(const ReplayOptions& options,
-                                  const std::vector<FlightSample>& samples,
-                                  const std::vector<std::string>& searchDirectories,
-                                  std::ostream& out, std::ostream& err) {
+// Where the picture of the line shown at sample index goes: DIR/<index>.png.
+std::string PicturePath(const std::string& directory, std::size_t index) {
+    return (std::filesystem::path(directory) / (std::to_string(index) + ".png")).string();
+}
+
+std::optional<std::string> MakePictureDirectory(const std::string& directory) {
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    if (error) {
+        return directory + ": " + error.message();
+    }
+    return std::nullopt;
+}
+
+// Feeds the samples through the core until they run out or a line or picture cannot be written:
+// nobody would see the rest. Returns the exit status.
+int Replay(const ReplayOptions& options, const std::vector<FlightSample>& samples,
+           const std::vector<std::string>& searchDirectories, std::ostream& out,
+           std::ostream& err) {
     LandmarkCore core;
     NoticePrompt prompt(err);
     core.SetPrompt(prompt);
@@ -70,13 +87,28 @@ std::optional<std::string> Replay(const ReplayOptions& options,
     errno = 0;
     for (std::size_t index = 0; index < samples.size() && check.Passes(); ++index) {
         const std::optional<Announcement> announcement = core.ProcessSample(samples[index]);
-        if (announcement && shows) {
-            out << index << '\t' << announcement->text << '\n';
+        if (!announcement || !shows) {
+            continue;
+        }
+        out << index << '\t' << announcement->text << '\n';
+        if (options.pictureDirectory.empty()) {
+            continue;
+        }
+        const std::optional<std::string> problem =
+            WriteRadarPicture(*core.Radar().Latest(), PicturePath(options.pictureDirectory, index));
+        if (problem) {
+            out.flush();
+            err << "lumeridan-replay: " << *problem << '\n';
+            return kWriteError;
         }
     }
     out.flush();
     check.Passes();
-    return check.Failure();
+    if (const std::optional<std::string> failure = check.Failure()) {
+        err << "lumeridan-replay: cannot write the output: " << *failure << '\n';
+        return kWriteError;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -102,10 +134,12 @@ int RunReplay(const std::vector<std::string>& arguments, std::ostream& out, std:
         err << DescribeTrackError(options.trackPath, *track.error) << '\n';
         return kUsageError;
     }
-    if (const std::optional<std::string> failure =
-            Replay(options, track.samples, searchDirectories, out, err)) {
-        err << "lumeridan-replay: cannot write the output: " << *failure << '\n';
-        return kWriteError;
+    if (!options.pictureDirectory.empty()) {
+        if (const std::optional<std::string> problem =
+                MakePictureDirectory(options.pictureDirectory)) {
+            err << "lumeridan-replay: --picture: " << *problem << '\n';
+            return kWriteError;
+        }
     }
-    return 0;
+    return Replay(options, track.samples, searchDirectories, out, err);
 }

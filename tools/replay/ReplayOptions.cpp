@@ -17,6 +17,8 @@ const char* const kReplayUsage =
     "  --display SEC        displaySec (default 10)\n"
     "  --kinds MASK         kindMask, decimal (default 63)\n"
     "  --no-pauses          skip every timed pause\n"
+    "  --picture DIR        also write the radar picture of each line shown to\n"
+    "                       DIR/<sample index>.png\n"
     "  --help               show this help\n"
     "TRACK: one sample a line, latitude,longitude,altitudeFt,trueHeading; empty lines and lines\n"
     "starting with # are skipped. Each line shown is printed as <sample index><TAB><text>.\n";
@@ -59,6 +61,11 @@ const std::map<std::string, ValueSetter>& OptionsWithValue() {
              const std::optional<std::int32_t> value = ParseWhole<std::int32_t>(text);
              options.linkMode = value.value_or(options.linkMode);
              return value.has_value();
+         }},
+        {"--picture",
+         [](ReplayOptions& options, const std::string& text) {
+             options.pictureDirectory = text;
+             return true;
          }},
         {"--range", WholeNumberInto(&DialogSettings::scanRangeNm)},
         {"--suppress-below", WholeNumberInto(&DialogSettings::suppressBelowFt)},

@@ -15,6 +15,7 @@ struct ReplayOptions {
     bool pauses = true;
     bool help = false;
     std::string trackPath;
+    std::string pictureDirectory;  // empty: no pictures
 };
 
 struct ReplayOptionsResult {

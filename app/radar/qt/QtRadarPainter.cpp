@@ -1,0 +1,92 @@
+#include "app/radar/qt/QtRadarPainter.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPolygonF>
+
+namespace {
+
+QColor ToQt(RadarColour colour) {
+    return QColor(colour.red, colour.green, colour.blue);
+}
+
+QPointF ToQt(RadarPoint point) {
+    return QPointF(point.x, point.y);
+}
+
+QPolygonF ToQt(const std::vector<RadarPoint>& points) {
+    QPolygonF polygon;
+    for (const RadarPoint& point : points) {
+        polygon << ToQt(point);
+    }
+    return polygon;
+}
+
+void PaintText(QPainter& painter, const RadarText& text) {
+    const QString words = QString::fromUtf8(text.text.c_str());
+    const QFontMetricsF metrics(painter.font());
+    double x = text.anchor.x;
+    if (text.align == RadarTextAlign::Right) {
+        x -= metrics.horizontalAdvance(words);
+    }
+    const double baseline = text.anchor.y + (metrics.ascent() - metrics.descent()) / 2.0;
+    painter.setPen(ToQt(RadarPalette::kText));
+    painter.drawText(QPointF(x, baseline), words);
+}
+
+void PaintDial(QPainter& painter, const RadarPicture& picture) {
+    painter.fillRect(QRectF(0, 0, picture.side, picture.side), ToQt(RadarPalette::kBackground));
+    if (picture.shade) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ToQt(RadarPalette::kShade));
+        painter.drawPolygon(ToQt(*picture.shade));
+    }
+    painter.setPen(QPen(ToQt(RadarPalette::kRing), 1.0));
+    painter.setBrush(Qt::NoBrush);
+    for (const RadarRing& ring : picture.rings) {
+        painter.drawEllipse(ToQt(picture.centre), ring.radius, ring.radius);
+        PaintText(painter, ring.label);
+        painter.setPen(QPen(ToQt(RadarPalette::kRing), 1.0));
+    }
+    for (const RadarLine& mark : picture.clockMarks) {
+        painter.drawLine(ToQt(mark.from), ToQt(mark.to));
+    }
+}
+
+void PaintMark(QPainter& painter, const RadarMark& mark) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ToQt(mark.colour));
+    if (mark.shape == RadarShape::Disc) {
+        painter.drawEllipse(ToQt(mark.centre), mark.radius, mark.radius);
+    } else {
+        painter.drawPolygon(ToQt(mark.outline));
+    }
+}
+
+}  // namespace
+
+void PaintRadar(QPainter& painter, const RadarPicture& picture) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    PaintDial(painter, picture);
+    for (const RadarMark& mark : picture.marks) {
+        PaintMark(painter, mark);
+    }
+    if (picture.highlightRadius && !picture.marks.empty()) {
+        painter.setPen(QPen(ToQt(RadarPalette::kHighlight), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(ToQt(picture.marks.back().centre), *picture.highlightRadius,
+                            *picture.highlightRadius);
+    }
+    if (picture.name) {
+        PaintText(painter, *picture.name);
+    }
+    painter.restore();
+}
+
+QImage RadarImage(const RadarSnapshot* snapshot, int side) {
+    QImage image(side, side, QImage::Format_RGB32);
+    QPainter painter(&image);
+    PaintRadar(painter, DrawRadar(snapshot, side));
+    return image;
+}

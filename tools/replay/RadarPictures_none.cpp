@@ -1,0 +1,5 @@
+#include "tools/replay/RadarPictures.h"
+
+std::optional<std::string> WriteRadarPicture(const RadarSnapshot&, const std::string&) {
+    return std::string("--picture: this build has no Qt to draw pictures with");
+}
