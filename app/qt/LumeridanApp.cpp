@@ -85,6 +85,7 @@ int CLumeridanApp::InitInstance() {
     }
     CLumeridanDlg dialog(process.Services(), process.Status());
     process.UsePrompt(dialog.Controller().Prompt());
+    process.SetAnnouncementObserver(dialog.Outputs().Observer());
     dialog.exec();
     return 0;
 }
