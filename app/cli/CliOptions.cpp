@@ -86,6 +86,23 @@ std::optional<std::string> ParseLink(const std::string& name, LinkMode& link) {
     return std::nullopt;
 }
 
+void AddOutputOptions(OptionTable& table, CliOptions& options) {
+    table.Flag("no-sim-text", "do not hand the lines to the simulator's own text",
+               [&options] { options.simulatorText = false; });
+    table.Flag("speak", "speak each line through the system's speech service",
+               [&options] { options.speak = true; });
+    table.Value("speech-wav", "FILE", "speak each line into the WAV file FILE, not the speakers",
+                [&options](const std::string& value) {
+                    if (value.empty()) {
+                        return std::optional<std::string>("a file name is needed");
+                    }
+                    options.speechWav = value;
+                    return std::optional<std::string>();
+                });
+    table.Flag("overlay", "refused: the overlay is a window of the dialog program",
+               [&options] { options.overlay = true; });
+}
+
 OptionTable MakeTable(CliOptions& options) {
     OptionTable table;
     table.Value("link", LinkNames(), "the connection (default fsuipc)",
@@ -121,6 +138,7 @@ OptionTable MakeTable(CliOptions& options) {
                 });
         }
     }
+    AddOutputOptions(table, options);
     table.Flag("exit-on-quit",
                "end once the simulator has gone, instead of waiting for it to come back",
                [&options] { options.exitOnQuit = true; });

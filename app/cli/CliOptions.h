@@ -19,6 +19,10 @@ struct CliOptions {
     std::string dataDirectory;                  // empty: the current directory
     std::map<LinkMode, std::string> endpoints;  // by link, as its endpoint option gave it
     bool exitOnQuit = false;
+    bool simulatorText = true;
+    bool speak = false;
+    std::string speechWav;  // non-empty: speech goes to this WAV file, not the speakers
+    bool overlay = false;   // asked for, and refused: the console has no window to float
     bool help = false;
     bool version = false;
 };

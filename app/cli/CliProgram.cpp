@@ -6,7 +6,9 @@
 #include "app/cli/StopSignals.h"
 #include "app/cli/TerminalInput.h"
 #include "app/cli/TerminalPrompt.h"
+#include "app/outputs/OutputTable.h"
 #include "app/process/LumeridanProcess.h"
+#include "app/speech/SpeechOutput.h"
 
 namespace {
 
@@ -20,6 +22,10 @@ int Refuse(ConsoleOutput& output, const std::string& reason) {
 
 // Why the options cannot be served; empty when they can.
 std::string OptionsProblem(const CliOptions& options, LumeridanProcess& process) {
+    if (options.overlay) {
+        return "--overlay: the overlay is a window of the dialog program (lumeridan); the console "
+               "cannot show one";
+    }
     if (!options.dataDirectory.empty() && !std::filesystem::is_directory(options.dataDirectory)) {
         return "--data-dir: no such directory: " + options.dataDirectory;
     }
@@ -30,11 +36,40 @@ std::string OptionsProblem(const CliOptions& options, LumeridanProcess& process)
     return process.LinkProblem(*FindLinkRow(options.link)).value_or("");
 }
 
+// Every line also goes to standard output, so the console user sees what the pilot sees.
+class ConsoleLines final : public AnnouncementOutput {
+  public:
+    explicit ConsoleLines(ConsoleOutput& output) : output_(output) {}
+    void Announce(const Announcement& announcement) override {
+        output_.ShownLine(announcement.text);
+    }
+
+  private:
+    ConsoleOutput& output_;
+};
+
+// The voice the options asked for, or none.
+std::unique_ptr<SpeechService> MakeVoice(const CliOptions& options) {
+    if (!options.speechWav.empty()) {
+        return MakeWavRecorder(options.speechWav);
+    }
+    return options.speak ? MakeSpeakers() : nullptr;
+}
+
 int Serve(const CliOptions& options, ConsoleOutput& output, LumeridanProcess& process) {
     process.SetDataDirectory(options.dataDirectory);
-    // Every line also goes to standard output, so the console user sees what the pilot sees.
-    process.SetAnnouncementObserver(
-        [&output](const Announcement& announcement, bool) { output.ShownLine(announcement.text); });
+    process.Flags().simulatorText = options.simulatorText;
+    ConsoleLines lines(output);
+    const std::unique_ptr<SpeechService> voice = MakeVoice(options);
+    std::optional<SpeechOutput> speech;
+    OutputTable outputs;
+    outputs.Add(OutputTable::Row::Console, lines, true);
+    if (voice) {
+        speech.emplace(*voice, [&output](const std::string& note) { output.Status(note); });
+        speech->Start();
+        outputs.Add(OutputTable::Row::Speech, *speech, true);
+    }
+    process.SetAnnouncementObserver(outputs.Observer());
     TerminalPrompt terminal(output, StandardInputIsTerminal(),
                             [] { return ReadStandardInputLine(&StopSignals::Raised); });
     ConsoleSession session(
@@ -49,7 +84,10 @@ int Serve(const CliOptions& options, ConsoleOutput& output, LumeridanProcess& pr
     } else {
         session.Run();
     }
-    // Every worker has ended by now.
+    // Every worker has ended by now; a recording keeps the lines still waiting for the voice.
+    if (speech && !options.speechWav.empty()) {
+        speech->Finish();
+    }
     output.SetReaderGone(nullptr);
     process.UsePrompt(CancellingPrompt());
     signals.Finished();

@@ -87,6 +87,7 @@ int CLumeridanApp::InitInstance() {
     CLumeridanDlg dialog(process.Services(), process.Status());
     process.UsePrompt(dialog.Controller().Prompt());
     dialog.ShowRadarOf(process.Radar());
+    process.SetAnnouncementObserver(dialog.Outputs().Observer());
     dialog.exec();
     return 0;
 }

@@ -114,15 +114,21 @@ QWidget* MakeControl(const ControlTemplate& entry, QWidget* parent) {
 
 }  // namespace
 
-CLumeridanDlg::CLumeridanDlg(SessionServices services, StatusChannel& status, QWidget* parent)
+CLumeridanDlg::CLumeridanDlg(SessionServices services, StatusChannel& status,
+                             std::unique_ptr<SpeechService> voice, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      controller_(*this, std::move(services), status) {
+      controller_(*this, services, status),
+      voice_(std::move(voice)),
+      speech_(*voice_, [this](const std::string& note) {
+          PostToDialogThread([this, note] { SetControlText(IDC_STATUS, note); });
+      }) {
     setWindowTitle(QStringLiteral("Lumeridan V1.0"));
     QFont dialogFont = font();
     dialogFont.setPointSize(10);
     setFont(dialogFont);
     CreateControls();
+    CreateOutputs(services.flags);
     connect(&announceTimer_, &QTimer::timeout, this, [this] { controller_.OnAnnounceTimer(); });
     controller_.OnInitDialog();
     Control(IDC_SCAN_RANGE)->setFocus();
@@ -130,6 +136,7 @@ CLumeridanDlg::CLumeridanDlg(SessionServices services, StatusChannel& status, QW
 
 CLumeridanDlg::~CLumeridanDlg() {
     controller_.OnDestroy();
+    // The workers have ended: nothing announces any more.
 }
 
 void CLumeridanDlg::CreateControls() {
@@ -194,6 +201,29 @@ void CLumeridanDlg::resizeEvent(QResizeEvent* event) {
 
 void CLumeridanDlg::ShowRadarOf(const RadarFeed& feed) {
     radar_->Watch(feed);
+}
+
+// Below the template: the output switches, the last line and the history.
+void CLumeridanDlg::CreateOutputs(LinkFlags& flags) {
+    const DialogUnits units(font());
+    panel_ = new OutputPanel(this);
+    panel_->setGeometry(units.Rect(7, 246, 196, 150));
+    resize(units.X(210), units.Y(402));
+    outputs_.Add(OutputTable::Row::Window, *panel_, true);
+    outputs_.Add(OutputTable::Row::Speech, speech_, false);
+    outputs_.Add(OutputTable::Row::Overlay, overlay_, false);
+    speech_.Start();
+    connect(panel_->SimulatorBox(), &QCheckBox::toggled, this,
+            [&flags](bool on) { flags.simulatorText = on; });
+    connect(panel_->SpeakBox(), &QCheckBox::toggled, this,
+            [this](bool on) { outputs_.SetEnabled(OutputTable::Row::Speech, on); });
+    connect(panel_->OverlayBox(), &QCheckBox::toggled, this, [this](bool on) {
+        outputs_.SetEnabled(OutputTable::Row::Overlay, on);
+        if (!on) {
+            overlay_.ShowLine({}, 0);
+        }
+    });
+    connect(panel_->PlaceButton(), &QPushButton::toggled, &overlay_, &OverlayWindow::SetPlacing);
 }
 
 QWidget* CLumeridanDlg::Control(ControlId id) const {

@@ -6,6 +6,10 @@
 
 #include "app/controller/DialogController.h"
 #include "app/controller/DialogView.h"
+#include "app/outputs/OutputTable.h"
+#include "app/qt/OutputPanel.h"
+#include "app/qt/OverlayWindow.h"
+#include "app/speech/SpeechOutput.h"
 #include "core/RadarSnapshot.h"
 
 class QAbstractButton;
@@ -19,11 +23,17 @@ class CLumeridanDlg final : public QDialog, public DialogView {
     Q_OBJECT
 
   public:
-    CLumeridanDlg(SessionServices services, StatusChannel& status, QWidget* parent = nullptr);
+    // voice speaks when the pilot ticks "Speak"; the platform's speech service by default.
+    CLumeridanDlg(SessionServices services, StatusChannel& status,
+                  std::unique_ptr<SpeechService> voice = MakeSpeakers(), QWidget* parent = nullptr);
     // Ends the worker while this view can still take its last status notice.
     ~CLumeridanDlg() override;
 
     DialogController& Controller() { return controller_; }
+    // The window's outputs, for the process's announcement observer.
+    const OutputTable& Outputs() const { return outputs_; }
+    OutputPanel& Panel() const { return *panel_; }
+    OverlayWindow& Overlay() { return overlay_; }
     // The widget of a control of the template, for tests and accessibility tools.
     QWidget* Control(ControlId id) const;
     RadarPanel& Radar() const { return *radar_; }
@@ -56,6 +66,7 @@ class CLumeridanDlg final : public QDialog, public DialogView {
 
   private:
     void CreateControls();
+    void CreateOutputs(LinkFlags& flags);
     QLineEdit* Edit(ControlId id) const;
     QAbstractButton* Button(ControlId id) const;
 
@@ -63,4 +74,9 @@ class CLumeridanDlg final : public QDialog, public DialogView {
     RadarPanel* radar_ = nullptr;
     QTimer announceTimer_;
     DialogController controller_;
+    OverlayWindow overlay_;
+    std::unique_ptr<SpeechService> voice_;
+    SpeechOutput speech_;
+    OutputPanel* panel_ = nullptr;
+    OutputTable outputs_;
 };

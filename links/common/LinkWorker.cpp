@@ -92,7 +92,7 @@ class Worker {
         if (!announcement || environment_.settings.linkMode != static_cast<std::int32_t>(mode_)) {
             return;
         }
-        const bool shown = link_.ShowText(*announcement);
+        const bool shown = environment_.flags.simulatorText && link_.ShowText(*announcement);
         if (environment_.announced) {
             environment_.announced(*announcement, shown);
         }

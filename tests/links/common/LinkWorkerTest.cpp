@@ -216,7 +216,8 @@ TEST_F(LinkWorkerTest, TicksRaisedWhileWaitingAreServedOnceTheLinkOpens) {
                             "keep up", "close"}));
 }
 
-TEST_F(LinkWorkerTest, ALineGoesThroughTheLinkOnlyWhenLinkModeNamesItAndThenToTheObserver) {
+TEST_F(LinkWorkerTest,
+       ALineGoesThroughTheLinkOnlyWhenLinkModeNamesItAndSimulatorTextIsOnAndThenToTheObserver) {
     struct Case {
         const char* name;
         LinkMode linkMode;
@@ -225,6 +226,7 @@ TEST_F(LinkWorkerTest, ALineGoesThroughTheLinkOnlyWhenLinkModeNamesItAndThenToTh
         bool observed;
         Strings shows;
         Announced announced;
+        bool simulatorText = true;
     };
     const Case cases[] = {
         {"this link, line taken", kMode, true, false, true, {"show line 1"}, {{"line 1", true}}},
@@ -237,6 +239,8 @@ TEST_F(LinkWorkerTest, ALineGoesThroughTheLinkOnlyWhenLinkModeNamesItAndThenToTh
          {{"line 1", false}}},
         {"another link", kOtherMode, true, false, true, {}, {}},
         {"nothing to announce", kMode, true, true, true, {}, {}},
+        // The simulator's text switched off: the link is never asked, the outputs still hear.
+        {"this link, simulator text off", kMode, true, false, true, {}, {{"line 1", false}}, false},
         {"this link, nobody observing", kMode, true, false, false, {"show line 1"}, {}},
     };
     for (const Case& c : cases) {
@@ -251,6 +255,7 @@ TEST_F(LinkWorkerTest, ALineGoesThroughTheLinkOnlyWhenLinkModeNamesItAndThenToTh
         if (!c.observed) {
             environment.announced = {};
         }
+        flags.simulatorText = c.simulatorText;
         flags.stopRequested = false;
         flags.tickPending = true;
         onPause = [this](std::size_t) { flags.stopRequested = true; };

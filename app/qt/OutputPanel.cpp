@@ -1,0 +1,93 @@
+#include "app/qt/OutputPanel.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+#include <set>
+
+OutputPanel::OutputPanel(QWidget* parent)
+    : QWidget(parent),
+      simulator_(new QCheckBox(tr("In the simulator"))),
+      speak_(new QCheckBox(tr("Speak"))),
+      overlay_(new QCheckBox(tr("Overlay"))),
+      place_(new QPushButton(tr("Place"))),
+      lastLine_(new QLabel),
+      history_(new QTableWidget(0, 2)) {
+    simulator_->setChecked(true);
+    auto* group = new QGroupBox(tr("Output"));
+    auto* switches = new QHBoxLayout(group);
+    for (QCheckBox* box : {simulator_, speak_, overlay_}) {
+        switches->addWidget(box);
+    }
+    place_->setCheckable(true);
+    place_->setAutoDefault(false);
+    place_->setToolTip(tr("Show the overlay and let it be dragged into place"));
+    switches->addWidget(place_);
+    lastLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lastLine_->setWordWrap(true);
+    lastLine_->setAccessibleName(tr("Last line"));
+    history_->setHorizontalHeaderLabels({tr("Time"), tr("Line")});
+    history_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    history_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    history_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    history_->verticalHeader()->hide();
+    history_->horizontalHeader()->setStretchLastSection(true);
+    history_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    history_->setAccessibleName(tr("History"));
+    history_->installEventFilter(this);
+    auto* copy = new QAction(tr("&Copy"), history_);
+    history_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    history_->addAction(copy);
+    connect(copy, &QAction::triggered, this, [this] { CopySelection(); });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(group);
+    layout->addWidget(lastLine_);
+    layout->addWidget(history_, 1);
+}
+
+void OutputPanel::Announce(const Announcement& announcement) {
+    const QString line = QString::fromUtf8(announcement.text.c_str());
+    const QTime now = QTime::currentTime();
+    QMetaObject::invokeMethod(
+        this, [this, now, line] { AddLine(now, line); }, Qt::QueuedConnection);
+}
+
+void OutputPanel::AddLine(const QTime& time, const QString& line) {
+    lastLine_->setText(line);
+    const int row = history_->rowCount();
+    history_->insertRow(row);
+    history_->setItem(row, 0, new QTableWidgetItem(time.toString(QStringLiteral("HH:mm:ss"))));
+    history_->setItem(row, 1, new QTableWidgetItem(line));
+    history_->scrollToBottom();
+}
+
+QString OutputPanel::SelectedText() const {
+    std::set<int> rows;
+    for (const QModelIndex& index : history_->selectionModel()->selectedIndexes()) {
+        rows.insert(index.row());
+    }
+    QString text;
+    for (int row : rows) {
+        text += history_->item(row, 0)->text() + '\t' + history_->item(row, 1)->text() + '\n';
+    }
+    return text;
+}
+
+void OutputPanel::CopySelection() const {
+    QGuiApplication::clipboard()->setText(SelectedText());
+}
+
+bool OutputPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == history_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        CopySelection();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTime>
+#include <QWidget>
+
+#include "app/outputs/AnnouncementOutput.h"
+
+// Below the dialog's own controls: the "Output" switches, the last line announced and the
+// session's history (time, line), which the pilot can select and copy. As an output it takes
+// lines on the worker's thread and shows them on its own.
+class OutputPanel final : public QWidget, public AnnouncementOutput {
+    Q_OBJECT
+
+  public:
+    explicit OutputPanel(QWidget* parent = nullptr);
+
+    void Announce(const Announcement& announcement) override;
+    // Dialog thread.
+    void AddLine(const QTime& time, const QString& line);
+    // The selected rows as "time<TAB>line" lines, for the clipboard.
+    QString SelectedText() const;
+
+    QCheckBox* SimulatorBox() const { return simulator_; }
+    QCheckBox* SpeakBox() const { return speak_; }
+    QCheckBox* OverlayBox() const { return overlay_; }
+    // Checked while the pilot drags the overlay into place.
+    QPushButton* PlaceButton() const { return place_; }
+    QTableWidget* History() const { return history_; }
+    QLabel* LastLine() const { return lastLine_; }
+
+  protected:
+    // Ctrl+C on the history copies whole rows, not the one cell the table would copy.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void CopySelection() const;
+
+    QCheckBox* simulator_;
+    QCheckBox* speak_;
+    QCheckBox* overlay_;
+    QPushButton* place_;
+    QLabel* lastLine_;
+    QTableWidget* history_;
+};

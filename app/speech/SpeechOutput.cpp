@@ -1,0 +1,91 @@
+#include "app/speech/SpeechOutput.h"
+
+#include "app/speech/SpokenForm.h"
+
+SpeechOutput::SpeechOutput(SpeechService& service, Tell tellPilot, Clock clock)
+    : service_(service), tellPilot_(std::move(tellPilot)), clock_(std::move(clock)) {}
+
+SpeechOutput::~SpeechOutput() {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.clear();
+    }
+    Finish();
+}
+
+void SpeechOutput::Finish() {
+    {
+        std::lock_guard lock(mutex_);
+        ending_ = true;
+    }
+    arrived_.notify_all();
+    if (speaker_.joinable()) {
+        speaker_.join();
+    } else {
+        SpeakQueued();
+    }
+}
+
+void SpeechOutput::Announce(const Announcement& announcement) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(
+            {SpokenForm(announcement), clock_(), std::chrono::seconds(announcement.displaySec)});
+    }
+    arrived_.notify_all();
+}
+
+void SpeechOutput::Start() {
+    speaker_ = std::thread([this] { Serve(); });
+}
+
+void SpeechOutput::Serve() {
+    std::unique_lock lock(mutex_);
+    while (!ending_ || !queue_.empty()) {
+        arrived_.wait(lock, [this] { return ending_ || !queue_.empty(); });
+        lock.unlock();
+        SpeakQueued();
+        lock.lock();
+    }
+}
+
+void SpeechOutput::SpeakQueued() {
+    Line line;
+    while (TakeNext(line)) {
+        if (Ready()) {
+            service_.Speak(line.words);
+        }
+    }
+}
+
+// The service is opened with the first line, so that a pilot who never turns speech on is never
+// told it is missing.
+bool SpeechOutput::Ready() {
+    if (voice_ == Voice::Unknown) {
+        voice_ = service_.Open() ? Voice::Ready : Voice::Missing;
+        if (voice_ == Voice::Missing && tellPilot_) {
+            tellPilot_("Speech unavailable");
+        }
+    }
+    return voice_ == Voice::Ready;
+}
+
+bool SpeechOutput::TakeNext(Line& line) {
+    std::lock_guard lock(mutex_);
+    while (!queue_.empty()) {
+        const bool late = Late(queue_.front());
+        line = std::move(queue_.front());
+        queue_.pop_front();
+        if (!late) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SpeechOutput::Late(const Line& line) const {
+    if (line.shownFor.count() <= 0) {
+        return queue_.size() > 1;
+    }
+    return clock_() > line.arrived + line.shownFor;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+// A voice of the platform. Open once before the first line; Speak returns when the line has been
+// spoken (or could not be), which is what lets the speech output drop lines that waited too long.
+class SpeechService {
+  public:
+    virtual ~SpeechService() = default;
+    // False when this machine has no such service (no daemon, no engine, no file to write).
+    virtual bool Open() = 0;
+    virtual void Speak(const std::string& text) = 0;
+};
+
+// The platform's speech service with the voice, rate and language the user configured for it:
+// speech-dispatcher on Linux, SAPI 5 on Windows.
+std::unique_ptr<SpeechService> MakeSpeakers();
+// A voice that writes everything it says, one line after the other, into one WAV file at path,
+// completed when the service is destroyed.
+std::unique_ptr<SpeechService> MakeWavRecorder(const std::string& path);

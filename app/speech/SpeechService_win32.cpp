@@ -1,0 +1,93 @@
+#include <windows.h>
+// windows.h first: sapi.h builds on its types.
+#include <sapi.h>
+
+#include "app/speech/SpeechService.h"
+
+namespace {
+
+// SAPI's format id for a stream described by a WAVEFORMATEX; mingw-w64's sapi library lacks it.
+constexpr GUID kWaveFormatExFormat = {
+    0xc31adbae, 0x527f, 0x4ff5, {0xa2, 0x30, 0xf6, 0x2b, 0xb6, 0x1f, 0xf7, 0x0c}};
+
+std::wstring Wide(const std::string& text) {
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                        length);
+    return wide;
+}
+
+template <typename Interface>
+void Release(Interface*& object) {
+    if (object != nullptr) {
+        object->Release();
+        object = nullptr;
+    }
+}
+
+// SAPI 5 with the voice chosen in the system's speech settings; into a WAV file when given one.
+// COM is entered on the thread that opens the voice, which is the thread that speaks.
+class SapiVoice final : public SpeechService {
+  public:
+    explicit SapiVoice(std::string wavPath) : wavPath_(std::move(wavPath)) {}
+    ~SapiVoice() override {
+        if (stream_ != nullptr) {
+            stream_->Close();
+        }
+        Release(stream_);
+        Release(voice_);
+        if (comEntered_) {
+            CoUninitialize();
+        }
+    }
+
+    bool Open() override {
+        comEntered_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
+        if (FAILED(CoCreateInstance(CLSID_SpVoice, nullptr, CLSCTX_ALL, IID_ISpVoice,
+                                    reinterpret_cast<void**>(&voice_)))) {
+            return false;
+        }
+        return wavPath_.empty() || BindToFile();
+    }
+
+    void Speak(const std::string& text) override {
+        // Synchronous: returns once the line has been said.
+        voice_->Speak(Wide(text).c_str(), SPF_DEFAULT, nullptr);
+    }
+
+  private:
+    bool BindToFile() {
+        WAVEFORMATEX format{};
+        format.wFormatTag = WAVE_FORMAT_PCM;
+        format.nChannels = 1;
+        format.nSamplesPerSec = 22050;
+        format.wBitsPerSample = 16;
+        format.nBlockAlign = format.nChannels * format.wBitsPerSample / 8;
+        format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
+        if (FAILED(CoCreateInstance(CLSID_SpStream, nullptr, CLSCTX_ALL, IID_ISpStream,
+                                    reinterpret_cast<void**>(&stream_))) ||
+            FAILED(stream_->BindToFile(Wide(wavPath_).c_str(), SPFM_CREATE_ALWAYS,
+                                       &kWaveFormatExFormat, &format, 0))) {
+            Release(stream_);
+            return false;
+        }
+        return SUCCEEDED(voice_->SetOutput(stream_, TRUE));
+    }
+
+    std::string wavPath_;
+    bool comEntered_ = false;
+    ISpVoice* voice_ = nullptr;
+    ISpStream* stream_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<SpeechService> MakeSpeakers() {
+    return std::make_unique<SapiVoice>("");
+}
+
+std::unique_ptr<SpeechService> MakeWavRecorder(const std::string& path) {
+    return std::make_unique<SapiVoice>(path);
+}

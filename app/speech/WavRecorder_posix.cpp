@@ -1,0 +1,65 @@
+#include <espeak-ng/speak_lib.h>
+
+#include <optional>
+
+#include "app/speech/SpeechService.h"
+#include "app/speech/WavFile.h"
+
+namespace {
+
+// A quarter of a second between lines, so that they do not run into each other.
+constexpr std::uint32_t kPauseDivisor = 4;
+
+int OnSamples(short* samples, int count, espeak_EVENT* events) {
+    auto* file = static_cast<WavFile*>(events->user_data);
+    if (samples != nullptr && count > 0 && file != nullptr) {
+        file->Append(samples, static_cast<std::size_t>(count));
+    }
+    return 0;
+}
+
+// espeak-ng synthesizing into memory; its samples go to the file, never to the speakers.
+class EspeakWavRecorder final : public SpeechService {
+  public:
+    explicit EspeakWavRecorder(std::string path) : path_(std::move(path)) {}
+    ~EspeakWavRecorder() override {
+        if (file_) {
+            espeak_Terminate();
+        }
+    }
+
+    bool Open() override {
+        const int sampleRate =
+            espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+        if (sampleRate <= 0) {
+            return false;
+        }
+        espeak_SetSynthCallback(OnSamples);
+        file_.emplace(path_, static_cast<std::uint32_t>(sampleRate));
+        sampleRate_ = static_cast<std::uint32_t>(sampleRate);
+        if (!file_->IsOpen()) {
+            file_.reset();
+            espeak_Terminate();
+            return false;
+        }
+        return true;
+    }
+
+    void Speak(const std::string& text) override {
+        espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
+                     &*file_);
+        espeak_Synchronize();
+        file_->AppendSilence(sampleRate_ / kPauseDivisor);
+    }
+
+  private:
+    std::string path_;
+    std::optional<WavFile> file_;
+    std::uint32_t sampleRate_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<SpeechService> MakeWavRecorder(const std::string& path) {
+    return std::make_unique<EspeakWavRecorder>(path);
+}

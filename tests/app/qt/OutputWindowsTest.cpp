@@ -1,0 +1,185 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QLineEdit>
+#include <QtTest>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "app/process/LumeridanProcess.h"
+#include "app/qt/LumeridanDlg.h"
+#include "app/speech/SpokenForm.h"
+
+namespace {
+
+Announcement Line(const std::string& text, std::int32_t displaySec = 10) {
+    Announcement announcement;
+    announcement.kind = LargestCity;
+    announcement.text = text;
+    announcement.displaySec = displaySec;
+    announcement.clock = 9;
+    announcement.distanceNm = 37;
+    announcement.landmark = {"Southend-on-Sea", 295310, 51.5, 0.7, "England, United Kingdom"};
+    return announcement;
+}
+
+const std::string kSouthend =
+    "Largest City : [9 o'clock, 37 NM] Southend-on-Sea (England, United Kingdom) - 295310 people";
+
+// A voice the test can hear, or one that is missing.
+class FakeVoice final : public SpeechService {
+  public:
+    FakeVoice(bool present, std::mutex& mutex, std::vector<std::string>& heard)
+        : present_(present), mutex_(mutex), heard_(heard) {}
+    bool Open() override { return present_; }
+    void Speak(const std::string& text) override {
+        std::lock_guard lock(mutex_);
+        heard_.push_back(text);
+    }
+
+  private:
+    bool present_;
+    std::mutex& mutex_;
+    std::vector<std::string>& heard_;
+};
+
+// Saves a grab for the documentation when LUMERIDAN_SCREENSHOT_DIR names a directory.
+void KeepForDocs(const QPixmap& grab, const char* name) {
+    const QByteArray directory = qgetenv("LUMERIDAN_SCREENSHOT_DIR");
+    if (!directory.isEmpty()) {
+        grab.save(QDir(QString::fromLocal8Bit(directory)).filePath(QString::fromUtf8(name)));
+    }
+}
+
+}  // namespace
+
+class OutputWindowsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void theHistoryTakesLinesFromAnyThreadAndCopiesWholeRows() {
+        OutputPanel panel;
+        std::thread worker([&panel] {
+            panel.Announce(Line("first line"));
+            panel.Announce(Line("second line"));
+        });
+        worker.join();
+        QTRY_COMPARE(panel.History()->rowCount(), 2);
+        QCOMPARE(panel.LastLine()->text(), QStringLiteral("second line"));
+        QCOMPARE(panel.History()->item(1, 1)->text(), QStringLiteral("second line"));
+        QVERIFY(QTime::fromString(panel.History()->item(0, 0)->text(), QStringLiteral("HH:mm:ss"))
+                    .isValid());
+
+        panel.History()->selectAll();
+        const QString time0 = panel.History()->item(0, 0)->text();
+        const QString time1 = panel.History()->item(1, 0)->text();
+        const QString expected = time0 + "\tfirst line\n" + time1 + "\tsecond line\n";
+        QCOMPARE(panel.SelectedText(), expected);
+        QTest::keySequence(panel.History(), QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    }
+
+    void theOverlayFloatsClickThroughAndKeepsEachLineForItsDisplayTime() {
+        OverlayWindow overlay;
+        const Qt::WindowFlags flags = overlay.windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(flags.testFlag(Qt::FramelessWindowHint));
+        QVERIFY(flags.testFlag(Qt::WindowTransparentForInput));
+        QVERIFY(!overlay.isVisible());
+
+        overlay.Announce(Line(kSouthend, 10));
+        QTRY_COMPARE(overlay.Line(), QString::fromStdString(kSouthend));
+        QVERIFY(overlay.isVisible());
+        QCOMPARE(overlay.ShownForMs(), 10000);
+        const QImage grab = overlay.grab().toImage();
+        const QRgb middle = grab.pixel(grab.width() / 4, 4);
+        QVERIFY2(qAlpha(middle) > 0 && qAlpha(middle) < 255, "the overlay is semi-transparent");
+        KeepForDocs(overlay.grab(), "overlay.png");
+
+        overlay.ShowLine(QStringLiteral("kept until the next"), 0);
+        QCOMPARE(overlay.ShownForMs(), 0);
+        QVERIFY(overlay.isVisible());
+        overlay.ShowLine({}, 0);
+        QVERIFY(!overlay.isVisible());
+    }
+
+    void whilePlacedTheOverlayTakesTheMouseAndGivesItBackAfterwards() {
+        OverlayWindow overlay;
+        overlay.SetPlacing(true);
+        QVERIFY(overlay.isVisible());
+        QVERIFY(!overlay.windowFlags().testFlag(Qt::WindowTransparentForInput));
+        overlay.SetPlacing(false);
+        QVERIFY(overlay.windowFlags().testFlag(Qt::WindowTransparentForInput));
+        QVERIFY(!overlay.isVisible());
+    }
+
+    void theOutputSwitchesTurnEachOutputOnItsOwn() {
+        LumeridanProcess process;
+        std::mutex mutex;
+        std::vector<std::string> heard;
+        CLumeridanDlg dialog(process.Services(), process.Status(),
+                             std::make_unique<FakeVoice>(true, mutex, heard));
+        OutputPanel& panel = dialog.Panel();
+        QVERIFY(panel.SimulatorBox()->isChecked());
+        QVERIFY(!panel.SpeakBox()->isChecked());
+        QVERIFY(!panel.OverlayBox()->isChecked());
+
+        panel.SimulatorBox()->setChecked(false);
+        QVERIFY(!process.Flags().simulatorText);
+        panel.SpeakBox()->setChecked(true);
+        panel.OverlayBox()->setChecked(true);
+        dialog.Outputs().Announce(Line(kSouthend));
+        QTRY_COMPARE(dialog.Overlay().Line(), QString::fromStdString(kSouthend));
+        QTRY_VERIFY([&] {
+            std::lock_guard lock(mutex);
+            return heard == std::vector<std::string>{SpokenForm(Line(kSouthend))};
+        }());
+        QCOMPARE(panel.History()->rowCount(), 1);
+
+        panel.OverlayBox()->setChecked(false);
+        QVERIFY(!dialog.Overlay().isVisible());
+        panel.SimulatorBox()->setChecked(true);
+        QVERIFY(process.Flags().simulatorText);
+    }
+
+    void aMissingVoiceIsSaidOnTheStatusLine() {
+        LumeridanProcess process;
+        std::mutex mutex;
+        std::vector<std::string> heard;
+        CLumeridanDlg dialog(process.Services(), process.Status(),
+                             std::make_unique<FakeVoice>(false, mutex, heard));
+        dialog.Panel().SpeakBox()->setChecked(true);
+        dialog.Outputs().Announce(Line(kSouthend));
+        auto* status = qobject_cast<QLineEdit*>(dialog.Control(IDC_STATUS));
+        QTRY_COMPARE(status->text(), QStringLiteral("Speech unavailable"));
+    }
+
+    void theDialogWithItsHistory() {
+        LumeridanProcess process;
+        std::mutex mutex;
+        std::vector<std::string> heard;
+        CLumeridanDlg dialog(process.Services(), process.Status(),
+                             std::make_unique<FakeVoice>(true, mutex, heard));
+        qobject_cast<QLineEdit*>(dialog.Control(IDC_STATUS))
+            ->setText(QStringLiteral("Connected with FS!"));
+        const char* lines[] = {
+            "Largest City : [10 o'clock, 12 NM] London (England, United Kingdom) - 8961989 people",
+            "Nearest City : [11 o'clock, 0 NM] Feltham (England, United Kingdom) - 24325 people",
+            "Greatest Other : [11 o'clock, 18 NM] London Biggin Hill Airport (EGKB) (England, "
+            "United Kingdom) - 598",
+        };
+        QTime time(14, 2, 0);
+        for (const char* line : lines) {
+            dialog.Panel().AddLine(time, QString::fromUtf8(line));
+            time = time.addSecs(120);
+        }
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.Panel().LastLine()->text(), QString::fromUtf8(lines[2]));
+        KeepForDocs(dialog.grab(), "dialog-history.png");
+    }
+};
+
+QTEST_MAIN(OutputWindowsTest)
+#include "OutputWindowsTest.moc"
