@@ -200,6 +200,15 @@ TEST_F(SimConnectLinkTest, KeepingUpBetweenTicksDispatchesAndSeesTheQuitNotice) 
     EXPECT_FALSE(flags.stopRequested);
 }
 
+TEST_F(SimConnectLinkTest, TheLastAnswerBeforeTheQuitNoticeIsStillASample) {
+    ASSERT_TRUE(link.Open());
+    fake.QueueRecord(Record::MakeSampleData(0, 1, 0, kSample));
+    fake.QueueRecord(Record::Make(Record::kQuit));
+    ExpectSample(link.ReadSample(), kSample);
+    EXPECT_FALSE(link.KeepUp());
+    EXPECT_EQ(link.ReadSample().outcome, Outcome::Lost);
+}
+
 TEST_F(SimConnectLinkTest, AStopEndsAReadWithinOnePauseWithoutLosingTheLink) {
     ASSERT_TRUE(link.Open());
     onPause = [this](std::size_t pause) { flags.stopRequested = pause == 3; };
