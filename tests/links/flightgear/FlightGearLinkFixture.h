@@ -10,6 +10,7 @@
 #include "core/AnnouncerSettings.h"
 #include "links/common/LinkWorker.h"
 #include "links/flightgear/FlightGearLink.h"
+#include "tests/links/common/TestAnnouncement.h"
 #include "tests/links/flightgear/FakeFlightGear.h"
 #include "tests/support/RecordingSleeper.h"
 
@@ -36,13 +37,6 @@ class FlightGearLinkFixture : public ::testing::Test {
 
     int RunWorker() { return RunLinkWorker(link, LinkMode::FlightGear, environment); }
 
-    static Announcement Line(const std::string& text, std::int32_t displaySec) {
-        Announcement announcement;
-        announcement.text = text;
-        announcement.displaySec = displaySec;
-        return announcement;
-    }
-
     FakeFlightGear fake;
     LinkFlags flags;
     StatusChannel status;
@@ -54,7 +48,7 @@ class FlightGearLinkFixture : public ::testing::Test {
     LinkEnvironment environment{flags, status, sleeper, settings,
                                 [this](const FlightSample& sample) {
                                     processed.push_back(sample);
-                                    return Line("Nearest City", 10);
+                                    return AnnouncementOf("Nearest City", 10);
                                 }};
     FlightGearLink link{fake.Endpoint(), flags, {kTimeout, kMaxBody}};
 };

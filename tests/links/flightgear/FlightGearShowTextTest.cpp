@@ -41,7 +41,7 @@ using FlightGearShowTextTest = FlightGearLinkFixture;
 TEST_F(FlightGearShowTextTest, SendsTheLineAsTheLabelOfShowMessageAndPercentSignsDoubled) {
     const std::string text =
         "Largest City : [2 o'clock, 12 NM] \"San\" Francisco\\ (CA}) - 100% ;\n]} done";
-    EXPECT_TRUE(link.ShowText(Line(text, 25)));
+    EXPECT_TRUE(link.ShowText(AnnouncementOf(text, 25)));
     const ShownMessage message = LastMessage(fake);
     EXPECT_EQ(message.label,
               "Largest City : [2 o'clock, 12 NM] \"San\" Francisco\\ (CA}) - 100%% ;\n]} done");
@@ -49,7 +49,7 @@ TEST_F(FlightGearShowTextTest, SendsTheLineAsTheLabelOfShowMessageAndPercentSign
 }
 
 TEST_F(FlightGearShowTextTest, BytesThatAreNotUtf8AreReplacedNotDropped) {
-    EXPECT_TRUE(link.ShowText(Line("Mont Saint-Michel (Normandie, \xE9t\xE9)", 10)));
+    EXPECT_TRUE(link.ShowText(AnnouncementOf("Mont Saint-Michel (Normandie, \xE9t\xE9)", 10)));
     EXPECT_EQ(LastMessage(fake).label, "Mont Saint-Michel (Normandie, \uFFFDt\uFFFD)");
 }
 
@@ -57,21 +57,21 @@ TEST_F(FlightGearShowTextTest, TheDisplayTimeGoesUnchanged) {
     for (const std::int32_t displaySec : {0, 10, 36000}) {
         FakeFlightGear simulator;
         FlightGearLink caseLink(simulator.Endpoint(), flags);
-        EXPECT_TRUE(caseLink.ShowText(Line("Nearest City", displaySec)));
+        EXPECT_TRUE(caseLink.ShowText(AnnouncementOf("Nearest City", displaySec)));
         EXPECT_EQ(LastMessage(simulator).delay, displaySec);
     }
 }
 
 TEST_F(FlightGearShowTextTest, ReportsALineTheSimulatorDidNotTake) {
     fake.SetCommandAnswer({501, "command 'show-message' failed."});
-    EXPECT_FALSE(link.ShowText(Line("x", 10)));
+    EXPECT_FALSE(link.ShowText(AnnouncementOf("x", 10)));
     fake.Stop();
-    EXPECT_FALSE(link.ShowText(Line("x", 10)));
+    EXPECT_FALSE(link.ShowText(AnnouncementOf("x", 10)));
 }
 
 TEST_F(FlightGearShowTextTest, NothingIsSentOnceAStopIsRaised) {
     flags.stopRequested = true;
-    EXPECT_FALSE(link.ShowText(Line("Nearest City", 10)));
+    EXPECT_FALSE(link.ShowText(AnnouncementOf("Nearest City", 10)));
     EXPECT_EQ(link.ReadSample().outcome, SampleRead::Outcome::Lost);
     EXPECT_EQ(fake.Requests(), 0u);
     EXPECT_TRUE(fake.Commands().empty());
