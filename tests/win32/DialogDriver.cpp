@@ -12,14 +12,14 @@ constexpr int kMessageBoxTextId = 0xFFFF;
 }  // namespace
 
 DialogDriver::DialogDriver() {
-    DialogServices services{flags,
-                            status,
-                            settings,
-                            handOverSleeper,
-                            FakeWorker(simConnectStarts),
-                            FakeWorker(fsuipcStarts),
-                            WorkerEntry{}};
-    dialog_ = std::make_unique<CLumeridanDlg>(GetModuleHandleW(nullptr), std::move(services));
+    SessionServices services{
+        flags,
+        settings,
+        handOverSleeper,
+        {{LinkMode::Fsuipc, IDC_LINK_FSUIPC, FakeWorker(fsuipcStarts)},
+         {LinkMode::SimConnect, IDC_LINK_SIMCONNECT, FakeWorker(simConnectStarts)}}};
+    dialog_ =
+        std::make_unique<CLumeridanDlg>(GetModuleHandleW(nullptr), std::move(services), status);
     thread_ = std::thread([this] {
         threadIdAtomic_ = GetCurrentThreadId();
         result_ = dialog_->DoModal();

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "app/controller/DialogServices.h"
+#include "app/controller/LinkSession.h"
 #include "app/win32/LumeridanDlg.h"
 #include "core/AnnouncerSettings.h"
 #include "links/common/LinkFlags.h"

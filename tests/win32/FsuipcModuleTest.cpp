@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "links/common/LinkEnvironment.h"
+#include "links/common/LinkWorker.h"
 #include "links/fsuipc/FsuipcClient.h"
 #include "links/fsuipc/FsuipcLink.h"
 #include "tests/support/RecordingSleeper.h"
@@ -147,15 +148,20 @@ TEST_F(FsuipcModuleTest, TheLinkWorkerConnectsAndServesATick) {
     LinkFlags flags;
     StatusChannel status;
     std::vector<std::string> published;
-    status.SetNotifier([&published](const std::string& text) { published.push_back(text); });
+    status.SetNotifier(
+        [&published](const LinkStatus& notice) { published.push_back(notice.text); });
     std::vector<FlightSample> samples;
-    LinkEnvironment environment{flags, status, sleeper, [&](const FlightSample& sample) {
+    AnnouncerSettings settings;
+    LinkEnvironment environment{flags, status, sleeper, settings,
+                                [&](const FlightSample& sample) -> std::optional<Announcement> {
                                     samples.push_back(sample);
                                     flags.stopRequested = true;
+                                    return std::nullopt;
                                 }};
     flags.tickPending = true;
+    FsuipcLink link(client, flags);
 
-    EXPECT_EQ(RunFsuipcLink(environment, client), 0);
+    EXPECT_EQ(RunLinkWorker(link, LinkMode::Fsuipc, environment), 0);
 
     ASSERT_EQ(samples.size(), 1u);
     EXPECT_NEAR(samples[0].latitude, 47.25, 1e-6);

@@ -153,7 +153,7 @@ TEST_F(LumeridanDlgTest, AFreshDialogShowsTheDefaultsAndFocusesTheScanRange) {
     EXPECT_EQ(driver.Text(IDC_STATUS), L"");
     EXPECT_EQ(driver.FocusedControl(), GetDlgItem(driver.Window(), IDC_SCAN_RANGE));
     EXPECT_EQ(driver.simConnectStarts + driver.fsuipcStarts, 0);
-    EXPECT_EQ(driver.Dialog().Controller().m_timerId, -1);
+    EXPECT_EQ(driver.Dialog().Controller().TimerId(), -1);
 }
 
 TEST_F(LumeridanDlgTest, TheSystemMenuEndsWithASeparatorAndTheAboutItem) {
@@ -185,7 +185,7 @@ TEST_F(LumeridanDlgTest, SetWithSimConnectFillsTheBlockStartsTheWorkerAndTheTime
     EXPECT_EQ(driver.settings.periodSec, 120);
     EXPECT_EQ(driver.settings.displaySec, 10);
     EXPECT_EQ(driver.settings.kindMask, 63u);
-    EXPECT_EQ(driver.Dialog().Controller().m_timerId, 1);
+    EXPECT_EQ(driver.Dialog().Controller().TimerId(), 1);
     EXPECT_TRUE(driver.Dialog().Controller().HasWorker());
 }
 
@@ -198,7 +198,7 @@ TEST_F(LumeridanDlgTest, TheKindMaskAddsTheTickedBoxes) {
     driver.Command(IDC_SET);
     EXPECT_EQ(driver.settings.kindMask, 36u);
     EXPECT_EQ(driver.settings.frontOnly, 0);
-    EXPECT_EQ(driver.settings.linkMode, LinkFsuipc);
+    EXPECT_EQ(driver.settings.linkMode, static_cast<std::int32_t>(LinkMode::Fsuipc));
 }
 
 struct RefusalCase {
@@ -224,7 +224,7 @@ TEST_P(LumeridanDlgRefusal, ARefusedFieldShowsTheMessageSelectsTheBoxAndAppliesN
     EXPECT_EQ(end, static_cast<DWORD>(GetWindowTextLengthW(box)));
     EXPECT_EQ(driver.settings.kindMask, 0u);  // nothing applied
     EXPECT_FALSE(driver.Dialog().Controller().HasWorker());
-    EXPECT_EQ(driver.Dialog().Controller().m_timerId, -1);
+    EXPECT_EQ(driver.Dialog().Controller().TimerId(), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -239,20 +239,21 @@ TEST_F(LumeridanDlgTest, ANumberFollowedByOtherCharactersIsAccepted) {
     EXPECT_EQ(driver.settings.scanRangeNm, 12);
 }
 
-TEST_F(LumeridanDlgTest, AStatusNoticeShowsItsTextAndPutsTheLastAcceptedValuesBack) {
+TEST_F(LumeridanDlgTest, AStatusNoticeShowsItsTextAndLeavesWhatIsBeingTyped) {
     driver.SetText(IDC_SCAN_RANGE, L"250");
 
-    driver.status.Publish("Waiting for connection with FS...");  // as a worker does
+    // As a worker does.
+    driver.status.Publish(LinkState::Waiting, "Waiting for connection with FS...");
 
     EXPECT_TRUE(
         WaitUntil([&] { return driver.Text(IDC_STATUS) == L"Waiting for connection with FS..."; }));
-    EXPECT_EQ(driver.Text(IDC_SCAN_RANGE), L"100");
+    EXPECT_EQ(driver.Text(IDC_SCAN_RANGE), L"250");
 }
 
 TEST_F(LumeridanDlgTest, TheAnnouncementTimerRaisesTickPending) {
     driver.SetText(IDC_PERIOD, L"0");  // the platform's shortest interval
     driver.Command(IDC_SET);
-    ASSERT_EQ(driver.Dialog().Controller().m_timerId, 1);
+    ASSERT_EQ(driver.Dialog().Controller().TimerId(), 1);
 
     EXPECT_TRUE(WaitUntil([&] { return bool(driver.flags.tickPending); }));
 }
@@ -300,7 +301,7 @@ TEST_F(LumeridanDlgTest, ClosingStopsTheTimerAndTheWorker) {
     EXPECT_EQ(driver.WaitForEnd(), IDCANCEL);
     EXPECT_TRUE(driver.flags.stopRequested);
     EXPECT_EQ(driver.workersRunning, 0);  // the dialog waited for the worker to end
-    EXPECT_EQ(driver.Dialog().Controller().m_timerId, -1);
+    EXPECT_EQ(driver.Dialog().Controller().TimerId(), -1);
 }
 
 TEST_F(LumeridanDlgTest, ASecondSetReplacesTheWorkerButKeepsTheTimer) {
@@ -313,7 +314,7 @@ TEST_F(LumeridanDlgTest, ASecondSetReplacesTheWorkerButKeepsTheTimer) {
     EXPECT_TRUE(WaitUntil([&] { return driver.simConnectStarts == 1; }));
     EXPECT_EQ(driver.fsuipcStarts, 1);
     EXPECT_EQ(driver.settings.periodSec, 30);
-    EXPECT_EQ(driver.Dialog().Controller().m_timerId, 1);
+    EXPECT_EQ(driver.Dialog().Controller().TimerId(), 1);
     EXPECT_EQ(driver.handOverSleeper.Pauses(), (std::vector<std::chrono::milliseconds>{150ms}));
 }
 

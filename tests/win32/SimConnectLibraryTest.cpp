@@ -16,7 +16,8 @@
 #include "app/win32/SimConnectAssembly.h"
 #include "app/win32/WideText.h"
 #include "links/common/LinkEnvironment.h"
-#include "links/simconnect/SimConnectLibrary.Win32.h"
+#include "links/common/LinkWorker.h"
+#include "links/simconnect/SimConnectLibrary_win32.h"
 #include "links/simconnect/SimConnectLink.h"
 #include "tests/support/RecordingSleeper.h"
 #include "tests/win32/TestAssemblyIds.h"
@@ -91,20 +92,29 @@ TEST(SimConnectLibraryTest, TheLinkRunsThroughTheLoadedLibraryFromConnectionToQu
     });
     SimConnectLibrary library;
     std::vector<FlightSample> samples;
-    SimConnectLink* linkInUse = nullptr;
-    LinkEnvironment environment{flags, status, sleeper, [&](const FlightSample& sample) {
+    AnnouncerSettings settings;
+    settings.linkMode = static_cast<std::int32_t>(LinkMode::SimConnect);
+    LinkEnvironment environment{flags, status, sleeper, settings,
+                                [&](const FlightSample& sample) -> std::optional<Announcement> {
                                     samples.push_back(sample);
-                                    linkInUse->ShowText("Highest Mountain", 36000);
+                                    Announcement line;
+                                    line.text = "Highest Mountain";
+                                    line.displaySec = 36000;
+                                    return line;
                                 }};
-    SimConnectLink link(environment, library);
-    linkInUse = &link;
+    // The quit notice makes the worker wait for the simulator again; the test ends it there.
+    status.SetNotifier([&flags](const LinkStatus& notice) {
+        if (notice.state == LinkState::Lost) {
+            flags.stopRequested = true;
+        }
+    });
+    SimConnectLink link(library, environment);
 
-    EXPECT_EQ(link.Run(), 0);
+    EXPECT_EQ(RunLinkWorker(link, LinkMode::SimConnect, environment), 0);
 
     ASSERT_EQ(samples.size(), 2u);
     EXPECT_DOUBLE_EQ(samples[0].latitude, 47.5);
     EXPECT_DOUBLE_EQ(samples[1].trueHeading, 95.0);
-    EXPECT_TRUE(flags.stopRequested);  // raised by the quit notice
     EXPECT_EQ(status.Text(), "Lost connection with FSX!");
 
     const std::vector<std::string> calls = standIn.Calls();
@@ -119,12 +129,13 @@ TEST(SimConnectLibraryTest, TheLinkRunsThroughTheLoadedLibraryFromConnectionToQu
               std::string::npos)
         << definitions[3];
     const std::vector<std::string> requests = CallsNamed(calls, "RequestDataOnSimObject");
-    // Two samples, the quit notice, and the tick of the pass in which the notice came.
-    ASSERT_EQ(requests.size(), 4u);
+    // Two samples, and the request the quit notice answered.
+    ASSERT_EQ(requests.size(), 3u);
     EXPECT_NE(requests[0].find(" 0 1 0 1 0 0 0 0"), std::string::npos) << requests[0];
     const std::vector<std::string> texts = CallsNamed(calls, "Text");
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_NE(texts[0].find(" 101 -29536 2 17 Highest Mountain"), std::string::npos) << texts[0];
+    // The seconds reach the library as they are: no 16-bit field lies between.
+    EXPECT_NE(texts[0].find(" 101 36000 2 17 Highest Mountain"), std::string::npos) << texts[0];
     EXPECT_EQ(calls.back().rfind("Close ", 0), 0u) << calls.back();
 }
 

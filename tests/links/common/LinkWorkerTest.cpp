@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/links/common/TestAnnouncement.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/RecordingSleeper.h"
 
@@ -129,15 +130,22 @@ class LinkWorkerTest : public ::testing::Test {
     }
     int Run() { return Run(link); }
 
+    // Before each case of a table: no log, no lines, no pauses, no flags.
+    void StartCase() {
+        log.clear();
+        announced.clear();
+        samples = 0;
+        sleeper.Clear();
+        flags.stopRequested = false;
+        flags.tickPending = false;
+    }
+
     std::optional<Announcement> Announce() {
         ++samples;
         if (silentCore) {
             return std::nullopt;
         }
-        Announcement announcement;
-        announcement.text = "line " + std::to_string(samples);
-        announcement.displaySec = 10;
-        return announcement;
+        return AnnouncementOf("line " + std::to_string(samples), 10);
     }
 
     Strings log;
@@ -250,13 +258,11 @@ TEST_F(LinkWorkerTest,
         caseLink.takesText = c.takesText;
         settings.linkMode = static_cast<std::int32_t>(c.linkMode);
         silentCore = c.silentCore;
-        samples = 0;
-        announced.clear();
+        StartCase();
         if (!c.observed) {
             environment.announced = {};
         }
         flags.simulatorText = c.simulatorText;
-        flags.stopRequested = false;
         flags.tickPending = true;
         onPause = [this](std::size_t) { flags.stopRequested = true; };
         Run(caseLink);
@@ -309,11 +315,7 @@ TEST_F(LinkWorkerTest, ALostConnectionIsSaidAndTheLinkIsFoundAgainWithoutWaiting
         Strings calls;
         ScriptedLink caseLink("Sim", calls);
         caseLink.opens = {true, false};
-        log.clear();
-        announced.clear();
-        samples = 0;
-        flags.stopRequested = false;
-        sleeper.Clear();
+        StartCase();
         Strings textsWhileRetrying;
         // Pass 1 keeps up, pass 2 reads a sample, pass 3 loses the link; pauses 3 to 32 are the
         // retry wait, then pass 1 of the new connection keeps up and pass 2 reads again.
@@ -385,10 +387,7 @@ TEST_F(LinkWorkerTest, AStopEndsTheWorkerWhereverItComesAndLeavesTheLinkClosed) 
         Strings calls;
         ScriptedLink caseLink("Sim", calls);
         caseLink.opens = {true, false};
-        log.clear();
-        sleeper.Clear();
-        flags.stopRequested = false;
-        flags.tickPending = false;
+        StartCase();
         c.script(caseLink);
         onPause = [&](std::size_t pause) {
             flags.stopRequested = flags.stopRequested || pause == c.stopAtPause;

@@ -18,32 +18,58 @@ std::string DoubleNode(const std::string& path, const std::string& name, double 
 }  // namespace
 
 FakeFlightGear::FakeFlightGear() {
-    server_.Get("/json/position", [this](const httplib::Request&, httplib::Response& response) {
+    command_.body = "ok.";
+    Listen(0);
+}
+
+FakeFlightGear::~FakeFlightGear() {
+    Stop();
+}
+
+void FakeFlightGear::Stop() {
+    if (server_) {
+        server_->stop();
+        thread_.join();
+        server_.reset();
+    }
+}
+
+bool FakeFlightGear::Start() {
+    return server_ || Listen(port_);
+}
+
+bool FakeFlightGear::Listen(std::uint16_t port) {
+    auto server = std::make_unique<httplib::Server>();
+    server->Get("/json/position", [this](const httplib::Request&, httplib::Response& response) {
         Serve(position_, response);
     });
-    server_.Get("/json/orientation/heading-deg",
+    server->Get("/json/orientation/heading-deg",
                 [this](const httplib::Request&, httplib::Response& response) {
                     Serve(heading_, response);
                 });
-    server_.Post("/run.cgi", [this](const httplib::Request& request, httplib::Response& response) {
+    server->Post("/run.cgi", [this](const httplib::Request& request, httplib::Response& response) {
         {
             std::lock_guard lock(mutex_);
             commands_.push_back({request.get_param_value("value"), request.body});
         }
         Serve(command_, response);
     });
-    port_ = static_cast<std::uint16_t>(server_.bind_to_any_port("127.0.0.1"));
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    if (port == 0) {
+        const int bound = server->bind_to_any_port("127.0.0.1");
+        if (bound <= 0) {
+            return false;
+        }
+        port_ = static_cast<std::uint16_t>(bound);
+    } else if (!server->bind_to_port("127.0.0.1", port)) {
+        return false;
+    }
+    server_ = std::move(server);
+    thread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
     // stop() is lost on a server that has not started listening yet.
-    while (!server_.is_running()) {
+    while (!server_->is_running()) {
         std::this_thread::yield();
     }
-    command_.body = "ok.";
-}
-
-FakeFlightGear::~FakeFlightGear() {
-    server_.stop();
-    thread_.join();
+    return true;
 }
 
 void FakeFlightGear::AnswerWith(const FlightSample& sample) {
@@ -104,9 +130,4 @@ std::string FakeFlightGear::PositionNode(const FlightSample& sample) {
 
 std::string FakeFlightGear::HeadingNode(double heading) {
     return DoubleNode("/orientation/heading-deg", "heading-deg", heading);
-}
-
-std::uint16_t ClosedPort() {
-    const FakeFlightGear gone;
-    return gone.Endpoint().port;  // its socket closes as it stops
 }

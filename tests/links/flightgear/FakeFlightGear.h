@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -12,11 +13,12 @@
 #include <vector>
 
 #include "core/FlightSample.h"
-#include "links/flightgear/FlightGearEndpoint.h"
+#include "links/common/NetworkEndpoint.h"
 
 // A property server on 127.0.0.1 that answers like FlightGear's --httpd: /json/position,
 // /json/orientation/heading-deg and /run.cgi. Each answer can be replaced, to play a simulator
-// that is missing nodes, talks garbage or answers late.
+// that is missing nodes, talks garbage or answers late; and the server can be stopped and
+// started again on its port, to play a simulator that quits and comes back.
 class FakeFlightGear {
   public:
     struct Answer {
@@ -40,7 +42,11 @@ class FakeFlightGear {
     FakeFlightGear();
     ~FakeFlightGear();
 
-    FlightGearEndpoint Endpoint() const { return {"127.0.0.1", port_}; }
+    NetworkEndpoint Endpoint() const { return {"127.0.0.1", port_}; }
+
+    // Nothing listens on the port once Stop has returned; Start listens there again.
+    void Stop();
+    bool Start();
 
     // The two read answers FlightGear gives for sample, and an ok for every command.
     void AnswerWith(const FlightSample& sample);
@@ -55,6 +61,8 @@ class FakeFlightGear {
     static std::string HeadingNode(double heading);
 
   private:
+    // On port, or on any free port when it is 0.
+    bool Listen(std::uint16_t port);
     void Serve(const Answer& answer, httplib::Response& response);
 
     mutable std::mutex mutex_;
@@ -63,10 +71,7 @@ class FakeFlightGear {
     Answer command_;
     std::vector<Command> commands_;
     std::size_t requests_ = 0;
-    httplib::Server server_;
+    std::unique_ptr<httplib::Server> server_;
     std::uint16_t port_ = 0;
     std::thread thread_;
 };
-
-// A port on 127.0.0.1 where nothing listens: one a server has just given up.
-std::uint16_t ClosedPort();

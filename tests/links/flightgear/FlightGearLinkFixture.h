@@ -7,12 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "core/AnnouncerSettings.h"
+#include "links/common/LinkWorker.h"
 #include "links/flightgear/FlightGearLink.h"
+#include "tests/links/common/TestAnnouncement.h"
 #include "tests/links/flightgear/FakeFlightGear.h"
 #include "tests/support/RecordingSleeper.h"
 
-// A link over its own environment, pointed at a fake simulator. Exchanges are given up after
-// kTimeout, so that a late answer costs the test a fraction of a second.
+// A link pointed at a fake simulator, and a worker environment for it whose core announces
+// "Nearest City" for every sample. Exchanges are given up after kTimeout, so that a late answer
+// costs the test a fraction of a second. onPause runs on every pause of the worker.
 class FlightGearLinkFixture : public ::testing::Test {
   protected:
     static constexpr std::chrono::milliseconds kTimeout{150};
@@ -21,7 +25,9 @@ class FlightGearLinkFixture : public ::testing::Test {
 
     FlightGearLinkFixture() {
         fake.AnswerWith(kSample);
-        status.SetNotifier([this](const std::string& text) { statuses.push_back(text); });
+        settings.linkMode = static_cast<std::int32_t>(LinkMode::FlightGear);
+        status.SetNotifier(
+            [this](const LinkStatus& published) { statuses.push_back(published.text); });
         sleeper.SetHook([this](std::chrono::milliseconds) {
             if (onPause) {
                 onPause();
@@ -29,15 +35,20 @@ class FlightGearLinkFixture : public ::testing::Test {
         });
     }
 
+    int RunWorker() { return RunLinkWorker(link, LinkMode::FlightGear, environment); }
+
     FakeFlightGear fake;
     LinkFlags flags;
     StatusChannel status;
     RecordingSleeper sleeper;
+    AnnouncerSettings settings;
     std::vector<std::string> statuses;
     std::vector<FlightSample> processed;
     std::function<void()> onPause;
-    LinkEnvironment environment{flags, status, sleeper, [this](const FlightSample& sample) {
+    LinkEnvironment environment{flags, status, sleeper, settings,
+                                [this](const FlightSample& sample) {
                                     processed.push_back(sample);
+                                    return AnnouncementOf("Nearest City", 10);
                                 }};
-    FlightGearLink link{environment, fake.Endpoint(), {kTimeout, kMaxBody}};
+    FlightGearLink link{fake.Endpoint(), flags, {kTimeout, kMaxBody}};
 };

@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ class FlightGearLinkTest : public FlightGearLinkFixture {
 };
 
 TEST_F(FlightGearLinkTest, RetriesEveryThreeSecondsUntilAReadSucceeds) {
+    EXPECT_EQ(link.DisplayName(), "FlightGear");
     fake.SetPositionAnswer(kBusy);
     onPause = [this] {
         if (Pauses() == 60) {  // two retry waits
@@ -31,7 +33,7 @@ TEST_F(FlightGearLinkTest, RetriesEveryThreeSecondsUntilAReadSucceeds) {
         }
         flags.stopRequested = Pauses() == 61;
     };
-    EXPECT_EQ(link.Run(), 0);
+    EXPECT_EQ(RunWorker(), 0);
     EXPECT_EQ(statuses, (Strings{kWaiting, kConnected}));
     EXPECT_EQ(sleeper.Count(100ms), 61u);
     EXPECT_EQ(sleeper.Total(), 6100ms);
@@ -39,33 +41,54 @@ TEST_F(FlightGearLinkTest, RetriesEveryThreeSecondsUntilAReadSucceeds) {
 }
 
 TEST_F(FlightGearLinkTest, AStopEndsTheWaitWithinOneStep) {
-    link.SetEndpoint({"127.0.0.1", ClosedPort()});
+    fake.Stop();
     onPause = [this] { flags.stopRequested = Pauses() == 5; };
-    EXPECT_EQ(link.Run(), 0);
+    EXPECT_EQ(RunWorker(), 0);
     EXPECT_EQ(statuses, Strings{kWaiting});
     EXPECT_EQ(Pauses(), 5u);
 }
 
-TEST_F(FlightGearLinkTest, ServesEachTickWithOneSampleAndTellsWhenTheSimulatorGoesAndComes) {
-    // Pass by pass: a tick; the simulator gone and a tick; another tick; back and a tick; none.
-    onPause = [this] {
-        const std::size_t pass = Pauses();
-        if (pass == 2) {
-            fake.SetPositionAnswer(kBusy);
-        } else if (pass == 3) {
-            link.SetEndpoint({"127.0.0.1", ClosedPort()});
-        } else if (pass == 4) {
-            link.SetEndpoint(fake.Endpoint());
-            fake.AnswerWith(kSample);
-        }
-        flags.tickPending = pass <= 4;
-        flags.stopRequested = pass == 6;
+// The pilot quits the simulator (or it stops answering for a while) and starts it again: the
+// running worker says the link is lost and connects again by itself.
+TEST_F(FlightGearLinkTest, TheWorkerFindsTheSimulatorAgainAfterItsServerStopsOrFails) {
+    struct Case {
+        const char* name;
+        std::function<void()> leave;
+        std::function<void()> comeBack;
     };
-    link.Run();
-    EXPECT_EQ(statuses, (Strings{kWaiting, kConnected, kLost, kConnected}));
-    EXPECT_EQ(processed.size(), 2u);
-    EXPECT_FALSE(flags.tickPending);
-    EXPECT_EQ(Pauses(), 6u);
+    const Case cases[] = {
+        {"server stopped and started", [this] { fake.Stop(); },
+         [this] { ASSERT_TRUE(fake.Start()); }},
+        {"server busy", [this] { fake.SetPositionAnswer(kBusy); },
+         [this] { fake.AnswerWith(kSample); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        statuses.clear();
+        processed.clear();
+        sleeper.Clear();
+        flags.stopRequested = false;
+        const std::size_t shownBefore = fake.Commands().size();
+        // The first tick is read; the simulator goes and the next tick's read fails; it comes back
+        // during the retry wait (pauses 2 to 31); after reconnecting, pass 1 keeps up and the
+        // tick of pass 2 is read.
+        flags.tickPending = true;
+        onPause = [&] {
+            const std::size_t pause = Pauses();
+            if (pause == 1) {
+                c.leave();
+            } else if (pause == 10) {
+                c.comeBack();
+            }
+            flags.tickPending = pause == 1 || pause == 32;
+            flags.stopRequested = pause == 33;
+        };
+        RunWorker();
+        EXPECT_EQ(statuses, (Strings{kWaiting, kConnected, kLost, kConnected}));
+        EXPECT_EQ(processed.size(), 2u);
+        EXPECT_EQ(fake.Commands().size() - shownBefore, 2u) << "a line shown for each sample";
+        EXPECT_FALSE(flags.tickPending);
+    }
 }
 
 TEST_F(FlightGearLinkTest, TicksRaisedWhileWaitingAreServedOnceAfterConnecting) {
@@ -78,7 +101,7 @@ TEST_F(FlightGearLinkTest, TicksRaisedWhileWaitingAreServedOnceAfterConnecting) 
         flags.tickPending = flags.tickPending || Pauses() < 30;
         flags.stopRequested = Pauses() == 32;
     };
-    link.Run();
+    RunWorker();
     EXPECT_EQ(processed.size(), 1u);
 }
 
@@ -87,7 +110,7 @@ TEST_F(FlightGearLinkTest, AReadCutShortByAStopIsNoLostConnection) {
     fake.SetPositionAnswer({200, FakeFlightGear::PositionNode(kSample), {}, [this] {
                                 flags.stopRequested = fake.Requests() > 1;
                             }});
-    link.Run();
+    RunWorker();
     EXPECT_EQ(statuses, (Strings{kWaiting, kConnected}));
     EXPECT_TRUE(processed.empty());
 }

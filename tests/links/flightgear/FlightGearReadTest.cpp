@@ -13,12 +13,12 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-void ExpectSample(const std::optional<FlightSample>& actual, const FlightSample& expected) {
-    ASSERT_TRUE(actual);
-    EXPECT_DOUBLE_EQ(actual->latitude, expected.latitude);
-    EXPECT_DOUBLE_EQ(actual->longitude, expected.longitude);
-    EXPECT_DOUBLE_EQ(actual->altitudeFt, expected.altitudeFt);
-    EXPECT_DOUBLE_EQ(actual->trueHeading, expected.trueHeading);
+void ExpectSample(const SampleRead& read, const FlightSample& expected) {
+    ASSERT_EQ(read.outcome, SampleRead::Outcome::Sample);
+    EXPECT_DOUBLE_EQ(read.sample.latitude, expected.latitude);
+    EXPECT_DOUBLE_EQ(read.sample.longitude, expected.longitude);
+    EXPECT_DOUBLE_EQ(read.sample.altitudeFt, expected.altitudeFt);
+    EXPECT_DOUBLE_EQ(read.sample.trueHeading, expected.trueHeading);
 }
 
 }  // namespace
@@ -26,13 +26,14 @@ void ExpectSample(const std::optional<FlightSample>& actual, const FlightSample&
 using FlightGearReadTest = FlightGearLinkFixture;
 
 TEST_F(FlightGearReadTest, ReadsTheFourValuesFromTwoNodes) {
+    EXPECT_TRUE(link.Open());
     ExpectSample(link.ReadSample(), kSample);
     const FlightSample southWest{-33.9461, 151.177, -12.0, 0.0};
     fake.AnswerWith(southWest);
     ExpectSample(link.ReadSample(), southWest);
 }
 
-TEST_F(FlightGearReadTest, AnythingButTwoGoodAnswersGivesNoSample) {
+TEST_F(FlightGearReadTest, AnythingButTwoGoodAnswersIsALostConnection) {
     const std::string position = FakeFlightGear::PositionNode(kSample);
     const std::string heading = FakeFlightGear::HeadingNode(kSample.trueHeading);
     const std::string latitude =
@@ -69,17 +70,18 @@ TEST_F(FlightGearReadTest, AnythingButTwoGoodAnswersGivesNoSample) {
     for (const Case& c : cases) {
         fake.SetPositionAnswer(c.position.value_or(Answer{200, position}));
         fake.SetHeadingAnswer(c.heading.value_or(Answer{200, heading}));
-        EXPECT_FALSE(link.ReadSample()) << c.name;
+        EXPECT_EQ(link.ReadSample().outcome, SampleRead::Outcome::Lost) << c.name;
     }
 }
 
-TEST_F(FlightGearReadTest, NothingListeningGivesNoSample) {
-    link.SetEndpoint({"127.0.0.1", ClosedPort()});
-    EXPECT_FALSE(link.ReadSample());
+TEST_F(FlightGearReadTest, NothingListeningIsALostConnectionAndNoOpen) {
+    fake.Stop();
+    EXPECT_EQ(link.ReadSample().outcome, SampleRead::Outcome::Lost);
+    EXPECT_FALSE(link.Open());
 }
 
 TEST_F(FlightGearReadTest, AStopGivesUpTheReadInProgress) {
     fake.SetPositionAnswer(
         {200, FakeFlightGear::PositionNode(kSample), {}, [this] { flags.stopRequested = true; }});
-    EXPECT_FALSE(link.ReadSample());
+    EXPECT_EQ(link.ReadSample().outcome, SampleRead::Outcome::Lost);
 }

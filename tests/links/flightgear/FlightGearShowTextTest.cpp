@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "core/AnnouncerSettings.h"
-#include "links/flightgear/ProcessFlightGearLink.h"
 #include "tests/links/flightgear/FlightGearLinkFixture.h"
 
 using Json = nlohmann::json;
@@ -43,7 +41,7 @@ using FlightGearShowTextTest = FlightGearLinkFixture;
 TEST_F(FlightGearShowTextTest, SendsTheLineAsTheLabelOfShowMessageAndPercentSignsDoubled) {
     const std::string text =
         "Largest City : [2 o'clock, 12 NM] \"San\" Francisco\\ (CA}) - 100% ;\n]} done";
-    EXPECT_TRUE(link.ShowText(text.c_str(), 25));
+    EXPECT_TRUE(link.ShowText(AnnouncementOf(text, 25)));
     const ShownMessage message = LastMessage(fake);
     EXPECT_EQ(message.label,
               "Largest City : [2 o'clock, 12 NM] \"San\" Francisco\\ (CA}) - 100%% ;\n]} done");
@@ -51,31 +49,30 @@ TEST_F(FlightGearShowTextTest, SendsTheLineAsTheLabelOfShowMessageAndPercentSign
 }
 
 TEST_F(FlightGearShowTextTest, BytesThatAreNotUtf8AreReplacedNotDropped) {
-    EXPECT_TRUE(link.ShowText("Mont Saint-Michel (Normandie, \xE9t\xE9)", 10));
+    EXPECT_TRUE(link.ShowText(AnnouncementOf("Mont Saint-Michel (Normandie, \xE9t\xE9)", 10)));
     EXPECT_EQ(LastMessage(fake).label, "Mont Saint-Michel (Normandie, \uFFFDt\uFFFD)");
+}
+
+TEST_F(FlightGearShowTextTest, TheDisplayTimeGoesUnchanged) {
+    for (const std::int32_t displaySec : {0, 10, 36000}) {
+        FakeFlightGear simulator;
+        FlightGearLink caseLink(simulator.Endpoint(), flags);
+        EXPECT_TRUE(caseLink.ShowText(AnnouncementOf("Nearest City", displaySec)));
+        EXPECT_EQ(LastMessage(simulator).delay, displaySec);
+    }
 }
 
 TEST_F(FlightGearShowTextTest, ReportsALineTheSimulatorDidNotTake) {
     fake.SetCommandAnswer({501, "command 'show-message' failed."});
-    EXPECT_FALSE(link.ShowText("x", 10));
-    link.SetEndpoint({"127.0.0.1", ClosedPort()});
-    EXPECT_FALSE(link.ShowText("x", 10));
-    EXPECT_FALSE(link.ShowText(nullptr, 10));
-}
-
-TEST_F(FlightGearShowTextTest, TheProcessDisplayOfLinkModeTwoReachesTheConfiguredSimulator) {
-    SetFlightGearEndpoint(fake.Endpoint());
-    TextDisplays displays;
-    RegisterFlightGearDisplay(displays);
-    displays.Show(LinkFlightGear, "Nearest Mountain", 7);
-    EXPECT_EQ(LastMessage(fake).label, "Nearest Mountain");
-    EXPECT_EQ(ProcessFlightGearLink().Endpoint(), fake.Endpoint());
+    EXPECT_FALSE(link.ShowText(AnnouncementOf("x", 10)));
+    fake.Stop();
+    EXPECT_FALSE(link.ShowText(AnnouncementOf("x", 10)));
 }
 
 TEST_F(FlightGearShowTextTest, NothingIsSentOnceAStopIsRaised) {
     flags.stopRequested = true;
-    EXPECT_FALSE(link.ShowText("Nearest City", 10));
-    EXPECT_FALSE(link.ReadSample());
+    EXPECT_FALSE(link.ShowText(AnnouncementOf("Nearest City", 10)));
+    EXPECT_EQ(link.ReadSample().outcome, SampleRead::Outcome::Lost);
     EXPECT_EQ(fake.Requests(), 0u);
     EXPECT_TRUE(fake.Commands().empty());
 }

@@ -8,6 +8,7 @@
 
 #include "core/AnnouncerSettings.h"
 #include "links/common/LinkWorker.h"
+#include "tests/links/common/TestAnnouncement.h"
 #include "tests/links/fsuipc/FakeIpcPlatform.h"
 #include "tests/support/RecordingSleeper.h"
 
@@ -26,13 +27,6 @@ std::vector<std::uint32_t> ReadOffsets(const std::vector<std::uint8_t>& block) {
         offsets.push_back(LoadLe32(block.data() + at + kOffsetField));
     }
     return offsets;
-}
-
-Announcement Line(const std::string& text, std::int32_t displaySec) {
-    Announcement announcement;
-    announcement.text = text;
-    announcement.displaySec = displaySec;
-    return announcement;
 }
 
 // A link on a client of a fake module, opened by the test or driven by a worker. The worker's
@@ -63,7 +57,7 @@ struct FsuipcLinkTest : testing::Test {
         settings,
         [this](const FlightSample& sample) {
             samples.push_back(sample);
-            return Line("Hello", settings.displaySec);
+            return AnnouncementOf("Hello", settings.displaySec);
         },
         [this](const Announcement&, bool shown) { taken.push_back(shown); }};
 
@@ -129,11 +123,11 @@ TEST_F(FsuipcLinkTest, ReadsTheSixPositionWordsInOneExchange) {
 
 TEST_F(FsuipcLinkTest, AnExchangeThatFailsIsALostConnectionAndAnUntakenLine) {
     EXPECT_EQ(link.ReadSample().outcome, SampleRead::Outcome::Lost) << "never opened";
-    EXPECT_FALSE(link.ShowText(Line("Hello", 10)));
+    EXPECT_FALSE(link.ShowText(AnnouncementOf("Hello", 10)));
     ASSERT_TRUE(link.Open());
     platform.answer = 0;
     EXPECT_EQ(link.ReadSample().outcome, SampleRead::Outcome::Lost);
-    EXPECT_FALSE(link.ShowText(Line("Hello", 10)));
+    EXPECT_FALSE(link.ShowText(AnnouncementOf("Hello", 10)));
 }
 
 TEST_F(FsuipcLinkTest, AStopGivesWayInsideAnUnansweredExchange) {
@@ -181,7 +175,7 @@ TEST_F(FsuipcLinkTest, TheDisplayTimeIsHeldToWhatTheModulesWordCanSay) {
     };
     for (const Case c : cases) {
         SCOPED_TRACE(c.displaySec);
-        EXPECT_TRUE(link.ShowText(Line("Hi", c.displaySec)));
+        EXPECT_TRUE(link.ShowText(AnnouncementOf("Hi", c.displaySec)));
         EXPECT_EQ(ModuleDisplayTime(), c.written);
     }
     char text[3];

@@ -8,6 +8,7 @@
 
 #include "links/common/LinkWorker.h"
 #include "links/simconnect/SimConnectRecord.h"
+#include "tests/links/common/TestAnnouncement.h"
 #include "tests/links/simconnect/FakeSimConnect.h"
 #include "tests/support/RecordingSleeper.h"
 
@@ -51,13 +52,6 @@ Strings EmptyPasses(std::size_t count) {
         passes = passes + Strings{kDispatch, kPause};
     }
     return passes;
-}
-
-Announcement Line(const std::string& text, std::int32_t displaySec) {
-    Announcement announcement;
-    announcement.text = text;
-    announcement.displaySec = displaySec;
-    return announcement;
 }
 
 void ExpectSample(const SampleRead& read, const FlightSample& expected) {
@@ -106,7 +100,7 @@ class SimConnectLinkTest : public ::testing::Test {
     LinkEnvironment environment{flags, status, sleeper, settings,
                                 [this](const FlightSample& sample) {
                                     processed.push_back(sample);
-                                    return Line("Nearest City", 36000);
+                                    return AnnouncementOf("Nearest City", 36000);
                                 }};
     SimConnectLink link{fake, environment};
 };
@@ -200,6 +194,15 @@ TEST_F(SimConnectLinkTest, KeepingUpBetweenTicksDispatchesAndSeesTheQuitNotice) 
     EXPECT_FALSE(flags.stopRequested);
 }
 
+TEST_F(SimConnectLinkTest, TheLastAnswerBeforeTheQuitNoticeIsStillASample) {
+    ASSERT_TRUE(link.Open());
+    fake.QueueRecord(Record::MakeSampleData(0, 1, 0, kSample));
+    fake.QueueRecord(Record::Make(Record::kQuit));
+    ExpectSample(link.ReadSample(), kSample);
+    EXPECT_FALSE(link.KeepUp());
+    EXPECT_EQ(link.ReadSample().outcome, Outcome::Lost);
+}
+
 TEST_F(SimConnectLinkTest, AStopEndsAReadWithinOnePauseWithoutLosingTheLink) {
     ASSERT_TRUE(link.Open());
     onPause = [this](std::size_t pause) { flags.stopRequested = pause == 3; };
@@ -222,7 +225,7 @@ TEST_F(SimConnectLinkTest, ShowsTheLineForItsDisplayTimeUnchangedWithItsSize) {
     };
     ASSERT_TRUE(link.Open());
     for (const Case& c : cases) {
-        EXPECT_TRUE(link.ShowText(Line(c.text, c.displaySec)));
+        EXPECT_TRUE(link.ShowText(AnnouncementOf(c.text, c.displaySec)));
     }
     const auto texts = fake.Texts();
     ASSERT_EQ(texts.size(), std::size(cases));
@@ -238,13 +241,13 @@ TEST_F(SimConnectLinkTest, ShowsTheLineForItsDisplayTimeUnchangedWithItsSize) {
 }
 
 TEST_F(SimConnectLinkTest, ShowTextWithoutAnOpenConnectionDoesNothing) {
-    EXPECT_FALSE(link.ShowText(Line("before any connection", 10)));
+    EXPECT_FALSE(link.ShowText(AnnouncementOf("before any connection", 10)));
     fake.ScriptOpenResults({-1});
     EXPECT_FALSE(link.Open());
-    EXPECT_FALSE(link.ShowText(Line("after a failed open", 10)));
+    EXPECT_FALSE(link.ShowText(AnnouncementOf("after a failed open", 10)));
     ASSERT_TRUE(link.Open());
     link.Close();
-    EXPECT_FALSE(link.ShowText(Line("after the close", 10)));
+    EXPECT_FALSE(link.ShowText(AnnouncementOf("after the close", 10)));
     EXPECT_TRUE(fake.Calls("SimConnect_Text").empty());
 }
 
