@@ -34,7 +34,7 @@ class CFSUIPC {
     bool IsOpen() const { return view_ != nullptr; }
     // A stopping worker sets this so that the send attempts of an exchange give way; empty (the
     // default) never stops.
-    void SetStopCheck(StopCheck stop) { stop_ = std::move(stop); }
+    void SetStopCheck(IpcStopCheck stop) { stop_ = std::move(stop); }
 
     std::uint32_t versionWord1() const { return versionWord1_; }
     std::uint32_t versionWord2() const { return versionWord2_; }
@@ -51,7 +51,7 @@ class CFSUIPC {
 
     IpcPlatform& platform_;
     Sleeper& sleeper_;
-    StopCheck stop_;
+    IpcStopCheck stop_;
 
     IpcResult resultCode_ = Ok;
     IpcWindow serverWindow_ = 0;

@@ -9,7 +9,7 @@ using IpcWindow = std::uintptr_t;
 using IpcMapping = std::uintptr_t;
 
 // Asked repeatedly while a send waits for its answer; true makes the send give up at once.
-using StopCheck = std::function<bool()>;
+using IpcStopCheck = std::function<bool()>;
 
 struct MappingResult {
     IpcMapping handle = 0;
@@ -48,7 +48,7 @@ class IpcPlatform {
     // most 2000 ms for the answer. Implementations that can wait interruptibly give up as soon
     // as stop() returns true; the others finish the attempt in flight.
     virtual SendResult Send(IpcWindow window, std::uint32_t message, std::uint16_t atom,
-                            const StopCheck& stop) = 0;
+                            const IpcStopCheck& stop) = 0;
 };
 
 // The platform this program was built for.

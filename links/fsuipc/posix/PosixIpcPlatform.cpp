@@ -51,7 +51,7 @@ SendResult Failed(int error) {
 
 // Waits for the 4-byte answer; a time-out or a stop is "no answer" (no error code), a peer that
 // hangs up first is a failed send.
-SendResult AwaitAnswer(int fd, const StopCheck& stop) {
+SendResult AwaitAnswer(int fd, const IpcStopCheck& stop) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(kSendTimeoutMs);
     std::uint8_t answer[kAnswerBytes];
     std::size_t received = 0;
@@ -187,7 +187,7 @@ class PosixIpcPlatform final : public IpcPlatform {
     }
 
     SendResult Send(IpcWindow window, std::uint32_t message, std::uint16_t atom,
-                    const StopCheck& stop) override {
+                    const IpcStopCheck& stop) override {
         Request request;
         request.message = message;
         request.firstParameter = atom;

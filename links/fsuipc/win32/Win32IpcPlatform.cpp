@@ -55,7 +55,7 @@ class Win32IpcPlatform final : public IpcPlatform {
     }
 
     SendResult Send(IpcWindow window, std::uint32_t message, std::uint16_t atom,
-                    const StopCheck&) override {
+                    const IpcStopCheck&) override {
         DWORD_PTR answer = 0;
         SendResult result;
         result.delivered = SendMessageTimeoutW(reinterpret_cast<HWND>(window), message, atom, 0,
