@@ -35,7 +35,8 @@ struct ControlTemplate {
 
 // The settings keep the template's size on the left; the radar takes the rest of the window.
 constexpr int kSettingsWidth = 210;
-constexpr int kSettingsHeight = 246;
+// The template and the output panel below it.
+constexpr int kSettingsHeight = 402;
 constexpr int kMargin = 7;
 constexpr int kSmallestRadar = 80;
 
@@ -208,7 +209,6 @@ void CLumeridanDlg::CreateOutputs(LinkFlags& flags) {
     const DialogUnits units(font());
     panel_ = new OutputPanel(this);
     panel_->setGeometry(units.Rect(7, 246, 196, 150));
-    resize(units.X(210), units.Y(402));
     outputs_.Add(OutputTable::Row::Window, *panel_, true);
     outputs_.Add(OutputTable::Row::Speech, speech_, false);
     outputs_.Add(OutputTable::Row::Overlay, overlay_, false);

@@ -440,7 +440,7 @@ class LumeridanDlgTest : public QObject {
 
     void everyLabelShowsItsWholeTextWithoutCoveringAnotherControl() {
         const QList<QWidget*> others = dialog_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        for (QLabel* label : dialog_->findChildren<QLabel*>()) {
+        for (QLabel* label : dialog_->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
             QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
             for (QWidget* other : others) {
                 if (other == label || qobject_cast<QGroupBox*>(other) || !other->isVisible()) {

@@ -167,7 +167,7 @@ TEST_F(ProcessSampleTest, OverFijiTheCityAcrossTheDateLineIsAnnounced) {
     DialogSettings values = Dialog(100, false, 2);
     values.suppressBelowFt = 0;
     core().GetActiveSettings().Apply(values);
-    core().ProcessSample(FlightSample{-16.5, -179.9, 20000.0, 270.0});
+    harness.Process(FlightSample{-16.5, -179.9, 20000.0, 270.0});
     ASSERT_EQ(harness.shown.size(), 1u);
     EXPECT_NE(harness.shown[0].text.find("42 NM] Labasa"), std::string::npos)
         << harness.shown[0].text;

@@ -62,7 +62,7 @@ TEST(ReplaySimConnect, OpenFailsWithAReasonUntilAUsableTrackIsConfigured) {
     };
     const std::string folder = directory.Path().string();
     const Case cases[] = {
-        {"no track", "", "no replay track configured"},
+        {"no track", "", "no track to replay"},
         {"missing file", (directory.Path() / "missing.csv").string(),
          "missing.csv: cannot open the track file"},
         {"malformed line", directory.WriteFile("short.csv", "51.4,-0.4,133,140\n51.5,-0.4,200\n"),
