@@ -129,19 +129,20 @@ OptionTable MakeTable(CliOptions& options) {
                 });
     for (const LinkRow* row : LinkTable()) {
         if (row->endpointOption != nullptr) {
-            table.Value(
-                row->endpointOption, row->endpointValue,
-                std::string(row->endpointHelp) + " (default: $" + row->endpointVariable + ")",
-                [&options, mode = row->mode](const std::string& value) {
-                    options.endpoints[mode] = value;
-                    return std::optional<std::string>();
-                });
+            table.Value(row->endpointOption, row->endpointValue,
+                        std::string(row->endpointHelp) + "; without it, $" + row->endpointVariable,
+                        [&options, mode = row->mode](const std::string& value) {
+                            options.endpoints[mode] = value;
+                            return std::optional<std::string>();
+                        });
         }
     }
     AddOutputOptions(table, options);
     table.Flag("exit-on-quit",
                "end once the simulator has gone, instead of waiting for it to come back",
                [&options] { options.exitOnQuit = true; });
+    table.Flag("verbose", "also tell what the link drops of the simulator's input",
+               [&options] { options.verbose = true; });
     table.Flag("help", "show this help", [&options] { options.help = true; });
     table.Flag("version", "show the version", [&options] { options.version = true; });
     return table;

@@ -19,6 +19,7 @@ struct CliOptions {
     std::string dataDirectory;                  // empty: the current directory
     std::map<LinkMode, std::string> endpoints;  // by link, as its endpoint option gave it
     bool exitOnQuit = false;
+    bool verbose = false;
     bool simulatorText = true;
     bool speak = false;
     std::string speechWav;  // non-empty: speech goes to this WAV file, not the speakers

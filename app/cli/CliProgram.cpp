@@ -70,6 +70,9 @@ int Serve(const CliOptions& options, ConsoleOutput& output, LumeridanProcess& pr
         outputs.Add(OutputTable::Row::Speech, *speech, true);
     }
     process.SetAnnouncementObserver(outputs.Observer());
+    if (options.verbose) {
+        process.SetDiagnostics([&output](const std::string& text) { output.Notice(text); });
+    }
     TerminalPrompt terminal(output, StandardInputIsTerminal(),
                             [] { return ReadStandardInputLine(&StopSignals::Raised); });
     ConsoleSession session(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "core/AnnouncerSettings.h"
 #include "links/common/Link.h"
 #include "links/common/LinkEnvironment.h"
+#include "links/common/NetworkEndpoint.h"
 
 // A link made for one worker run, or why it cannot be made.
 struct LinkMaking {
@@ -37,3 +39,17 @@ std::span<const LinkRow* const> LinkTable();
 const LinkRow* FindLinkRow(LinkMode mode);
 // The row called name on the command line, or null.
 const LinkRow* FindLinkRow(const std::string& name);
+
+// For a link reached over the network: endpoint read as HOST:PORT (empty: fallback) and the link
+// made there, or why the text cannot be read.
+template <typename Make>
+LinkMaking MakeAtEndpoint(const std::string& endpoint, const NetworkEndpoint& fallback, Make make) {
+    if (endpoint.empty()) {
+        return {make(fallback), {}};
+    }
+    const std::optional<NetworkEndpoint> parsed = ParseNetworkEndpoint(endpoint);
+    if (!parsed) {
+        return {nullptr, "cannot read \"" + endpoint + "\" as HOST:PORT (port 1 to 65535)"};
+    }
+    return {make(*parsed), {}};
+}

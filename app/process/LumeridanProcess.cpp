@@ -79,6 +79,10 @@ void LumeridanProcess::SetAnnouncementObserver(AnnouncementObserver observer) {
     environment_.announced = std::move(observer);
 }
 
+void LumeridanProcess::SetDiagnostics(std::function<void(const std::string& text)> diagnostics) {
+    environment_.diagnostics = std::move(diagnostics);
+}
+
 SessionServices LumeridanProcess::Services() {
     SessionServices services{flags_, GetActiveSettings(), RealSleeper(), {}};
     for (const LinkRow* row : LinkTable()) {

@@ -8,8 +8,8 @@
 #include "app/controller/StopAwareSleeper.h"
 #include "app/process/LinkTable.h"
 #include "core/DataFilePrompt.h"
-#include "core/StopCheck.h"
 #include "core/RadarSnapshot.h"
+#include "core/StopCheck.h"
 #include "links/common/LinkEnvironment.h"
 #include "links/common/LinkFlags.h"
 #include "links/common/StatusChannel.h"
@@ -50,6 +50,8 @@ class LumeridanProcess {
     void UsePrompt(DataFilePrompt& prompt);
     // Told of every line a worker's sample produced, on the worker's thread.
     void SetAnnouncementObserver(AnnouncementObserver observer);
+    // Told, on the worker's thread, what the links see that the pilot need not.
+    void SetDiagnostics(std::function<void(const std::string& text)> diagnostics);
 
     LinkFlags& Flags() { return flags_; }
     // What the core saw after each processed sample, for a radar on the dialog thread.

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "core/Announcer.h"
 #include "core/AnnouncerSettings.h"
@@ -26,4 +27,7 @@ struct LinkEnvironment {
     const AnnouncerSettings& settings;
     std::function<std::optional<Announcement>(const FlightSample&)> processSample;
     AnnouncementObserver announced = {};
+    // Told what a link saw that the pilot need not hear of (what it dropped of the simulator's
+    // input, say); console mode prints it with --verbose.
+    std::function<void(const std::string& text)> diagnostics = {};
 };

@@ -85,6 +85,9 @@ void XPlaneLink::Close() {
     }
     SendSubscriptions(0);
     socket_->Close();
+    if (environment_.diagnostics) {
+        environment_.diagnostics(DescribeXPlaneInputCounts(InputCounts()));
+    }
     simulatorAddress_.reset();
     values_ = {};
     lastTaken_.reset();

@@ -4,15 +4,10 @@
 namespace {
 
 LinkMaking MakeFlightGearLink(const std::string& endpoint, LinkEnvironment& environment) {
-    if (endpoint.empty()) {
-        return {std::make_unique<FlightGearLink>(kFlightGearDefaultEndpoint, environment.flags),
-                {}};
-    }
-    const std::optional<NetworkEndpoint> parsed = ParseNetworkEndpoint(endpoint);
-    if (!parsed) {
-        return {nullptr, "cannot read \"" + endpoint + "\" as HOST:PORT (port 1 to 65535)"};
-    }
-    return {std::make_unique<FlightGearLink>(*parsed, environment.flags), {}};
+    return MakeAtEndpoint(endpoint, kFlightGearDefaultEndpoint,
+                          [&environment](const NetworkEndpoint& server) {
+                              return std::make_unique<FlightGearLink>(server, environment.flags);
+                          });
 }
 
 }  // namespace

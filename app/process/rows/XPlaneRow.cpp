@@ -1,0 +1,22 @@
+#include "app/process/LinkTable.h"
+#include "links/xplane/XPlaneLink.h"
+
+namespace {
+
+LinkMaking MakeXPlaneLinkAt(const std::string& endpoint, LinkEnvironment& environment) {
+    return MakeAtEndpoint(endpoint, kXPlaneDefaultEndpoint,
+                          [&environment](const NetworkEndpoint& simulator) {
+                              return MakeXPlaneLink(simulator, environment);
+                          });
+}
+
+}  // namespace
+
+extern const LinkRow kXPlaneRow{LinkMode::XPlane,
+                                IDC_LINK_XPLANE,
+                                "xplane",
+                                "xplane",
+                                "HOST:PORT",
+                                kXPlaneEndpointVariable,
+                                "where X-Plane takes UDP data requests (default 127.0.0.1:49000)",
+                                &MakeXPlaneLinkAt};
