@@ -4,9 +4,9 @@
 #   tests/e2e/flightgear.sh [BUILD_DIR]
 #
 # Starts FlightGear under Xvfb with its property server, flies the aircraft along a track over the
-# San Francisco Bay by setting its position, runs lumeridan-flightgear and checks that the lines it
-# announced are the ones the simulator shows. BUILD_DIR (default build/e2e) is configured and
-# lumeridan-flightgear built there when needed.
+# San Francisco Bay by setting its position, runs lumeridan-cli --link flightgear and checks that
+# the lines it announced are the ones the simulator shows. BUILD_DIR (default build/e2e) is
+# configured and lumeridan-cli built there when needed.
 #
 # Environment: LUMERIDAN_E2E_SCREENSHOT, where to save a screenshot of a shown line (default:
 # none); and those of fgsim.sh (FGFS, LUMERIDAN_E2E_CACHE, LUMERIDAN_E2E_WAIT).
@@ -21,14 +21,13 @@ fail() {
     exit 1
 }
 
-if [ ! -x "$BUILD/tools/flightgear/lumeridan-flightgear" ]; then
-    say "building lumeridan-flightgear in $BUILD"
+if [ ! -x "$BUILD/app/cli/lumeridan-cli" ]; then
+    say "building lumeridan-cli in $BUILD"
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMERIDAN_TESTS=OFF \
         -DLUMERIDAN_QT=OFF >/dev/null
-    ninja -C "$BUILD" lumeridan-flightgear >/dev/null
+    ninja -C "$BUILD" lumeridan-cli >/dev/null
 fi
-TOOL=$ROOT/$BUILD/tools/flightgear/lumeridan-flightgear
-[ -x "$TOOL" ] || TOOL=$BUILD/tools/flightgear/lumeridan-flightgear
+TOOL=$(cd "$BUILD" && pwd)/app/cli/lumeridan-cli
 
 # shellcheck source=tests/e2e/fgsim.sh
 . "$ROOT/tests/e2e/fgsim.sh"
@@ -37,20 +36,23 @@ on_exit() { [ -z "$TOOL_PID" ] || kill "$TOOL_PID" 2>/dev/null || true; }
 start_flightgear
 place 37.62 -122.40 0
 
-# lines_shown: how many lines the tool has announced so far.
+# lines_shown: how many lines the program has announced so far.
 lines_shown() { wc -l <"$WORK/shown.txt"; }
 wait_for_lines() {
     local count=$1 deadline=$(($(date +%s) + 120))
     while [ "$(lines_shown)" -lt "$count" ]; do
         kill -0 "$TOOL_PID" 2>/dev/null || break
-        [ "$(date +%s)" -lt "$deadline" ] || fail "no line $count from the tool within 120 s"
+        [ "$(date +%s)" -lt "$deadline" ] || fail "no line $count from lumeridan-cli within 120 s"
         sleep 0.5
     done
 }
 
-say "running lumeridan-flightgear"
-"$TOOL" --flightgear "127.0.0.1:$PORT" --data-dir "$ROOT/data" --period 15 --ticks 3 --kinds 1 \
-    --range 40 --front-only --display 12 >"$WORK/shown.txt" 2>"$WORK/tool.log" &
+# Console mode runs until it is stopped: the first line comes one period after its start, and
+# SIGTERM after the third ends it cleanly (exit status 0).
+say "running lumeridan-cli --link flightgear"
+"$TOOL" --link flightgear --flightgear "127.0.0.1:$PORT" --data-dir "$ROOT/data" --period 15 \
+    --kinds largest-city --range 40 --front-only --display 12 >"$WORK/shown.txt" \
+    2>"$WORK/tool.log" &
 TOOL_PID=$!
 
 wait_for_lines 1
@@ -60,13 +62,16 @@ for step in 1 2 3 4; do
     place "$(awk -v s=$step 'BEGIN { printf "%.4f", 37.62 - 0.005 * s }')" \
         "$(awk -v s=$step 'BEGIN { printf "%.4f", -122.40 + 0.05 * s }')" $((step * 34))
 done
-wait "$TOOL_PID" || fail "lumeridan-flightgear failed: $(cat "$WORK/tool.log")"
+wait_for_lines 3
+kill -0 "$TOOL_PID" 2>/dev/null || fail "lumeridan-cli ended early: $(cat "$WORK/tool.log")"
+kill -TERM "$TOOL_PID"
+wait "$TOOL_PID" || fail "lumeridan-cli failed: $(cat "$WORK/tool.log")"
 TOOL_PID=""
 
 SHOWN=$(shown_by_flightgear)
 [ -z "${LUMERIDAN_E2E_SCREENSHOT:-}" ] || screenshot "$LUMERIDAN_E2E_SCREENSHOT"
 
-say "status: $(grep '^status:' "$WORK/tool.log" | tr '\n' ' ')"
+say "status: $(tr '\n' ' ' <"$WORK/tool.log")"
 say "lines announced:"
 sed 's/^/    /' "$WORK/shown.txt"
 say "shown by FlightGear: $SHOWN"
@@ -77,5 +82,5 @@ head -n 1 "$WORK/shown.txt" | grep -q "^Largest City : \[12 o'clock, [0-9]* NM\]
 tail -n 1 "$WORK/shown.txt" | grep -q "^Largest City : \[[0-9]* o'clock, [0-9]* NM\] San Jose" ||
     fail "the last line should name San Jose ahead"
 [ "$SHOWN" = "$(tail -n 1 "$WORK/shown.txt")" ] || fail "FlightGear shows another text"
-grep -q "not shown" "$WORK/tool.log" && fail "a line was not taken: $(cat "$WORK/tool.log")"
+grep -q "^Lost connection" "$WORK/tool.log" && fail "the link lost FlightGear: $(cat "$WORK/tool.log")"
 say "passed in $(($(date +%s) - START)) s"
