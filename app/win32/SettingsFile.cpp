@@ -33,10 +33,6 @@ SettingsMap SplitSection(const std::vector<wchar_t>& section, DWORD length) {
     return saved;
 }
 
-}  // namespace
-
-namespace {
-
 std::wstring AppDataFolder() {
     wchar_t appData[MAX_PATH] = {};
     if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, appData))) {
