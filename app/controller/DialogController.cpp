@@ -22,6 +22,15 @@ DialogController::~DialogController() {
     OnDestroy();
 }
 
+void DialogController::SetStartSettings(const DialogSettings& start) {
+    start_ = start;
+    form_.Take(start);
+}
+
+void DialogController::SetAcceptedListener(std::function<void(const DialogSettings&)> listener) {
+    accepted_ = std::move(listener);
+}
+
 void DialogController::OnInitDialog() {
     LoadFields();
     status_.SetNotifier([this](const LinkStatus& status) {
@@ -33,10 +42,10 @@ void DialogController::OnInitDialog() {
     for (const LinkChoice& choice : session_.Links()) {
         view_.ShowControl(choice.button, true);
     }
-    view_.SetChecked(DefaultChoice().button, true);
-    view_.SetChecked(IDC_FRONT_ONLY, true);
+    view_.SetChecked(ChoiceFor(start_.linkMode).button, true);
+    view_.SetChecked(start_.frontOnly != 0 ? IDC_FRONT_ONLY : IDC_FRONT_AND_BACK, true);
     for (const KindBox& box : kKindBoxes) {
-        view_.SetChecked(box.id, true);
+        view_.SetChecked(box.id, (start_.kindMask & box.bit) != 0);
     }
 }
 
@@ -66,6 +75,15 @@ LinkMode DialogController::ChosenLink() const {
     return DefaultChoice().mode;
 }
 
+const LinkChoice& DialogController::ChoiceFor(LinkMode mode) const {
+    for (const LinkChoice& choice : session_.Links()) {
+        if (choice.mode == mode) {
+            return choice;
+        }
+    }
+    return DefaultChoice();
+}
+
 const LinkChoice& DialogController::DefaultChoice() const {
     for (const LinkChoice& choice : session_.Links()) {
         if (choice.mode == DialogSettings{}.linkMode) {
@@ -81,7 +99,12 @@ void DialogController::OnSetClicked() {
     }
     const std::uint32_t kindMask =
         KindMaskOf([this](ControlId box) { return view_.IsChecked(box); });
-    session_.Apply(form_.Settings(ChosenLink(), view_.IsChecked(IDC_FRONT_ONLY), kindMask));
+    const DialogSettings applied =
+        form_.Settings(ChosenLink(), view_.IsChecked(IDC_FRONT_ONLY), kindMask);
+    session_.Apply(applied);
+    if (accepted_) {
+        accepted_(applied);
+    }
 }
 
 void DialogController::OnStatusChanged(const std::string& text) {

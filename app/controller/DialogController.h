@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/controller/DialogThreadPrompt.h"
@@ -22,9 +23,16 @@ class DialogController {
     DialogController(const DialogController&) = delete;
     DialogController& operator=(const DialogController&) = delete;
 
-    // The window exists: loads the boxes from the fields, hides the links the program lacks,
-    // ticks the first link offered, "Front Only" and the six kinds, and starts receiving status
-    // notices. The view then focuses IDC_SCAN_RANGE.
+    // The values the dialog opens with instead of the defaults (the settings kept from an
+    // earlier run); call before OnInitDialog. Their numbers must lie within the boxes' bounds.
+    void SetStartSettings(const DialogSettings& start);
+    // Hears the settings of each accepted "&Set!", after they were applied.
+    void SetAcceptedListener(std::function<void(const DialogSettings&)> listener);
+
+    // The window exists: loads the boxes from the start settings, hides the links the program
+    // lacks, ticks the start link (or the first link offered when the program lacks it), the
+    // search direction and the kinds, and starts receiving status notices. The view then
+    // focuses IDC_SCAN_RANGE.
     void OnInitDialog();
     // "&Set!": validates, applies the settings, hands over to a new worker, starts (or restarts)
     // the timer.
@@ -60,6 +68,8 @@ class DialogController {
 
   private:
     LinkMode ChosenLink() const;
+    // The choice for mode, or the default one where the program lacks it.
+    const LinkChoice& ChoiceFor(LinkMode mode) const;
     // FSUIPC where the program has it, as the dialog has always started.
     const LinkChoice& DefaultChoice() const;
 
@@ -67,6 +77,8 @@ class DialogController {
     StatusChannel& status_;
     DialogThreadPrompt prompt_;
     SettingsForm form_;
+    DialogSettings start_;
+    std::function<void(const DialogSettings&)> accepted_;
     LinkSession session_;
     bool destroyed_ = false;
 };

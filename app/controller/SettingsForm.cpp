@@ -25,7 +25,8 @@ constexpr std::array<NumberBox, 4> kNumberBoxes{{
 
 std::optional<FieldRefusal> SettingsForm::Save(const BoxText& boxText) {
     for (const NumberBox& box : kNumberBoxes) {
-        const IntegerFieldCheck check = CheckIntegerField(boxText(box.id), box.minimum, box.maximum);
+        const IntegerFieldCheck check =
+            CheckIntegerField(boxText(box.id), box.minimum, box.maximum);
         if (!check.accepted) {
             return FieldRefusal{box.id, check.message};
         }
@@ -34,14 +35,29 @@ std::optional<FieldRefusal> SettingsForm::Save(const BoxText& boxText) {
     return std::nullopt;
 }
 
+void SettingsForm::Take(const DialogSettings& values) {
+    m_scanRangeNm = values.scanRangeNm;
+    m_suppressBelowFt = values.suppressBelowFt;
+    m_periodSec = values.periodSec;
+    m_displaySec = values.displaySec;
+}
+
+FieldBounds SettingsForm::Bounds(ControlId box) {
+    for (const NumberBox& numberBox : kNumberBoxes) {
+        if (numberBox.id == box) {
+            return {numberBox.minimum, numberBox.maximum};
+        }
+    }
+    return {0, 0};
+}
+
 void SettingsForm::Load(const SetBoxText& setBoxText) const {
     for (const NumberBox& box : kNumberBoxes) {
         setBoxText(box.id, std::to_string(this->*box.field));
     }
 }
 
-DialogSettings SettingsForm::Settings(LinkMode link, bool frontOnly,
-                                      std::uint32_t kindMask) const {
+DialogSettings SettingsForm::Settings(LinkMode link, bool frontOnly, std::uint32_t kindMask) const {
     DialogSettings values;
     values.linkMode = link;
     values.scanRangeNm = m_scanRangeNm;
@@ -61,4 +77,8 @@ std::uint32_t KindMaskOf(const std::function<bool(ControlId box)>& isChecked) {
         }
     }
     return mask;
+}
+
+std::uint32_t AllKindsMask() {
+    return KindMaskOf([](ControlId) { return true; });
 }

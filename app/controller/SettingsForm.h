@@ -14,6 +14,12 @@ struct FieldRefusal {
     std::string message;
 };
 
+// The inclusive bounds a number box accepts.
+struct FieldBounds {
+    std::int32_t minimum;
+    std::int32_t maximum;
+};
+
 // The settings as the dialog's boxes hold them: the four number fields with their bounds, checked
 // from box texts in dialog order, and the settings block's values made from them and the choices.
 // Front-ends hand it box texts however they have them: from edit controls or from options.
@@ -30,6 +36,11 @@ class SettingsForm {
 
     // The settings block's values from the fields and the choices.
     DialogSettings Settings(LinkMode link, bool frontOnly, std::uint32_t kindMask) const;
+    // Takes the number fields from values; the caller keeps them within the boxes' bounds.
+    void Take(const DialogSettings& values);
+
+    // The bounds of one of the four number boxes (IDC_SCAN_RANGE .. IDC_DISPLAY_TIME).
+    static FieldBounds Bounds(ControlId box);
 
     std::int32_t m_scanRangeNm = 100;
     std::int32_t m_suppressBelowFt = 10000;
@@ -39,3 +50,5 @@ class SettingsForm {
 
 // The kind mask from the six kind boxes' check states.
 std::uint32_t KindMaskOf(const std::function<bool(ControlId box)>& isChecked);
+// The mask with every kind box ticked.
+std::uint32_t AllKindsMask();

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QSettings>
 #include <clocale>
 #include <cstdio>
 #include <utility>
@@ -56,6 +57,10 @@ int CLumeridanApp::InitInstance() {
                        "directory)."),
         QStringLiteral("dir"));
     parser.addOption(dataDirOption);
+    const QCommandLineOption resetOption(
+        QStringLiteral("reset-settings"),
+        QStringLiteral("Forget the settings kept from earlier runs and start with the defaults."));
+    parser.addOption(resetOption);
     // Each link that finds its simulator somewhere brings its own option.
     std::vector<std::pair<const LinkRow*, QCommandLineOption>> endpointOptions;
     for (const LinkRow* row : LinkTable()) {
@@ -84,7 +89,12 @@ int CLumeridanApp::InitInstance() {
             return Refuse(QString::fromStdString(*problem));
         }
     }
-    CLumeridanDlg dialog(process.Services(), process.Status());
+    QSettings kept(QStringLiteral("Lumeridan"), QStringLiteral("Lumeridan"));
+    if (parser.isSet(resetOption)) {
+        kept.clear();
+        kept.sync();
+    }
+    CLumeridanDlg dialog(process.Services(), process.Status(), MakeSpeakers(), &kept);
     process.UsePrompt(dialog.Controller().Prompt());
     dialog.ShowRadarOf(process.Radar());
     process.SetAnnouncementObserver(dialog.Outputs().Observer());

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,14 +117,16 @@ QWidget* MakeControl(const ControlTemplate& entry, QWidget* parent) {
 }  // namespace
 
 CLumeridanDlg::CLumeridanDlg(SessionServices services, StatusChannel& status,
-                             std::unique_ptr<SpeechService> voice, QWidget* parent)
+                             std::unique_ptr<SpeechService> voice, QSettings* kept, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       controller_(*this, services, status),
       voice_(std::move(voice)),
-      speech_(*voice_, [this](const std::string& note) {
-          PostToDialogThread([this, note] { SetControlText(IDC_STATUS, note); });
-      }) {
+      speech_(*voice_,
+              [this](const std::string& note) {
+                  PostToDialogThread([this, note] { SetControlText(IDC_STATUS, note); });
+              }),
+      kept_(kept) {
     setWindowTitle(QStringLiteral("Lumeridan V1.0"));
     QFont dialogFont = font();
     dialogFont.setPointSize(10);
@@ -131,6 +134,16 @@ CLumeridanDlg::CLumeridanDlg(SessionServices services, StatusChannel& status,
     CreateControls();
     CreateOutputs(services.flags);
     connect(&announceTimer_, &QTimer::timeout, this, [this] { controller_.OnAnnounceTimer(); });
+    if (kept_) {
+        const SavedSettings saved = ReadKeptSettings(*kept_);
+        accepted_ = saved.dialog;
+        controller_.SetStartSettings(saved.dialog);
+        RestoreOutputs(saved);
+        controller_.SetAcceptedListener([this](const DialogSettings& applied) {
+            accepted_ = applied;
+            KeepSettings();
+        });
+    }
     controller_.OnInitDialog();
     Control(IDC_SCAN_RANGE)->setFocus();
 }
@@ -224,6 +237,33 @@ void CLumeridanDlg::CreateOutputs(LinkFlags& flags) {
         }
     });
     connect(panel_->PlaceButton(), &QPushButton::toggled, &overlay_, &OverlayWindow::SetPlacing);
+}
+
+void CLumeridanDlg::RestoreOutputs(const SavedSettings& saved) {
+    panel_->SimulatorBox()->setChecked(saved.outputs.simulatorText);
+    panel_->SpeakBox()->setChecked(saved.outputs.speak);
+    panel_->OverlayBox()->setChecked(saved.outputs.overlay);
+    // A place on a screen that has gone since (a second monitor unplugged) would hide the
+    // subtitles: the overlay then keeps its own place.
+    if (saved.overlayPosition) {
+        const QPoint place(saved.overlayPosition->x, saved.overlayPosition->y);
+        if (QGuiApplication::screenAt(place) != nullptr) {
+            overlay_.move(place);
+            overlayPlaced_ = true;
+        }
+    }
+    connect(panel_->PlaceButton(), &QPushButton::toggled, this, [this] { overlayPlaced_ = true; });
+}
+
+void CLumeridanDlg::KeepSettings() {
+    SavedSettings now;
+    now.dialog = accepted_;
+    now.outputs = {panel_->SimulatorBox()->isChecked(), panel_->SpeakBox()->isChecked(),
+                   panel_->OverlayBox()->isChecked()};
+    if (overlayPlaced_) {
+        now.overlayPosition = ScreenPoint{overlay_.x(), overlay_.y()};
+    }
+    WriteKeptSettings(*kept_, now);
 }
 
 QWidget* CLumeridanDlg::Control(ControlId id) const {
@@ -325,6 +365,9 @@ void CLumeridanDlg::StopAnnounceTimer(std::int32_t) {
 }
 
 void CLumeridanDlg::EndDialog(DialogResult result) {
+    if (kept_) {
+        KeepSettings();
+    }
     QDialog::done(result == DialogResult::Ok ? QDialog::Accepted : QDialog::Rejected);
     controller_.OnDestroy();
 }

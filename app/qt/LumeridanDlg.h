@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QDialog>
+#include <QSettings>
 #include <QTimer>
 #include <map>
 
 #include "app/controller/DialogController.h"
 #include "app/controller/DialogView.h"
 #include "app/outputs/OutputTable.h"
+#include "app/qt/KeptSettings.h"
 #include "app/qt/OutputPanel.h"
 #include "app/qt/OverlayWindow.h"
 #include "app/speech/SpeechOutput.h"
@@ -23,9 +25,12 @@ class CLumeridanDlg final : public QDialog, public DialogView {
     Q_OBJECT
 
   public:
-    // voice speaks when the pilot ticks "Speak"; the platform's speech service by default.
+    // voice speaks when the pilot ticks "Speak"; the platform's speech service by default. With a
+    // store, the dialog opens with the settings kept there and keeps them again on each accepted
+    // "&Set!" and when it closes; without one it opens with the defaults and keeps nothing.
     CLumeridanDlg(SessionServices services, StatusChannel& status,
-                  std::unique_ptr<SpeechService> voice = MakeSpeakers(), QWidget* parent = nullptr);
+                  std::unique_ptr<SpeechService> voice = MakeSpeakers(), QSettings* kept = nullptr,
+                  QWidget* parent = nullptr);
     // Ends the worker while this view can still take its last status notice.
     ~CLumeridanDlg() override;
 
@@ -67,6 +72,10 @@ class CLumeridanDlg final : public QDialog, public DialogView {
   private:
     void CreateControls();
     void CreateOutputs(LinkFlags& flags);
+    // Switches the outputs and places the overlay as kept.
+    void RestoreOutputs(const SavedSettings& saved);
+    // Writes the last accepted settings, the output switches and the overlay's place to the store.
+    void KeepSettings();
     QLineEdit* Edit(ControlId id) const;
     QAbstractButton* Button(ControlId id) const;
 
@@ -79,4 +88,7 @@ class CLumeridanDlg final : public QDialog, public DialogView {
     SpeechOutput speech_;
     OutputPanel* panel_ = nullptr;
     OutputTable outputs_;
+    QSettings* kept_;
+    DialogSettings accepted_;
+    bool overlayPlaced_ = false;  // a place kept or chosen by the pilot, worth keeping
 };

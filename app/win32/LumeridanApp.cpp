@@ -4,6 +4,7 @@
 
 #include "app/process/LumeridanProcess.h"
 #include "app/win32/LumeridanDlg.h"
+#include "app/win32/SettingsFile.h"
 #include "app/win32/SimConnectAssembly.h"
 
 bool CLumeridanApp::InitInstance() {
@@ -20,8 +21,19 @@ bool CLumeridanApp::InitInstance() {
             };
         }
     }
+    const SettingsFile kept;
+    if (ResetSettingsAsked()) {
+        kept.Forget();
+    }
+    SavedSettings saved = kept.Read();
     CLumeridanDlg dialog(instance_, std::move(services), process.Status());
     process.UsePrompt(dialog.Controller().Prompt());
+    dialog.Controller().SetStartSettings(saved.dialog);
+    // The outputs this dialog does not offer keep what was read.
+    dialog.Controller().SetAcceptedListener([&kept, &saved](const DialogSettings& applied) {
+        saved.dialog = applied;
+        kept.Write(saved);
+    });
     dialog.DoModal();
     // Every worker has ended by now: the dialog waits for them when it goes away.
     return false;

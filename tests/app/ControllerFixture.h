@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/controller/DialogController.h"
@@ -55,6 +56,9 @@ class ControllerFixture : public ::testing::Test {
         view.checks.clear();
         controller = std::make_unique<DialogController>(
             view, SessionServices{flags, settings, sleeper, std::move(links)}, status);
+        if (startSettings) {
+            controller->SetStartSettings(*startSettings);
+        }
         controller->OnInitDialog();
         sleeper.Clear();
     }
@@ -79,4 +83,6 @@ class ControllerFixture : public ::testing::Test {
     FakeDialogView view;
     FakeWorkers workers{flags};
     std::unique_ptr<DialogController> controller;
+    // What the dialog opens with when a test sets it before Make; the defaults otherwise.
+    std::optional<DialogSettings> startSettings;
 };

@@ -117,6 +117,46 @@ TEST_F(DialogControllerTest, AProgramWithoutFsuipcTicksItsFirstLink) {
     EXPECT_EQ(workers.Started()[0], "FlightGear");
 }
 
+TEST_F(DialogControllerTest, KeptSettingsFillTheBoxesAndChoicesAndASetHandsThemOn) {
+    startSettings = DialogSettings{LinkMode::FlightGear, 250, 0, 2000, 60, 5, 0x21};
+    SetUp();
+    std::vector<DialogSettings> accepted;
+    controller->SetAcceptedListener(
+        [&accepted](const DialogSettings& applied) { accepted.push_back(applied); });
+
+    EXPECT_EQ(view.texts[IDC_SCAN_RANGE], "250");
+    EXPECT_EQ(view.texts[IDC_SUPPRESS_BELOW], "2000");
+    EXPECT_EQ(view.texts[IDC_PERIOD], "60");
+    EXPECT_EQ(view.texts[IDC_DISPLAY_TIME], "5");
+    EXPECT_TRUE(view.IsChecked(IDC_LINK_FLIGHTGEAR));
+    EXPECT_FALSE(view.IsChecked(IDC_LINK_FSUIPC));
+    EXPECT_TRUE(view.IsChecked(IDC_FRONT_AND_BACK));
+    EXPECT_FALSE(view.IsChecked(IDC_FRONT_ONLY));
+    EXPECT_EQ(KindMaskOf([this](ControlId box) { return view.IsChecked(box); }), 0x21u);
+
+    view.texts[IDC_PERIOD] = "junk";
+    controller->OnSetClicked();  // refused: nothing to keep
+    EXPECT_TRUE(accepted.empty());
+    view.texts[IDC_PERIOD] = "90";
+    controller->OnSetClicked();
+    ASSERT_EQ(accepted.size(), 1u);
+    EXPECT_EQ(accepted[0].linkMode, LinkMode::FlightGear);
+    EXPECT_EQ(accepted[0].scanRangeNm, 250);
+    EXPECT_EQ(accepted[0].frontOnly, 0);
+    EXPECT_EQ(accepted[0].periodSec, 90);
+    EXPECT_EQ(accepted[0].kindMask, 0x21u);
+    EXPECT_EQ(settings.periodSec, 90);
+}
+
+// A file kept by a build with more links may name one this program lacks.
+TEST_F(DialogControllerTest, AKeptLinkTheProgramLacksTicksTheDefaultOne) {
+    startSettings = DialogSettings{};
+    startSettings->linkMode = LinkMode::XPlane;
+    SetUp();
+    EXPECT_TRUE(view.IsChecked(IDC_LINK_FSUIPC));
+    EXPECT_FALSE(view.IsChecked(IDC_LINK_XPLANE));
+}
+
 TEST_F(DialogControllerTest, KindMaskIsTheSumOfTheTickedBoxes) {
     struct Case {
         std::vector<ControlId> ticked;

@@ -1,0 +1,134 @@
+#include "app/settings/SavedSettings.h"
+
+#include <array>
+#include <limits>
+
+#include "app/controller/IntegerField.h"
+#include "app/controller/SettingsForm.h"
+
+namespace {
+
+// One number box's value and the key it is kept under.
+struct NumberEntry {
+    const char* key;
+    ControlId box;
+    std::int32_t DialogSettings::*field;
+};
+
+constexpr std::array<NumberEntry, 4> kNumberEntries{{
+    {"scanRangeNm", IDC_SCAN_RANGE, &DialogSettings::scanRangeNm},
+    {"suppressBelowFt", IDC_SUPPRESS_BELOW, &DialogSettings::suppressBelowFt},
+    {"periodSec", IDC_PERIOD, &DialogSettings::periodSec},
+    {"displaySec", IDC_DISPLAY_TIME, &DialogSettings::displaySec},
+}};
+
+// One output switch and its key.
+struct SwitchEntry {
+    const char* key;
+    bool OutputSwitches::*field;
+};
+
+constexpr std::array<SwitchEntry, 3> kSwitchEntries{{
+    {"simulatorText", &OutputSwitches::simulatorText},
+    {"speak", &OutputSwitches::speak},
+    {"overlay", &OutputSwitches::overlay},
+}};
+
+constexpr const char* kLinkKey = "link";
+constexpr const char* kFrontOnlyKey = "frontOnly";
+constexpr const char* kKindMaskKey = "kindMask";
+constexpr const char* kOverlayXKey = "overlayX";
+constexpr const char* kOverlayYKey = "overlayY";
+
+constexpr LinkMode kLastLinkMode = LinkMode::XPlane;
+
+// The whole text must be a number within the bounds: a file is not a box being typed into, so
+// "12abc" is damage rather than 12.
+std::optional<std::int32_t> ReadNumber(const SettingsMap& saved, const char* key,
+                                       FieldBounds bounds) {
+    const auto found = saved.find(key);
+    if (found == saved.end()) {
+        return std::nullopt;
+    }
+    const IntegerFieldCheck check =
+        CheckIntegerField(found->second, bounds.minimum, bounds.maximum);
+    if (!check.accepted || std::to_string(check.value) != found->second) {
+        return std::nullopt;
+    }
+    return check.value;
+}
+
+std::optional<bool> ReadSwitch(const SettingsMap& saved, const char* key) {
+    const std::optional<std::int32_t> value = ReadNumber(saved, key, {0, 1});
+    if (!value) {
+        return std::nullopt;
+    }
+    return *value == 1;
+}
+
+DialogSettings ReadDialogSettings(const SettingsMap& saved) {
+    DialogSettings dialog;
+    if (const auto link = ReadNumber(saved, kLinkKey, {0, static_cast<int>(kLastLinkMode)})) {
+        dialog.linkMode = static_cast<LinkMode>(*link);
+    }
+    for (const NumberEntry& entry : kNumberEntries) {
+        if (const auto value = ReadNumber(saved, entry.key, SettingsForm::Bounds(entry.box))) {
+            dialog.*entry.field = *value;
+        }
+    }
+    if (const auto frontOnly = ReadSwitch(saved, kFrontOnlyKey)) {
+        dialog.frontOnly = *frontOnly ? 1 : 0;
+    }
+    const auto allKinds = static_cast<std::int32_t>(AllKindsMask());
+    if (const auto kindMask = ReadNumber(saved, kKindMaskKey, {0, allKinds})) {
+        dialog.kindMask = static_cast<std::uint32_t>(*kindMask);
+    }
+    return dialog;
+}
+
+std::optional<ScreenPoint> ReadPosition(const SettingsMap& saved) {
+    constexpr FieldBounds kAnywhere{std::numeric_limits<std::int32_t>::min(),
+                                    std::numeric_limits<std::int32_t>::max()};
+    const auto x = ReadNumber(saved, kOverlayXKey, kAnywhere);
+    const auto y = ReadNumber(saved, kOverlayYKey, kAnywhere);
+    if (!x || !y) {
+        return std::nullopt;
+    }
+    return ScreenPoint{*x, *y};
+}
+
+std::string SwitchText(bool on) {
+    return on ? "1" : "0";
+}
+
+}  // namespace
+
+SavedSettings ReadSavedSettings(const SettingsMap& saved) {
+    SavedSettings settings;
+    settings.dialog = ReadDialogSettings(saved);
+    for (const SwitchEntry& entry : kSwitchEntries) {
+        if (const auto on = ReadSwitch(saved, entry.key)) {
+            settings.outputs.*entry.field = *on;
+        }
+    }
+    settings.overlayPosition = ReadPosition(saved);
+    return settings;
+}
+
+SettingsMap WriteSavedSettings(const SavedSettings& settings) {
+    SettingsMap saved;
+    saved[kLinkKey] = std::to_string(static_cast<std::int32_t>(settings.dialog.linkMode));
+    for (const NumberEntry& entry : kNumberEntries) {
+        saved[entry.key] = std::to_string(settings.dialog.*entry.field);
+    }
+    saved[kFrontOnlyKey] = SwitchText(settings.dialog.frontOnly != 0);
+    saved[kKindMaskKey] = std::to_string(settings.dialog.kindMask);
+    for (const SwitchEntry& entry : kSwitchEntries) {
+        saved[entry.key] = SwitchText(settings.outputs.*entry.field);
+    }
+    if (settings.overlayPosition) {
+        saved[kOverlayXKey] = std::to_string(settings.overlayPosition->x);
+        saved[kOverlayYKey] = std::to_string(settings.overlayPosition->y);
+    }
+    return saved;
+}

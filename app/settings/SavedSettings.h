@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "core/AnnouncerSettings.h"
+
+// The settings as a settings file keeps them: one text a key, whatever the file's format.
+using SettingsMap = std::map<std::string, std::string>;
+
+// Which outputs are switched on besides the worker's link.
+struct OutputSwitches {
+    bool simulatorText = true;
+    bool speak = false;
+    bool overlay = false;
+};
+
+// A window's top-left corner on the desktop, in the toolkit's pixels.
+struct ScreenPoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+// Everything remembered from one run to the next.
+struct SavedSettings {
+    DialogSettings dialog;
+    OutputSwitches outputs;
+    std::optional<ScreenPoint> overlayPosition;  // nullopt: where the overlay places itself
+};
+
+// Reads what a settings file held. Every value stands alone: one that is missing, unreadable or
+// outside what its box accepts gives that value's default, and the others are still taken, so a
+// damaged or hand-edited file opens the dialog with as much of the pilot's choice as survives.
+// Keys it does not know are ignored.
+SavedSettings ReadSavedSettings(const SettingsMap& saved);
+
+// The entries that ReadSavedSettings reads back as settings.
+SettingsMap WriteSavedSettings(const SavedSettings& settings);

@@ -1,0 +1,90 @@
+#include "app/win32/SettingsFile.h"
+
+#include <windows.h>
+// After windows.h, which they need.
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/win32/WideText.h"
+
+namespace {
+
+constexpr const wchar_t* kSection = L"Settings";
+// The most a profile section can hold.
+constexpr DWORD kSectionChars = 32767;
+
+// "key=value" entries, each ended by a NUL, the last by two.
+SettingsMap SplitSection(const std::vector<wchar_t>& section, DWORD length) {
+    SettingsMap saved;
+    std::wstring_view rest(section.data(), length);
+    while (!rest.empty()) {
+        const std::wstring_view entry = rest.substr(0, rest.find(L'\0'));
+        rest.remove_prefix(std::min(rest.size(), entry.size() + 1));
+        const std::size_t equals = entry.find(L'=');
+        if (equals != std::wstring_view::npos) {
+            saved[NarrowToUtf8(entry.substr(0, equals))] = NarrowToUtf8(entry.substr(equals + 1));
+        }
+    }
+    return saved;
+}
+
+std::wstring AppDataFolder() {
+    wchar_t appData[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, appData))) {
+        return {};
+    }
+    return std::wstring(appData) + L"\\Lumeridan";
+}
+
+}  // namespace
+
+SettingsFile::SettingsFile() : SettingsFile(AppDataFolder()) {}
+
+SettingsFile::SettingsFile(std::wstring folder) : folder_(std::move(folder)) {
+    if (!folder_.empty()) {
+        path_ = folder_ + L"\\Lumeridan.ini";
+    }
+}
+
+SavedSettings SettingsFile::Read() const {
+    if (path_.empty()) {
+        return {};
+    }
+    std::vector<wchar_t> section(kSectionChars, L'\0');
+    const DWORD length =
+        GetPrivateProfileSectionW(kSection, section.data(), kSectionChars, path_.c_str());
+    return ReadSavedSettings(SplitSection(section, length));
+}
+
+void SettingsFile::Write(const SavedSettings& settings) const {
+    if (path_.empty()) {
+        return;
+    }
+    CreateDirectoryW(folder_.c_str(), nullptr);  // fails harmlessly when it exists
+    for (const auto& [key, text] : WriteSavedSettings(settings)) {
+        WritePrivateProfileStringW(kSection, WidenUtf8(key).c_str(), WidenUtf8(text).c_str(),
+                                   path_.c_str());
+    }
+}
+
+void SettingsFile::Forget() const {
+    if (!path_.empty()) {
+        DeleteFileW(path_.c_str());
+    }
+}
+
+bool ResetSettingsAsked() {
+    int count = 0;
+    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    bool asked = false;
+    for (int i = 1; arguments != nullptr && i < count; ++i) {
+        asked = asked || std::wstring_view(arguments[i]) == L"--reset-settings";
+    }
+    LocalFree(arguments);
+    return asked;
+}

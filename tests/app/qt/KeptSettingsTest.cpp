@@ -1,0 +1,154 @@
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "app/process/LumeridanProcess.h"
+#include "app/qt/KeptSettings.h"
+#include "app/qt/LumeridanDlg.h"
+
+namespace {
+
+class SilentVoice final : public SpeechService {
+  public:
+    bool Open() override { return true; }
+    void Speak(const std::string&) override {}
+};
+
+}  // namespace
+
+// Every test keeps its settings in a file of its own, never in the user's.
+class KeptSettingsTest : public QObject {
+    Q_OBJECT
+
+  private:
+    QTemporaryDir directory_;
+
+    QString File() const { return directory_.filePath(QStringLiteral("Lumeridan.conf")); }
+    std::unique_ptr<QSettings> Store() const {
+        return std::make_unique<QSettings>(File(), QSettings::IniFormat);
+    }
+    static QLineEdit* Edit(CLumeridanDlg& dialog, ControlId id) {
+        return qobject_cast<QLineEdit*>(dialog.Control(id));
+    }
+    static QAbstractButton* Button(CLumeridanDlg& dialog, ControlId id) {
+        return qobject_cast<QAbstractButton*>(dialog.Control(id));
+    }
+    static std::unique_ptr<CLumeridanDlg> Open(LumeridanProcess& process, QSettings& store) {
+        return std::make_unique<CLumeridanDlg>(process.Services(), process.Status(),
+                                               std::make_unique<SilentVoice>(), &store);
+    }
+    static void Press(CLumeridanDlg& dialog, ControlId id) {
+        qobject_cast<QPushButton*>(dialog.Control(id))->click();
+    }
+
+  private slots:
+    void init() { QFile::remove(File()); }
+
+    void theFirstStartShowsTheDefaults() {
+        LumeridanProcess process;
+        auto store = Store();
+        auto dialog = Open(process, *store);
+        QCOMPARE(Edit(*dialog, IDC_SCAN_RANGE)->text(), QStringLiteral("100"));
+        QCOMPARE(Edit(*dialog, IDC_PERIOD)->text(), QStringLiteral("120"));
+        QVERIFY(Button(*dialog, IDC_LINK_FSUIPC)->isChecked());
+        QVERIFY(Button(*dialog, IDC_FRONT_ONLY)->isChecked());
+        QVERIFY(dialog->Panel().SimulatorBox()->isChecked());
+        QVERIFY(!dialog->Panel().SpeakBox()->isChecked());
+        dialog.reset();
+        QVERIFY(!QFile::exists(File()));  // nothing was accepted or closed
+    }
+
+    void anAcceptedSetAndTheClosedDialogAreThereNextTime() {
+        const QPoint placed =
+            QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(30, 40);
+        {
+            LumeridanProcess process;
+            auto store = Store();
+            auto dialog = Open(process, *store);
+            Edit(*dialog, IDC_SCAN_RANGE)->setText(QStringLiteral("250"));
+            Edit(*dialog, IDC_DISPLAY_TIME)->setText(QStringLiteral("5"));
+            Button(*dialog, IDC_LINK_FLIGHTGEAR)->setChecked(true);
+            Button(*dialog, IDC_FRONT_AND_BACK)->setChecked(true);
+            Button(*dialog, IDC_MOUNTAIN_NEAREST)->setChecked(false);
+            Press(*dialog, IDC_SET);
+            QCOMPARE(ReadKeptSettings(*Store()).dialog.scanRangeNm, 250);
+
+            // Typed but never set: not kept.
+            Edit(*dialog, IDC_PERIOD)->setText(QStringLiteral("77"));
+            dialog->Panel().SimulatorBox()->setChecked(false);
+            dialog->Panel().SpeakBox()->setChecked(true);
+            dialog->Panel().PlaceButton()->setChecked(true);
+            dialog->Overlay().move(placed);
+            dialog->Panel().PlaceButton()->setChecked(false);
+            dialog->reject();
+        }
+        LumeridanProcess process;
+        auto store = Store();
+        auto dialog = Open(process, *store);
+        QCOMPARE(Edit(*dialog, IDC_SCAN_RANGE)->text(), QStringLiteral("250"));
+        QCOMPARE(Edit(*dialog, IDC_DISPLAY_TIME)->text(), QStringLiteral("5"));
+        QCOMPARE(Edit(*dialog, IDC_PERIOD)->text(), QStringLiteral("120"));
+        QVERIFY(Button(*dialog, IDC_LINK_FLIGHTGEAR)->isChecked());
+        QVERIFY(!Button(*dialog, IDC_LINK_FSUIPC)->isChecked());
+        QVERIFY(Button(*dialog, IDC_FRONT_AND_BACK)->isChecked());
+        QVERIFY(!Button(*dialog, IDC_MOUNTAIN_NEAREST)->isChecked());
+        QVERIFY(Button(*dialog, IDC_MOUNTAIN_HIGHEST)->isChecked());
+        QVERIFY(!dialog->Panel().SimulatorBox()->isChecked());
+        QVERIFY(!process.Flags().simulatorText);
+        QVERIFY(dialog->Panel().SpeakBox()->isChecked());
+        QVERIFY(dialog->Outputs().Enabled(OutputTable::Row::Speech));
+        QCOMPARE(dialog->Overlay().pos(), placed);
+    }
+
+    void aDamagedFileOpensWithTheDefaultsForWhatIsDamaged() {
+        QFile file(File());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            "[General]\nscanRangeNm=900\nsuppressBelowFt=-4\nperiodSec=sixty\n"
+            "displaySec=1,2,3\nlink=7\nkindMask=@Variant(\\0\\0)\nfrontOnly=0\n"
+            "speak=1\noverlayX=-99999\noverlayY=-99999\n\x01\x02[[=\xff\n");
+        file.close();
+        LumeridanProcess process;
+        auto store = Store();
+        auto dialog = Open(process, *store);
+        QCOMPARE(Edit(*dialog, IDC_SCAN_RANGE)->text(), QStringLiteral("100"));
+        QCOMPARE(Edit(*dialog, IDC_SUPPRESS_BELOW)->text(), QStringLiteral("10000"));
+        QCOMPARE(Edit(*dialog, IDC_PERIOD)->text(), QStringLiteral("120"));
+        QCOMPARE(Edit(*dialog, IDC_DISPLAY_TIME)->text(), QStringLiteral("10"));
+        QVERIFY(Button(*dialog, IDC_LINK_FSUIPC)->isChecked());
+        QVERIFY(Button(*dialog, IDC_CITY_LARGEST)->isChecked());
+        QVERIFY(Button(*dialog, IDC_OTHERS_NEAREST)->isChecked());
+        // What survived the damage is still taken.
+        QVERIFY(Button(*dialog, IDC_FRONT_AND_BACK)->isChecked());
+        QVERIFY(dialog->Panel().SpeakBox()->isChecked());
+        // A place on no screen leaves the overlay where it puts itself.
+        QVERIFY(QGuiApplication::screenAt(dialog->Overlay().pos()) != nullptr);
+    }
+
+    void aClearedStoreStartsAfreshAsResetDoes() {
+        {
+            LumeridanProcess process;
+            auto store = Store();
+            auto dialog = Open(process, *store);
+            Edit(*dialog, IDC_SCAN_RANGE)->setText(QStringLiteral("42"));
+            Press(*dialog, IDC_SET);
+            dialog->reject();
+        }
+        auto store = Store();
+        QCOMPARE(ReadKeptSettings(*store).dialog.scanRangeNm, 42);
+        store->clear();  // what --reset-settings does to the user's store
+        store->sync();
+        LumeridanProcess process;
+        auto dialog = Open(process, *store);
+        QCOMPARE(Edit(*dialog, IDC_SCAN_RANGE)->text(), QStringLiteral("100"));
+    }
+};
+
+QTEST_MAIN(KeptSettingsTest)
+#include "KeptSettingsTest.moc"

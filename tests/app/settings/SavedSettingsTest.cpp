@@ -1,0 +1,114 @@
+#include "app/settings/SavedSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+namespace {
+
+auto Fields(const DialogSettings& s) {
+    return std::tuple(s.linkMode, s.scanRangeNm, s.frontOnly, s.suppressBelowFt, s.periodSec,
+                      s.displaySec, s.kindMask);
+}
+
+auto Fields(const OutputSwitches& s) {
+    return std::tuple(s.simulatorText, s.speak, s.overlay);
+}
+
+void ExpectSame(const SavedSettings& read, const SavedSettings& expected) {
+    EXPECT_EQ(Fields(read.dialog), Fields(expected.dialog));
+    EXPECT_EQ(Fields(read.outputs), Fields(expected.outputs));
+    ASSERT_EQ(read.overlayPosition.has_value(), expected.overlayPosition.has_value());
+    if (expected.overlayPosition) {
+        EXPECT_EQ(read.overlayPosition->x, expected.overlayPosition->x);
+        EXPECT_EQ(read.overlayPosition->y, expected.overlayPosition->y);
+    }
+}
+
+TEST(SavedSettings, AnEmptyFileGivesTodaysDefaults) {
+    ExpectSame(ReadSavedSettings({}), SavedSettings{});
+    EXPECT_EQ(Fields(ReadSavedSettings({}).dialog), Fields(DialogSettings{}));
+}
+
+TEST(SavedSettings, EverythingWrittenReadsBackTheSame) {
+    SavedSettings changed;
+    changed.dialog = {LinkMode::XPlane, 0, 0, 60000, 36000, 0, 0x15};
+    changed.outputs = {false, true, true};
+    changed.overlayPosition = ScreenPoint{-1200, 40};
+    ExpectSame(ReadSavedSettings(WriteSavedSettings(changed)), changed);
+
+    SavedSettings edges;
+    edges.dialog = {LinkMode::SimConnect, 500, 1, 0, 0, 36000, 0};
+    ExpectSame(ReadSavedSettings(WriteSavedSettings(edges)), edges);
+}
+
+// Each case spoils one entry of an otherwise good file: that value alone falls back.
+TEST(SavedSettings, AnUnusableValueFallsBackToItsDefaultAndSparesTheOthers) {
+    struct Case {
+        const char* key;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"link", "4"},
+        {"link", "-1"},
+        {"link", "fsuipc"},
+        {"scanRangeNm", "501"},
+        {"scanRangeNm", "-1"},
+        {"scanRangeNm", "12abc"},
+        {"scanRangeNm", ""},
+        {"suppressBelowFt", "60001"},
+        {"suppressBelowFt", "99999999999999999999"},
+        {"periodSec", "36001"},
+        {"displaySec", "-5"},
+        {"displaySec", "1e3"},
+        {"frontOnly", "2"},
+        {"frontOnly", "yes"},
+        {"kindMask", "64"},
+        {"kindMask", "4294967295"},
+        {"simulatorText", "maybe"},
+        {"speak", "-1"},
+        {"overlay", "\xff\xfe"},
+        {"overlayX", "left"},
+    };
+    // Every value differs from its default, so a fallback shows.
+    SavedSettings good;
+    good.dialog = {LinkMode::FlightGear, 250, 0, 2000, 60, 5, 0x21};
+    good.outputs = {false, true, true};
+    good.overlayPosition = ScreenPoint{300, 700};
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(std::string(entry.key) + "=" + entry.text);
+        SettingsMap saved = WriteSavedSettings(good);
+        saved[entry.key] = entry.text;
+
+        const SavedSettings read = ReadSavedSettings(saved);
+
+        // Put the defaults in for the spoiled entry, and expect exactly that.
+        SettingsMap withDefault = WriteSavedSettings(good);
+        const SettingsMap defaults = WriteSavedSettings(SavedSettings{});
+        const auto fallback = defaults.find(entry.key);
+        if (fallback == defaults.end()) {
+            withDefault.erase(entry.key);  // a position only exists in full
+        } else {
+            withDefault[entry.key] = fallback->second;
+        }
+        ExpectSame(read, ReadSavedSettings(withDefault));
+    }
+}
+
+TEST(SavedSettings, AHalfPositionIsNoPositionAndUnknownKeysAreIgnored) {
+    const SavedSettings read =
+        ReadSavedSettings({{"overlayY", "20"}, {"colour", "green"}, {"scanRangeNm", "42"}});
+    EXPECT_FALSE(read.overlayPosition.has_value());
+    EXPECT_EQ(read.dialog.scanRangeNm, 42);
+}
+
+TEST(SavedSettings, GarbageEverywhereStillGivesTheDefaults) {
+    SettingsMap garbage = WriteSavedSettings(SavedSettings{});
+    garbage["overlayX"] = "1";
+    for (auto& [key, text] : garbage) {
+        text = std::string("\0\n[General]=\x7f", 13) + key;
+    }
+    ExpectSame(ReadSavedSettings(garbage), SavedSettings{});
+}
+
+}  // namespace
