@@ -22,6 +22,8 @@ bool CLumeridanApp::InitInstance() {
     }
     CLumeridanDlg dialog(instance_, std::move(services), process.Status());
     process.UsePrompt(dialog.Controller().Prompt());
+    dialog.ShowRadarOf(process.Radar());
+    process.SetAnnouncementObserver(dialog.Outputs().Observer());
     dialog.DoModal();
     // Every worker has ended by now: the dialog waits for them when it goes away.
     return false;
