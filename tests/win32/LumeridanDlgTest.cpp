@@ -1,8 +1,9 @@
 // The native settings dialog, driven through window messages on its own thread under a real
 // window system (Wine with Xvfb in the cross build).
-#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <windows.h>
+// windows.h first: commctrl.h builds on its types.
+#include <commctrl.h>
 
 #include <algorithm>
 #include <chrono>
