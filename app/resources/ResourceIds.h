@@ -13,3 +13,12 @@
 #define IDR_SIMCONNECT_MANIFEST_61259 201
 #define IDR_SIMCONNECT_MANIFEST_61242 202
 #define IDR_SIMCONNECT_MANIFEST_60905 203
+// The Win32 dialog's own controls beyond the controller's: the output switches, the last line,
+// the history and the radar.
+#define IDC_OUTPUT_SIMULATOR 1101
+#define IDC_OUTPUT_SPEAK 1102
+#define IDC_OUTPUT_OVERLAY 1103
+#define IDC_OVERLAY_PLACE 1104
+#define IDC_LAST_LINE 1105
+#define IDC_HISTORY 1106
+#define IDC_RADAR 1107

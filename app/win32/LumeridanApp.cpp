@@ -29,11 +29,13 @@ bool CLumeridanApp::InitInstance() {
     CLumeridanDlg dialog(instance_, std::move(services), process.Status());
     process.UsePrompt(dialog.Controller().Prompt());
     dialog.Controller().SetStartSettings(saved.dialog);
-    // The outputs this dialog does not offer keep what was read.
+    // The output switches are not kept by this dialog yet: what was read is written back.
     dialog.Controller().SetAcceptedListener([&kept, &saved](const DialogSettings& applied) {
         saved.dialog = applied;
         kept.Write(saved);
     });
+    dialog.ShowRadarOf(process.Radar());
+    process.SetAnnouncementObserver(dialog.Outputs().Observer());
     dialog.DoModal();
     // Every worker has ended by now: the dialog waits for them when it goes away.
     return false;

@@ -1,15 +1,25 @@
 #include "app/win32/LumeridanDlg.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
+
 #include "app/resources/ResourceIds.h"
 #include "app/win32/AboutDlg.h"
 #include "app/win32/ApplicationName.h"
 #include "app/win32/DataFileDialog.h"
+#include "app/win32/DialogFit.h"
 #include "app/win32/WideText.h"
 
 namespace {
 
 constexpr UINT_PTR kAnnounceTimerId = 1;
 constexpr UINT kSystemCommandMask = 0xFFF0;
+// The settings column, in dialog units: the template's width and height.
+constexpr RECT kColumn{0, 0, 210, 379};
+constexpr int kMargin = 7;
+// The smallest radar worth drawing, beside the column.
+constexpr int kSmallestRadar = 80;
 
 HICON LoadAppIcon(HINSTANCE instance, int widthMetric, int heightMetric) {
     return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
@@ -19,12 +29,33 @@ HICON LoadAppIcon(HINSTANCE instance, int widthMetric, int heightMetric) {
 
 }  // namespace
 
-CLumeridanDlg::CLumeridanDlg(HINSTANCE instance, SessionServices services, StatusChannel& status)
+CLumeridanDlg::CLumeridanDlg(HINSTANCE instance, SessionServices services, StatusChannel& status,
+                             std::unique_ptr<SpeechService> voice)
     : instance_(instance),
       m_icon(LoadIconW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME))),
       // The icon holds a drawing made for 16 pixels; the caption should not shrink the big one.
       smallIcon_(LoadAppIcon(instance, SM_CXSMICON, SM_CYSMICON)),
-      controller_(*this, std::move(services), status) {}
+      controller_(*this, services, status),
+      flags_(services.flags),
+      history_([this](std::function<void()> task) { PostToDialogThread(std::move(task)); }),
+      overlay_([this](std::function<void()> task) { PostToDialogThread(std::move(task)); }),
+      voice_(std::move(voice)),
+      speech_(*voice_, [this](const std::string& note) {
+          PostToDialogThread([this, note] { SetControlText(IDC_STATUS, note); });
+      }) {
+    outputs_.Add(OutputTable::Row::Window, history_, true);
+    outputs_.Add(OutputTable::Row::Speech, speech_, false);
+    outputs_.Add(OutputTable::Row::Overlay, overlay_, false);
+    speech_.Start();
+}
+
+void CLumeridanDlg::ShowRadarOf(const RadarFeed& feed) {
+    if (window_ == nullptr) {
+        radarFeed_ = &feed;
+    } else {
+        PostToDialogThread([this, &feed] { radar_.Watch(feed); });
+    }
+}
 
 INT_PTR CLumeridanDlg::DoModal() {
     return DialogBoxParamW(instance_, MAKEINTRESOURCEW(IDD_LUMERIDAN_DIALOG), nullptr, &DialogProc,
@@ -64,6 +95,14 @@ INT_PTR CLumeridanDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_COMMAND:
             OnCommand(LOWORD(wParam), HIWORD(wParam));
             return TRUE;
+        case WM_NOTIFY:
+            return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
+        case WM_SIZE:
+            Layout();
+            return TRUE;
+        case WM_GETMINMAXINFO:
+            OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
+            return TRUE;
         default:
             static_cast<void>(lParam);
             return FALSE;
@@ -76,6 +115,16 @@ BOOL CLumeridanDlg::OnInitDialog(HWND window) {
     AddAboutItem();
     SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
     SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+    FitTextsToFont(window_);
+    SetChecked(static_cast<ControlId>(IDC_OUTPUT_SIMULATOR), flags_.simulatorText);
+    history_.Attach(Item(static_cast<ControlId>(IDC_LAST_LINE)),
+                    Item(static_cast<ControlId>(IDC_HISTORY)));
+    overlay_.Create(window_);
+    radar_.Create(window_, IDC_RADAR);
+    if (radarFeed_ != nullptr) {
+        radar_.Watch(*radarFeed_);
+    }
+    SizeToSquareRadar();
     controller_.OnInitDialog();
     // Ticking a radio button makes it a tab stop, so the dialog manager's own choice would now be
     // the link button; the scan range box is where typing starts.
@@ -128,9 +177,96 @@ void CLumeridanDlg::OnCommand(WORD id, WORD notification) {
                 controller_.OnSetClicked();
             }
             break;
+        case IDC_OUTPUT_SIMULATOR:
+        case IDC_OUTPUT_SPEAK:
+        case IDC_OUTPUT_OVERLAY:
+        case IDC_OVERLAY_PLACE:
+            if (notification == BN_CLICKED) {
+                OnOutputSwitch(id);
+            }
+            break;
         default:
             break;
     }
+}
+
+void CLumeridanDlg::OnOutputSwitch(WORD id) {
+    const bool on = IsChecked(static_cast<ControlId>(id));
+    switch (id) {
+        case IDC_OUTPUT_SIMULATOR:
+            flags_.simulatorText = on;
+            break;
+        case IDC_OUTPUT_SPEAK:
+            outputs_.SetEnabled(OutputTable::Row::Speech, on);
+            break;
+        case IDC_OUTPUT_OVERLAY:
+            outputs_.SetEnabled(OutputTable::Row::Overlay, on);
+            if (!on) {
+                overlay_.ShowLine({}, 0);
+            }
+            break;
+        default:
+            overlay_.SetPlacing(on);
+            break;
+    }
+}
+
+// Ctrl+C on the history copies the selected rows.
+bool CLumeridanDlg::OnNotify(const NMHDR& header) {
+    if (header.idFrom != IDC_HISTORY || header.code != LVN_KEYDOWN) {
+        return false;
+    }
+    const auto& key = reinterpret_cast<const NMLVKEYDOWN&>(header);
+    if (key.wVKey == 'C' && GetKeyState(VK_CONTROL) < 0) {
+        history_.CopySelection(window_);
+    }
+    return true;
+}
+
+SIZE CLumeridanDlg::ColumnSize() const {
+    RECT column = kColumn;
+    MapDialogRect(window_, &column);
+    return SIZE{column.right, column.bottom};
+}
+
+void CLumeridanDlg::OnGetMinMaxInfo(MINMAXINFO& limits) const {
+    if (window_ == nullptr) {
+        return;  // asked while the window is still being made
+    }
+    RECT smallest{0, 0, kSmallestRadar, 0};
+    MapDialogRect(window_, &smallest);
+    const SIZE column = ColumnSize();
+    RECT frame{0, 0, column.cx + smallest.right, column.cy};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)));
+    limits.ptMinTrackSize = POINT{frame.right - frame.left, frame.bottom - frame.top};
+}
+
+// A square radar as tall as the column.
+void CLumeridanDlg::SizeToSquareRadar() {
+    RECT margin{0, 0, kMargin, kMargin};
+    MapDialogRect(window_, &margin);
+    const SIZE column = ColumnSize();
+    RECT frame{0, 0, column.cx + column.cy - 2 * margin.bottom, column.cy};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)));
+    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Layout();
+}
+
+void CLumeridanDlg::Layout() {
+    if (radar_.Window() == nullptr) {
+        return;
+    }
+    RECT margin{0, 0, kMargin, kMargin};
+    MapDialogRect(window_, &margin);
+    RECT client;
+    GetClientRect(window_, &client);
+    const int left = ColumnSize().cx;
+    MoveWindow(radar_.Window(), left, margin.bottom,
+               std::max(0L, client.right - left - margin.right),
+               std::max(0L, client.bottom - 2 * margin.bottom), TRUE);
 }
 
 void CLumeridanDlg::OnDestroy() {
@@ -183,6 +319,14 @@ void CLumeridanDlg::FocusAndSelectAll(ControlId id) {
     HWND item = Item(id);
     SendMessageW(window_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(item), TRUE);
     SendMessageW(item, EM_SETSEL, 0, -1);
+    RestoreDefaultButton();
+}
+
+// "&Set!" took the default frame when it was pressed; with the focus in a box, Enter means OK
+// again, and the frame must say so.
+void CLumeridanDlg::RestoreDefaultButton() {
+    SendMessageW(window_, DM_SETDEFID, IDOK, 0);
+    SendMessageW(Item(IDC_SET), BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
 }
 
 std::int32_t CLumeridanDlg::StartAnnounceTimer(std::int32_t intervalMs) {

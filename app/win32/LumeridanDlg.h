@@ -4,19 +4,29 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "app/controller/DialogController.h"
 #include "app/controller/DialogView.h"
+#include "app/outputs/OutputTable.h"
+#include "app/speech/SpeechOutput.h"
 #include "app/win32/DialogTaskQueue.h"
+#include "app/win32/OutputHistory.h"
+#include "app/win32/OverlayWindow.h"
+#include "app/win32/RadarPanel.h"
+#include "core/RadarSnapshot.h"
 
-// The settings dialog as a native Win32 dialog on template 102. It draws nothing itself: the
-// template provides the controls, the window procedure below forwards what the user does to the
-// shared DialogController and carries out what the controller asks of its view.
+// The settings dialog as a native Win32 dialog on template 102. The template provides the
+// settings column and the outputs below it; the radar beside them takes the rest of the window.
+// The window procedure below forwards what the user does to the shared DialogController and
+// carries out what the controller asks of its view.
 class CLumeridanDlg final : public DialogView {
   public:
-    CLumeridanDlg(HINSTANCE instance, SessionServices services, StatusChannel& status);
+    // voice speaks when the pilot ticks "Speak"; the platform's speech service by default.
+    CLumeridanDlg(HINSTANCE instance, SessionServices services, StatusChannel& status,
+                  std::unique_ptr<SpeechService> voice = MakeSpeakers());
     CLumeridanDlg(const CLumeridanDlg&) = delete;
     CLumeridanDlg& operator=(const CLumeridanDlg&) = delete;
 
@@ -26,6 +36,13 @@ class CLumeridanDlg final : public DialogView {
 
     DialogController& Controller() { return controller_; }
     HWND Window() const { return window_; }
+    // The window's outputs, for the process's announcement observer.
+    const OutputTable& Outputs() const { return outputs_; }
+    OutputHistory& History() { return history_; }
+    OverlayWindow& Overlay() { return overlay_; }
+    RadarPanel& Radar() { return radar_; }
+    // The radar shows feed's snapshots from now on (any thread).
+    void ShowRadarOf(const RadarFeed& feed);
 
     // DialogView
     std::string ControlText(ControlId id) const override;
@@ -51,7 +68,16 @@ class CLumeridanDlg final : public DialogView {
     void OnSysCommand(UINT command);
     bool OnPaint();
     void OnCommand(WORD id, WORD notification);
+    void OnOutputSwitch(WORD id);
+    bool OnNotify(const NMHDR& header);
     void OnDestroy();
+    void OnGetMinMaxInfo(MINMAXINFO& limits) const;
+    // The settings column keeps its size; the radar takes the rest.
+    void Layout();
+    void SizeToSquareRadar();
+    // The settings column in pixels.
+    SIZE ColumnSize() const;
+    void RestoreDefaultButton();
 
     void AddAboutItem();
     HWND Item(ControlId id) const { return GetDlgItem(window_, id); }
@@ -62,4 +88,12 @@ class CLumeridanDlg final : public DialogView {
     HWND window_ = nullptr;
     DialogTaskQueue tasks_;
     DialogController controller_;
+    LinkFlags& flags_;
+    const RadarFeed* radarFeed_ = nullptr;
+    RadarPanel radar_;
+    OutputHistory history_;
+    OverlayWindow overlay_;
+    std::unique_ptr<SpeechService> voice_;
+    SpeechOutput speech_;
+    OutputTable outputs_;
 };

@@ -2,8 +2,12 @@
 // window system (Wine with Xvfb in the cross build).
 #include <gtest/gtest.h>
 #include <windows.h>
+// windows.h first: commctrl.h builds on its types.
+#include <commctrl.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <thread>
@@ -11,6 +15,8 @@
 
 #include "app/controller/DialogControls.h"
 #include "app/controller/DialogThreadPrompt.h"
+#include "app/radar/RadarGeometry.h"
+#include "app/resources/ResourceIds.h"
 #include "app/win32/WideText.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/win32/DialogDriver.h"
@@ -37,38 +43,47 @@ constexpr DWORD kLabel = SS_LEFT | WS_GROUP;
 const std::vector<TemplateControl> kTemplate = {
     {1001, L"Button", L"FSX (Sim&Connect)", {20, 20, 73, 10}, kRadio | WS_GROUP},
     {1002, L"Button", L"FS2004/FSX (FS&UIPC)", {114, 20, 87, 10}, kRadio},
-    {1003, L"Edit", L"100", {98, 53, 37, 14}, kNumber},
-    {1020, L"Button", L"Front Only", {98, 70, 43, 10}, kRadio | WS_GROUP},
-    {1021, L"Button", L"Front && Back", {145, 70, 50, 10}, kRadio},
-    {1004, L"Edit", L"10000", {98, 86, 37, 14}, kNumber},
-    {1006, L"Edit", L"10", {98, 106, 27, 14}, kNumber},
-    {1005, L"Edit", L"120", {139, 106, 27, 14}, kNumber},
-    {1015, L"Button", L"Largest", {19, 159, 39, 10}, kCheck},
-    {1014, L"Button", L"Nearest", {19, 172, 40, 10}, kCheck},
-    {1019, L"Button", L"Highest", {87, 159, 39, 10}, kCheck},
-    {1018, L"Button", L"Nearest", {87, 172, 40, 10}, kCheck},
-    {1017, L"Button", L"Greatest", {155, 159, 42, 10}, kCheck},
-    {1016, L"Button", L"Nearest", {155, 172, 40, 10}, kCheck},
-    {1013, L"Button", L"&Set!", {7, 197, 50, 14}, BS_PUSHBUTTON | WS_TABSTOP},
+    {1022, L"Button", L"&FlightGear", {20, 32, 50, 10}, kRadio},
+    {1023, L"Button", L"&X-Plane", {114, 32, 50, 10}, kRadio},
+    {1003, L"Edit", L"100", {98, 65, 37, 14}, kNumber},
+    {1020, L"Button", L"Front Only", {98, 82, 43, 10}, kRadio | WS_GROUP},
+    {1021, L"Button", L"Front && Back", {145, 82, 50, 10}, kRadio},
+    {1004, L"Edit", L"10000", {98, 98, 37, 14}, kNumber},
+    {1006, L"Edit", L"10", {98, 118, 27, 14}, kNumber},
+    {1005, L"Edit", L"120", {139, 118, 27, 14}, kNumber},
+    {1015, L"Button", L"Largest", {19, 171, 39, 10}, kCheck},
+    {1014, L"Button", L"Nearest", {19, 184, 40, 10}, kCheck},
+    {1019, L"Button", L"Highest", {87, 171, 39, 10}, kCheck},
+    {1018, L"Button", L"Nearest", {87, 184, 40, 10}, kCheck},
+    {1017, L"Button", L"Greatest", {155, 171, 42, 10}, kCheck},
+    {1016, L"Button", L"Nearest", {155, 184, 40, 10}, kCheck},
+    {1013, L"Button", L"&Set!", {7, 209, 50, 14}, BS_PUSHBUTTON | WS_TABSTOP},
     {1000,
      L"Edit",
      L"",
-     {68, 197, 135, 14},
+     {68, 209, 135, 14},
      ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP},
-    {-1, L"Static", L"Scan Range", {18, 56, 54, 8}, kLabel},
-    {-1, L"Static", L"Suppress below", {18, 89, 54, 8}, kLabel},
-    {-1, L"Static", L"NM", {142, 56, 12, 8}, kLabel},
-    {-1, L"Static", L"feet", {142, 89, 12, 8}, kLabel},
-    {-1, L"Static", L"Display Time / Period", {18, 109, 68, 8}, kLabel},
-    {-1, L"Static", L"sec", {171, 109, 12, 8}, kLabel},
-    {-1, L"Button", L"POI Data", {7, 135, 196, 54}, BS_GROUPBOX},
-    {-1, L"Static", L"City", {19, 148, 12, 8}, kLabel},
-    {-1, L"Static", L"Mountain", {87, 148, 28, 8}, kLabel},
-    {-1, L"Static", L"Others", {155, 148, 21, 8}, kLabel},
-    {-1, L"Button", L"FS Connection", {7, 7, 196, 30}, BS_GROUPBOX},
-    {-1, L"Button", L"Settings", {7, 42, 196, 88}, BS_GROUPBOX},
-    {-1, L"Static", L"  /", {128, 108, 8, 8}, kLabel},
-    {-1, L"Static", nullptr, {7, 219, 196, 8}, SS_CENTER | WS_GROUP},
+    {-1, L"Static", L"Scan Range", {18, 68, 54, 8}, kLabel},
+    {-1, L"Static", L"Suppress below", {18, 101, 54, 8}, kLabel},
+    {-1, L"Static", L"NM", {142, 68, 12, 8}, kLabel},
+    {-1, L"Static", L"feet", {142, 101, 12, 8}, kLabel},
+    {-1, L"Static", L"Display Time / Period", {18, 121, 78, 8}, kLabel},
+    {-1, L"Static", L"sec", {171, 121, 12, 8}, kLabel},
+    {-1, L"Button", L"POI Data", {7, 147, 196, 54}, BS_GROUPBOX},
+    {-1, L"Static", L"City", {19, 160, 12, 8}, kLabel},
+    {-1, L"Static", L"Mountain", {87, 160, 28, 8}, kLabel},
+    {-1, L"Static", L"Others", {155, 160, 21, 8}, kLabel},
+    {-1, L"Button", L"FS Connection", {7, 7, 196, 42}, BS_GROUPBOX},
+    {-1, L"Button", L"Settings", {7, 54, 196, 88}, BS_GROUPBOX},
+    {-1, L"Static", L"  /", {128, 120, 8, 8}, kLabel},
+    {-1, L"Static", nullptr, {7, 231, 196, 8}, SS_CENTER | WS_GROUP},
+    {-1, L"Button", L"Output", {7, 246, 196, 28}, BS_GROUPBOX},
+    {IDC_OUTPUT_SIMULATOR, L"Button", L"In the simulator", {15, 259, 66, 10}, kCheck},
+    {IDC_OUTPUT_SPEAK, L"Button", L"Speak", {85, 259, 34, 10}, kCheck},
+    {IDC_OUTPUT_OVERLAY, L"Button", L"Overlay", {121, 259, 40, 10}, kCheck},
+    {IDC_OVERLAY_PLACE, L"Button", L"Place", {163, 256, 34, 14}, kCheck | BS_PUSHLIKE},
+    {IDC_LAST_LINE, L"Edit", L"", {7, 279, 196, 10}, ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP},
+    {IDC_HISTORY, L"SysListView32", L"", {7, 292, 196, 80}, LVS_REPORT | LVS_SHOWSELALWAYS},
 };
 
 std::wstring WindowText(HWND window) {
@@ -90,6 +105,47 @@ RECT TemplateRect(HWND dialog, const RECT& units) {
     RECT pixels = units;
     MapDialogRect(dialog, &pixels);
     return RECT{pixels.left, pixels.top, pixels.left + pixels.right, pixels.top + pixels.bottom};
+}
+
+// The text as drawn, without the "&" that only underlines the next letter.
+std::wstring WithoutPrefixes(const std::wstring& text) {
+    std::wstring shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'&' && i + 1 < text.size()) {
+            ++i;
+        }
+        shown += text[i];
+    }
+    return shown;
+}
+
+// Every label, check box and radio button of window holds its whole text in the font it uses.
+void ExpectTextsFit(HWND window) {
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t className[32] = L"";
+        GetClassNameW(child, className, 32);
+        const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
+        const bool label = _wcsicmp(className, L"Static") == 0 && (style & SS_TYPEMASK) <= SS_RIGHT;
+        const LONG_PTR buttonType = style & BS_TYPEMASK;
+        const bool checkMark = _wcsicmp(className, L"Button") == 0 && (style & BS_PUSHLIKE) == 0 &&
+                               (buttonType == BS_AUTOCHECKBOX || buttonType == BS_AUTORADIOBUTTON);
+        if (!label && !checkMark) {
+            continue;
+        }
+        const std::wstring text =
+            (style & SS_NOPREFIX) && label ? WindowText(child) : WithoutPrefixes(WindowText(child));
+        HDC dc = GetDC(child);
+        HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)));
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        SelectObject(dc, old);
+        ReleaseDC(child, dc);
+        RECT client;
+        GetClientRect(child, &client);
+        const int room = checkMark ? client.right - GetSystemMetrics(SM_CXMENUCHECK) : client.right;
+        EXPECT_LE(extent.cx, room) << "cut: " << NarrowToUtf8(text);
+    }
 }
 
 class LumeridanDlgTest : public ::testing::Test {
@@ -133,11 +189,14 @@ TEST_F(LumeridanDlgTest, TheWindowFollowsTheTemplateControlByControl) {
         const RECT wanted = TemplateRect(dialog, expected.dialogUnits);
         EXPECT_EQ(actual.left, wanted.left);
         EXPECT_EQ(actual.top, wanted.top);
-        EXPECT_EQ(actual.right, wanted.right);
+        // A text that the font in use makes longer widens its control.
+        EXPECT_GE(actual.right, wanted.right);
         EXPECT_EQ(actual.bottom, wanted.bottom);
         control = GetWindow(control, GW_HWNDNEXT);
     }
-    EXPECT_EQ(control, nullptr) << "more controls than the template has";
+    ASSERT_NE(control, nullptr) << "the radar is missing";
+    EXPECT_EQ(GetDlgCtrlID(control), IDC_RADAR);
+    EXPECT_EQ(GetWindow(control, GW_HWNDNEXT), nullptr) << "more controls than expected";
 }
 
 TEST_F(LumeridanDlgTest, AFreshDialogShowsTheDefaultsAndFocusesTheScanRange) {
@@ -178,7 +237,7 @@ TEST_F(LumeridanDlgTest, SetWithSimConnectFillsTheBlockStartsTheWorkerAndTheTime
 
     driver.Command(IDC_SET);
 
-    EXPECT_EQ(driver.settings.linkMode, LinkSimConnect);
+    EXPECT_EQ(driver.settings.linkMode, static_cast<std::int32_t>(LinkMode::SimConnect));
     EXPECT_EQ(driver.settings.scanRangeNm, 100);
     EXPECT_EQ(driver.settings.frontOnly, 1);
     EXPECT_EQ(driver.settings.suppressBelowFt, 10000);
@@ -225,6 +284,12 @@ TEST_P(LumeridanDlgRefusal, ARefusedFieldShowsTheMessageSelectsTheBoxAndAppliesN
     EXPECT_EQ(driver.settings.kindMask, 0u);  // nothing applied
     EXPECT_FALSE(driver.Dialog().Controller().HasWorker());
     EXPECT_EQ(driver.Dialog().Controller().TimerId(), -1);
+    // Enter means OK again: the frame has left "&Set!".
+    HWND set = GetDlgItem(driver.Window(), IDC_SET);
+    EXPECT_EQ(GetWindowLongPtrW(set, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+    const LRESULT defaultId = SendMessageW(driver.Window(), DM_GETDEFID, 0, 0);
+    EXPECT_EQ(HIWORD(defaultId), DC_HASDEFID);
+    EXPECT_EQ(LOWORD(defaultId), IDOK);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -272,6 +337,14 @@ TEST_P(LumeridanDlgAbout, TheSystemCommandOpensTheAboutBox) {
     }
     ASSERT_EQ(texts.size(), 4u);
     EXPECT_EQ(texts[1], L"Lumeridan, Version 1.0");
+    // Over the middle of the dialog, not in a corner of the screen.
+    RECT dialog;
+    RECT box;
+    GetWindowRect(driver.Window(), &dialog);
+    GetWindowRect(about, &box);
+    EXPECT_NEAR((box.left + box.right) / 2, (dialog.left + dialog.right) / 2, 1);
+    EXPECT_NEAR((box.top + box.bottom) / 2, (dialog.top + dialog.bottom) / 2, 1);
+    ExpectTextsFit(about);
     PostMessageW(about, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(WaitUntil([about] { return !IsWindow(about); }));
     EXPECT_TRUE(IsWindow(driver.Window()));
@@ -316,6 +389,206 @@ TEST_F(LumeridanDlgTest, ASecondSetReplacesTheWorkerButKeepsTheTimer) {
     EXPECT_EQ(driver.settings.periodSec, 30);
     EXPECT_EQ(driver.Dialog().Controller().TimerId(), 1);
     EXPECT_EQ(driver.handOverSleeper.Pauses(), (std::vector<std::chrono::milliseconds>{150ms}));
+}
+
+TEST_F(LumeridanDlgTest, EveryTextFitsItsControl) {
+    ExpectTextsFit(driver.Window());
+}
+
+TEST_F(LumeridanDlgTest, OnlyTheLinksOfTheProgramAreOffered) {
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(driver.Window(), IDC_LINK_SIMCONNECT)));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(driver.Window(), IDC_LINK_FSUIPC)));
+    // The driver's program has no FlightGear and no X-Plane link.
+    for (const int id : {IDC_LINK_FLIGHTGEAR, IDC_LINK_XPLANE}) {
+        HWND button = GetDlgItem(driver.Window(), id);
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_FALSE(IsWindowVisible(button)) << id;
+    }
+}
+
+TEST_F(LumeridanDlgTest, TheOutputSwitchesStartAsTheyShouldAndTurnTheirOutputs) {
+    const OutputTable& outputs = driver.Dialog().Outputs();
+    EXPECT_TRUE(driver.Checked(IDC_OUTPUT_SIMULATOR));
+    EXPECT_FALSE(driver.Checked(IDC_OUTPUT_SPEAK));
+    EXPECT_FALSE(driver.Checked(IDC_OUTPUT_OVERLAY));
+    EXPECT_TRUE(outputs.Enabled(OutputTable::Row::Window));
+    EXPECT_FALSE(outputs.Enabled(OutputTable::Row::Speech));
+    EXPECT_FALSE(outputs.Enabled(OutputTable::Row::Overlay));
+
+    for (const int id : {IDC_OUTPUT_SIMULATOR, IDC_OUTPUT_SPEAK, IDC_OUTPUT_OVERLAY}) {
+        driver.Click(id);
+    }
+
+    EXPECT_FALSE(driver.flags.simulatorText);
+    EXPECT_TRUE(outputs.Enabled(OutputTable::Row::Speech));
+    EXPECT_TRUE(outputs.Enabled(OutputTable::Row::Overlay));
+    driver.Click(IDC_OUTPUT_SIMULATOR);
+    EXPECT_TRUE(driver.flags.simulatorText);
+}
+
+Announcement LineOf(const std::string& text, std::int32_t displaySec) {
+    Announcement announcement;
+    announcement.text = text;
+    announcement.displaySec = displaySec;
+    return announcement;
+}
+
+TEST_F(LumeridanDlgTest, ALineFromAWorkerThreadReachesTheLastLineAndTheHistory) {
+    std::thread worker([this] {
+        driver.Dialog().Outputs().Announce(LineOf("Largest city, 9 o'clock, 37 NM: Southend", 10));
+        driver.Dialog().Outputs().Announce(LineOf("Highest mountain, 12 o'clock: Ben Nevis", 10));
+    });
+    worker.join();
+    HWND history = GetDlgItem(driver.Window(), IDC_HISTORY);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(history, LVM_GETITEMCOUNT, 0, 0) == 2; }));
+    EXPECT_EQ(driver.Text(IDC_LAST_LINE), L"Highest mountain, 12 o'clock: Ben Nevis");
+
+    // Select both rows, as the pilot would, and copy them.
+    LVITEMW selected{};
+    selected.stateMask = LVIS_SELECTED;
+    selected.state = LVIS_SELECTED;
+    SendMessageW(history, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                 reinterpret_cast<LPARAM>(&selected));
+    const std::wstring copied = driver.Dialog().History().SelectedText();
+    const std::wstring::size_type tab = copied.find(L'\t');
+    ASSERT_EQ(tab, 8u) << NarrowToUtf8(copied);  // "HH:MM:SS"
+    EXPECT_EQ(copied.substr(tab, copied.find(L"\r\n") - tab),
+              L"\tLargest city, 9 o'clock, 37 NM: Southend");
+    EXPECT_NE(copied.find(L"\tHighest mountain, 12 o'clock: Ben Nevis\r\n"), std::wstring::npos);
+}
+
+TEST_F(LumeridanDlgTest, TheOverlayFloatsClickThroughAndShowsTheLineWhenSwitchedOn) {
+    HWND overlay = driver.Dialog().Overlay().Window();
+    ASSERT_NE(overlay, nullptr);
+    const LONG_PTR styles = GetWindowLongPtrW(overlay, GWL_EXSTYLE);
+    for (const LONG_PTR bit :
+         {LONG_PTR{WS_EX_TOPMOST}, LONG_PTR{WS_EX_LAYERED}, LONG_PTR{WS_EX_TRANSPARENT}}) {
+        EXPECT_EQ(styles & bit, bit);
+    }
+    BYTE alpha = 255;
+    DWORD flags = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(overlay, nullptr, &alpha, &flags));
+    EXPECT_TRUE(flags & LWA_ALPHA);
+    EXPECT_LT(alpha, 255);  // semi-transparent
+    EXPECT_FALSE(IsWindowVisible(overlay));
+
+    driver.Dialog().Outputs().Announce(LineOf("Not shown: the overlay is off", 10));
+    driver.Click(IDC_OUTPUT_OVERLAY);
+    driver.Dialog().Outputs().Announce(LineOf("Nearest city, 2 o'clock: Calais", 10));
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(overlay) != FALSE; }));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return driver.Dialog().Overlay().Line() == L"Nearest city, 2 o'clock: Calais"; }));
+
+    // Placing it takes the mouse; done, it lets clicks through again.
+    driver.Click(IDC_OVERLAY_PLACE);
+    EXPECT_EQ(GetWindowLongPtrW(overlay, GWL_EXSTYLE) & WS_EX_TRANSPARENT, 0);
+    driver.Click(IDC_OVERLAY_PLACE);
+    EXPECT_NE(GetWindowLongPtrW(overlay, GWL_EXSTYLE) & WS_EX_TRANSPARENT, 0);
+    // Switched off, the line goes.
+    driver.Click(IDC_OUTPUT_OVERLAY);
+    EXPECT_FALSE(IsWindowVisible(overlay));
+}
+
+TEST_F(LumeridanDlgTest, TheOverlayHidesTheLineAfterItsDisplayTime) {
+    driver.Click(IDC_OUTPUT_OVERLAY);
+    driver.Dialog().Outputs().Announce(LineOf("Gone in a second", 1));
+    HWND overlay = driver.Dialog().Overlay().Window();
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(overlay) != FALSE; }));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(overlay); }));
+}
+
+// The radar's picture as the window system has it.
+struct Grab {
+    explicit Grab(HWND window) {
+        RECT client;
+        GetClientRect(window, &client);
+        width = client.right;
+        height = client.bottom;
+        HDC screen = GetDC(nullptr);
+        dc = CreateCompatibleDC(screen);
+        bitmap = CreateCompatibleBitmap(screen, width, height);
+        ReleaseDC(nullptr, screen);
+        old = SelectObject(dc, bitmap);
+        PrintWindow(window, dc, PW_CLIENTONLY);
+    }
+    ~Grab() {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    // Whether colour is within radius pixels of (x, y).
+    bool Near(int x, int y, COLORREF colour, int radius = 1) const {
+        for (int dy = -radius; dy <= radius; ++dy) {
+            for (int dx = -radius; dx <= radius; ++dx) {
+                if (GetPixel(dc, x + dx, y + dy) == colour) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    int width = 0;
+    int height = 0;
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+};
+
+COLORREF Gdi(RadarColour colour) {
+    return RGB(colour.red, colour.green, colour.blue);
+}
+
+TEST_F(LumeridanDlgTest, TheRadarDrawsItsDialBesideTheSettings) {
+    HWND radar = GetDlgItem(driver.Window(), IDC_RADAR);
+    ASSERT_NE(radar, nullptr);
+    const Grab grab(radar);
+    const int side = std::min(grab.width, grab.height);
+    ASSERT_GT(side, 100);
+    const double cx = grab.width / 2.0;
+    const double cy = grab.height / 2.0;
+    // The scan range ring half-way between two clock marks, and the empty middle.
+    const double radius = DialRadius(side);
+    const double diagonal = radius * std::sqrt(0.5);
+    EXPECT_TRUE(grab.Near(static_cast<int>(cx + diagonal), static_cast<int>(cy + diagonal),
+                          Gdi(RadarPalette::kRing)));
+    EXPECT_TRUE(grab.Near(static_cast<int>(cx - diagonal / 2), static_cast<int>(cy + diagonal / 2),
+                          Gdi(RadarPalette::kRing)));  // half the range
+    EXPECT_EQ(
+        GetPixel(grab.dc, static_cast<int>(cx + radius / 4), static_cast<int>(cy + radius / 3)),
+        Gdi(RadarPalette::kBackground));
+}
+
+TEST_F(LumeridanDlgTest, TheSizingBorderResizesTheRadarAndKeepsSetAndTheStatusInSight) {
+    HWND dialog = driver.Window();
+    HWND radar = GetDlgItem(dialog, IDC_RADAR);
+    RECT before;
+    GetWindowRect(dialog, &before);
+    RECT radarBefore;
+    GetClientRect(radar, &radarBefore);
+    const RECT setBefore = ClientRect(dialog, GetDlgItem(dialog, IDC_SET));
+
+    // A little narrower: the radar gives up the room, the settings stay where they are.
+    SetWindowPos(dialog, nullptr, 0, 0, before.right - before.left - 100,
+                 before.bottom - before.top, SWP_NOMOVE | SWP_NOZORDER);
+    RECT radarNarrower;
+    GetClientRect(radar, &radarNarrower);
+    EXPECT_EQ(radarNarrower.right, radarBefore.right - 100);
+    const RECT setAfter = ClientRect(dialog, GetDlgItem(dialog, IDC_SET));
+    EXPECT_EQ(setAfter.left, setBefore.left);
+    EXPECT_EQ(setAfter.top, setBefore.top);
+
+    // Far too small: the window stops where "&Set!" and the status are still in sight.
+    SetWindowPos(dialog, nullptr, 0, 0, 200, 150, SWP_NOMOVE | SWP_NOZORDER);
+    RECT client;
+    GetClientRect(dialog, &client);
+    for (const int id : {IDC_SET, IDC_STATUS}) {
+        const RECT control = ClientRect(dialog, GetDlgItem(dialog, id));
+        EXPECT_LE(control.right, client.right) << id;
+        EXPECT_LE(control.bottom, client.bottom) << id;
+    }
+    RECT radarSmallest;
+    GetClientRect(radar, &radarSmallest);
+    EXPECT_GT(radarSmallest.right, 0);
 }
 
 TEST_F(LumeridanDlgTest, TheDragIconIsTheApplicationIcon) {

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "app/win32/SimConnectAssembly.h"
-#include "links/simconnect/SimConnectLibrary.Win32.h"
+#include "links/simconnect/SimConnectLibrary_win32.h"
 
 namespace {
 

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <windows.h>
+
+#include "app/radar/RadarGeometry.h"
+
+// Draws picture into dc, its origin at the square's top-left corner, with the font selected
+// into dc for the labels.
+void PaintRadar(HDC dc, const RadarPicture& picture);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "app/outputs/AnnouncementOutput.h"
+
+// The last line announced and the session's history (time, line) in the settings dialog's list
+// view, which the pilot can select and copy. As an output it takes lines on the worker's thread
+// and hands them to the dialog thread.
+class OutputHistory final : public AnnouncementOutput {
+  public:
+    using Post = std::function<void(std::function<void()> task)>;
+
+    // post runs a task on the dialog thread.
+    explicit OutputHistory(Post post) : post_(std::move(post)) {}
+
+    // Dialog thread: the edit box for the last line and the list view for the history.
+    void Attach(HWND lastLine, HWND history);
+    void Announce(const Announcement& announcement) override;
+    // Dialog thread.
+    void AddLine(const std::wstring& time, const std::wstring& line);
+    // The selected rows as "time<TAB>line" lines, for the clipboard.
+    std::wstring SelectedText() const;
+    // Puts the selected rows on the clipboard; owner is the window that owns it meanwhile.
+    void CopySelection(HWND owner) const;
+
+  private:
+    std::wstring CellText(int row, int column) const;
+
+    Post post_;
+    HWND lastLine_ = nullptr;
+    HWND history_ = nullptr;
+};
