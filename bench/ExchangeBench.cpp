@@ -232,10 +232,11 @@ void MeasurePolls(benchmark::State& state, const std::string& directory) {
         state.SkipWithError("the client could not open the stand-in");
         return;
     }
+    const LinkFlags flags;
+    FsuipcLink link(client, flags);
     long samples = 0;
-    const auto countSample = [&samples](const FlightSample&) { ++samples; };
     for (auto _ : state) {
-        FsuipcPollSample(client, countSample);
+        samples += link.ReadSample().outcome == SampleRead::Outcome::Sample ? 1 : 0;
     }
     if (samples != static_cast<long>(state.iterations())) {
         state.SkipWithError("a poll failed");
