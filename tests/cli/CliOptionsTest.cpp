@@ -114,7 +114,7 @@ TEST(CliOptionsTest, RefusalsNameTheOffendingArgument) {
         {{"--kinds", "largest-city,volcano"}, "--kinds: unknown kind \"volcano\""},
         {{"--kinds", "largest-city,"}, "--kinds: unknown kind \"\""},
         {{"--kinds", "Largest-City"}, "--kinds: unknown kind \"Largest-City\""},
-        {{"--link", "xplane"}, "--link: unknown link \"xplane\" (" + LinkNames() + ")"},
+        {{"--link", "nosuchsim"}, "--link: unknown link \"nosuchsim\" (" + LinkNames() + ")"},
         {{"--link", ""}, "--link: unknown link \"\" (" + LinkNames() + ")"},
         // The number boxes are refused with the dialog's words, named by their option.
         {{"--range", "501"}, "--range: Enter an integer between 0 and 500."},
