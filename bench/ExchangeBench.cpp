@@ -30,7 +30,7 @@
 #include "links/fsuipc/FsuipcClient.h"
 #include "links/fsuipc/FsuipcLink.h"
 #include "links/fsuipc/IpcPlatform.h"
-#include "links/fsuipc/posix/PosixChannel.h"
+#include "links/fsuipc/LocalChannel_posix.h"
 #include "tools/fsuipc-standin/FsuipcStandin.h"
 #include "tools/fsuipc-standin/ModuleServer.h"
 

@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "links/fsuipc/RequestBlock.h"
-#include "links/fsuipc/posix/PosixChannel.h"
+#include "links/fsuipc/LocalChannel_posix.h"
 
 using namespace posix_channel;
 

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "links/fsuipc/posix/PosixChannel.h"
+#include "links/fsuipc/LocalChannel_posix.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
