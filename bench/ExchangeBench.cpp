@@ -31,8 +31,8 @@
 #include "links/fsuipc/FsuipcLink.h"
 #include "links/fsuipc/IpcPlatform.h"
 #include "links/fsuipc/LocalChannel_posix.h"
+#include "links/fsuipc/module/ModuleServer.h"
 #include "tools/fsuipc-standin/FsuipcStandin.h"
-#include "tools/fsuipc-standin/ModuleServer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/fsuipc-standin/ModuleServer.h"
+#include "links/fsuipc/module/ModuleServer.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
