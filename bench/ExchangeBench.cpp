@@ -30,9 +30,9 @@
 #include "links/fsuipc/FsuipcClient.h"
 #include "links/fsuipc/FsuipcLink.h"
 #include "links/fsuipc/IpcPlatform.h"
-#include "links/fsuipc/posix/PosixChannel.h"
+#include "links/fsuipc/LocalChannel_posix.h"
+#include "links/fsuipc/module/ModuleServer.h"
 #include "tools/fsuipc-standin/FsuipcStandin.h"
-#include "tools/fsuipc-standin/ModuleServer.h"
 
 namespace {
 

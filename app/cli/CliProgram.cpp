@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "app/cli/ConsoleSession.h"
-#include "app/cli/StopSignals.h"
+#include "app/signals/StopSignals.h"
 #include "app/cli/TerminalInput.h"
 #include "app/cli/TerminalPrompt.h"
 #include "app/outputs/OutputTable.h"

@@ -7,7 +7,7 @@
 #include "app/cli/AnnounceTimer.h"
 #include "app/cli/CliOptions.h"
 #include "app/cli/ConsoleOutput.h"
-#include "app/cli/TaskQueue.h"
+#include "app/controller/TaskQueue.h"
 #include "app/controller/DialogThreadPrompt.h"
 #include "app/controller/LinkSession.h"
 #include "app/controller/SettingsForm.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/controller/LinkSession.h"
-#include "app/controller/StopAwareSleeper.h"
+#include "links/common/StopAwareSleeper.h"
 #include "app/process/LinkTable.h"
 #include "core/DataFilePrompt.h"
 #include "core/RadarSnapshot.h"

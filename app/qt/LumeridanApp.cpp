@@ -13,6 +13,7 @@
 #include "LumeridanVersion.h"
 #include "app/process/LumeridanProcess.h"
 #include "app/qt/LumeridanDlg.h"
+#include "app/signals/StopSignals.h"
 
 namespace {
 
@@ -98,6 +99,13 @@ int CLumeridanApp::InitInstance() {
     process.UsePrompt(dialog.Controller().Prompt());
     dialog.ShowRadarOf(process.Radar());
     process.SetAnnouncementObserver(dialog.Outputs().Observer());
+    // A stop from outside (SIGTERM, a closed terminal) closes the dialog as its close box does, so
+    // the worker ends and the FSUIPC client gives its shared memory back before the process goes.
+    StopSignals stopSignals([&dialog] {
+        QMetaObject::invokeMethod(
+            &dialog, [&dialog] { dialog.reject(); }, Qt::QueuedConnection);
+    });
     dialog.exec();
+    stopSignals.Finished();
     return 0;
 }

@@ -1,7 +1,8 @@
 #include "links/common/LinkWorker.h"
 
-#include <algorithm>
 #include <string>
+
+#include "links/common/StopAwareSleeper.h"
 
 using namespace std::chrono_literals;
 
@@ -113,13 +114,6 @@ int RunLinkWorker(Link& link, LinkMode mode, LinkEnvironment& environment) {
 
 bool SleepUnlessStopped(LinkEnvironment& environment, std::chrono::milliseconds duration) {
     constexpr std::chrono::milliseconds kStep{100};
-    while (duration.count() > 0) {
-        if (environment.flags.stopRequested) {
-            return false;
-        }
-        const auto step = std::min(duration, kStep);
-        environment.sleeper.Sleep(step);
-        duration -= step;
-    }
-    return !environment.flags.stopRequested;
+    return StopAwareSleeper(environment.sleeper, environment.flags, kStep)
+        .SleepUnlessStopped(duration);
 }

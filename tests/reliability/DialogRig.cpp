@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "links/common/LinkWorker.h"
-#include "links/fsuipc/posix/PosixChannel.h"
+#include "links/fsuipc/LocalChannel_posix.h"
 
 const std::string DialogRig::kFsWaiting = "Waiting for connection with FS...";
 const std::string DialogRig::kFsConnected = "Connected with FS!";

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/controller/DialogController.h"
-#include "app/controller/StopAwareSleeper.h"
+#include "links/common/StopAwareSleeper.h"
 #include "core/LandmarkCore.h"
 #include "links/common/LinkEnvironment.h"
 #include "links/fsuipc/FsuipcClient.h"

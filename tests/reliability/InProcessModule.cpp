@@ -3,7 +3,7 @@
 #include <string>
 
 #include "links/fsuipc/RequestBlock.h"
-#include "tools/fsuipc-standin/RequestRecords.h"
+#include "links/fsuipc/module/RequestRecords.h"
 
 namespace {
 

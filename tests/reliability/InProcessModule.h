@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/FlightSample.h"
+#include "links/fsuipc/module/ModuleServer.h"
 #include "tools/fsuipc-standin/FsuipcStandin.h"
-#include "tools/fsuipc-standin/ModuleServer.h"
 
 // How the module treats the messages it receives from now on.
 enum class ModuleMode {

@@ -6,7 +6,7 @@
 
 #include "links/fsuipc/FsuipcOffsets.h"
 #include "links/fsuipc/RequestBlock.h"
-#include "tools/fsuipc-standin/PositionEncoding.h"
+#include "links/fsuipc/module/PositionEncoding.h"
 
 namespace {
 

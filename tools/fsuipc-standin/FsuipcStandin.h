@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/FlightSample.h"
-#include "tools/fsuipc-standin/ModuleOffsets.h"
-#include "tools/fsuipc-standin/ModuleServer.h"
-#include "tools/fsuipc-standin/RequestRecords.h"
+#include "links/fsuipc/module/ModuleOffsets.h"
+#include "links/fsuipc/module/ModuleServer.h"
+#include "links/fsuipc/module/RequestRecords.h"
 #include "tools/fsuipc-standin/StandinOptions.h"
 
 // What the stand-in does with each message: keeps the version words and the aircraft's position

@@ -1,8 +1,11 @@
 #include "tools/fsuipc-standin/StandinOptions.h"
 
 #include <charconv>
+#include <climits>
+#include <cstdint>
 #include <map>
-#include <set>
+
+#include "app/options/OptionTable.h"
 
 const char* const kStandinUsage =
     "usage: lumeridan-fsuipc-standin [--track FILE] [--speed X] [--interval SEC]\n"
@@ -22,46 +25,28 @@ bool ParseNumber(const std::string& text, double& value) {
     return error == std::errc{} && end == text.data() + text.size();
 }
 
-bool ParseCount(const std::string& text, unsigned& value) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc{} && end == text.data() + text.size();
+// A taker for a number that must pass valid.
+OptionTable::ValueTaker NumberInto(double& value, bool (*valid)(double)) {
+    return [&value, valid](const std::string& text) -> std::optional<std::string> {
+        if (!ParseNumber(text, value) || !valid(value)) {
+            return "invalid value: " + text;
+        }
+        return std::nullopt;
+    };
 }
 
-bool ApplyOption(StandinOptions& options, const std::string& name, const std::string& value,
-                 std::string& error) {
-    static const std::map<std::string, Misbehaviour> kModes = {
-        {"none", Misbehaviour::None},
-        {"no-answer", Misbehaviour::NoAnswer},
-        {"bad-answer", Misbehaviour::BadAnswer},
-        {"reject-version", Misbehaviour::RejectVersion},
-        {"vanish", Misbehaviour::Vanish},
-    };
-    bool valid = true;
-    if (name == "--track") {
-        options.trackPath = value;
-    } else if (name == "--speed") {
-        valid = ParseNumber(value, options.speed) && options.speed >= 0.0;
-    } else if (name == "--interval") {
-        valid = ParseNumber(value, options.sampleIntervalSec) && options.sampleIntervalSec > 0.0;
-    } else if (name == "--class") {
-        options.className = value;
-        valid = value == "UIPCMAIN" || value == "FS98MAIN";
-    } else if (name == "--misbehave") {
-        const auto mode = kModes.find(value);
-        valid = mode != kModes.end();
-        if (valid) {
-            options.misbehaviour = mode->second;
+// A taker for one of the named choices.
+template <typename Choice>
+OptionTable::ValueTaker ChoiceInto(Choice& value, std::map<std::string, Choice> choices) {
+    return [&value,
+            choices = std::move(choices)](const std::string& text) -> std::optional<std::string> {
+        const auto found = choices.find(text);
+        if (found == choices.end()) {
+            return "invalid value: " + text;
         }
-    } else if (name == "--after") {
-        valid = ParseCount(value, options.after);
-    } else {
-        error = "unknown option " + name;
-        return false;
-    }
-    if (!valid) {
-        error = "invalid value for " + name + ": " + value;
-    }
-    return valid;
+        value = found->second;
+        return std::nullopt;
+    };
 }
 
 }  // namespace
@@ -69,21 +54,42 @@ bool ApplyOption(StandinOptions& options, const std::string& name, const std::st
 std::optional<StandinOptions> ParseStandinOptions(const std::vector<std::string>& arguments,
                                                   std::string& error) {
     StandinOptions options;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& name = arguments[i];
-        if (name == "--verbose") {
-            options.verbose = true;
-            continue;
-        }
-        if (i + 1 >= arguments.size()) {
-            static const std::set<std::string> kValueOptions = {
-                "--track", "--speed", "--interval", "--class", "--misbehave", "--after"};
-            error = (kValueOptions.count(name) ? "missing value for " : "unknown option ") + name;
-            return std::nullopt;
-        }
-        if (!ApplyOption(options, name, arguments[++i], error)) {
-            return std::nullopt;
-        }
+    OptionTable table;
+    table.Value("track", "FILE", "the flight to serve", [&options](const std::string& path) {
+        options.trackPath = path;
+        return std::optional<std::string>();
+    });
+    table.Value("speed", "X", "replay in real time at X times speed (0: one sample per poll)",
+                NumberInto(options.speed, [](double speed) { return speed >= 0.0; }));
+    table.Value(
+        "interval", "SEC", "seconds between the track's samples",
+        NumberInto(options.sampleIntervalSec, [](double interval) { return interval > 0.0; }));
+    table.Value(
+        "class", "NAME", "the window class to stand in for",
+        ChoiceInto(options.className, std::map<std::string, std::string>{
+                                          {"UIPCMAIN", "UIPCMAIN"}, {"FS98MAIN", "FS98MAIN"}}));
+    table.Value(
+        "misbehave", "MODE", "how to misbehave",
+        ChoiceInto(options.misbehaviour, std::map<std::string, Misbehaviour>{
+                                             {"none", Misbehaviour::None},
+                                             {"no-answer", Misbehaviour::NoAnswer},
+                                             {"bad-answer", Misbehaviour::BadAnswer},
+                                             {"reject-version", Misbehaviour::RejectVersion},
+                                             {"vanish", Misbehaviour::Vanish},
+                                         }));
+    table.Value("after", "N", "messages served normally before misbehaving",
+                [&options](const std::string& text) -> std::optional<std::string> {
+                    std::int64_t after = 0;
+                    if (const auto refusal = ReadWholeNumber(text, 0, UINT_MAX, after)) {
+                        return refusal;
+                    }
+                    options.after = static_cast<unsigned>(after);
+                    return std::nullopt;
+                });
+    table.Flag("verbose", "report every message", [&options] { options.verbose = true; });
+    if (const std::optional<std::string> refusal = table.Parse(arguments)) {
+        error = *refusal;
+        return std::nullopt;
     }
     return options;
 }

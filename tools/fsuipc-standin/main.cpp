@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "core/TrackFile.h"
-#include "links/fsuipc/posix/PosixChannel.h"
+#include "links/fsuipc/LocalChannel_posix.h"
+#include "links/fsuipc/module/ModuleServer.h"
 #include "tools/fsuipc-standin/FsuipcStandin.h"
-#include "tools/fsuipc-standin/ModuleServer.h"
 #include "tools/fsuipc-standin/StandinOptions.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "links/fsuipc/FsuipcOffsets.h"
 #include "links/fsuipc/RequestBlock.h"
-#include "tools/fsuipc-standin/PositionEncoding.h"
-#include "tools/fsuipc-standin/RequestRecords.h"
+#include "links/fsuipc/module/PositionEncoding.h"
+#include "links/fsuipc/module/RequestRecords.h"
 
 namespace {
 

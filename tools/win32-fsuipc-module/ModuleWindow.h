@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/FlightSample.h"
-#include "tools/fsuipc-standin/ModuleOffsets.h"
+#include "links/fsuipc/module/ModuleOffsets.h"
 
 // How the stand-in module behaves.
 struct ModuleSettings {

@@ -1,6 +1,6 @@
 #include "tests/links/fsuipc/FakeIpcPlatform.h"
 
-#include "tools/fsuipc-standin/RequestRecords.h"
+#include "links/fsuipc/module/RequestRecords.h"
 
 int FakeIpcPlatform::LiveResources() const {
     return atomsAdded_ - atomsDeleted + viewsMapped_ - viewsUnmapped + mappingsCreated_ -

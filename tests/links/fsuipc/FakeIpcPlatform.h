@@ -10,7 +10,7 @@
 
 #include "links/fsuipc/IpcPlatform.h"
 #include "links/fsuipc/RequestBlock.h"
-#include "tools/fsuipc-standin/ModuleOffsets.h"
+#include "links/fsuipc/module/ModuleOffsets.h"
 
 // A scriptable system with an in-process module behind it. By default the "UIPCMAIN" window
 // exists, every call succeeds and the module serves the block from `offsets`, reporting version

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "links/fsuipc/FsuipcConversions.h"
-#include "tools/fsuipc-standin/PositionEncoding.h"
+#include "links/fsuipc/module/PositionEncoding.h"
 
 TEST(FsuipcConversions, KnownWords) {
     struct Case {

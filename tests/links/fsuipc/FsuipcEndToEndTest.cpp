@@ -18,7 +18,7 @@
 
 #include "links/common/LinkWorker.h"
 #include "links/fsuipc/FsuipcLink.h"
-#include "links/fsuipc/posix/PosixChannel.h"
+#include "links/fsuipc/LocalChannel_posix.h"
 #include "tests/links/fsuipc/StandinProcess.h"
 #include "tests/support/TempDirectory.h"
 

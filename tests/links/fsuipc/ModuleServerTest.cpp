@@ -1,4 +1,4 @@
-#include "tools/fsuipc-standin/ModuleServer.h"
+#include "links/fsuipc/module/ModuleServer.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -11,7 +11,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "links/fsuipc/posix/PosixChannel.h"
+#include "links/fsuipc/LocalChannel_posix.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {

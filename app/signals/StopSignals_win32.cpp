@@ -5,7 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "app/cli/StopSignals.h"
+#include "app/signals/StopSignals.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/cli/TaskQueue.h"
+#include "app/controller/TaskQueue.h"
 
 void TaskQueue::Post(std::function<void()> task) {
     {
@@ -7,6 +7,9 @@ void TaskQueue::Post(std::function<void()> task) {
             return;
         }
         tasks_.push_back(std::move(task));
+        if (wake_) {
+            wake_();
+        }
     }
     changed_.notify_one();
 }

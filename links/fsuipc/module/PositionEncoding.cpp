@@ -1,4 +1,4 @@
-#include "tools/fsuipc-standin/PositionEncoding.h"
+#include "links/fsuipc/module/PositionEncoding.h"
 
 #include <cmath>
 

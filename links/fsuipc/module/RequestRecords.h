@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/fsuipc-standin/ModuleOffsets.h"
+#include "links/fsuipc/module/ModuleOffsets.h"
 
 // One record of a request block as the module sees it.
 struct RequestRecord {

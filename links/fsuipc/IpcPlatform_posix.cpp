@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "links/fsuipc/IpcPlatform.h"
+#include "links/fsuipc/LocalChannel_posix.h"
 #include "links/fsuipc/RequestBlock.h"
-#include "links/fsuipc/posix/PosixChannel.h"
 
 namespace {
 

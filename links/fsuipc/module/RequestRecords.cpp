@@ -1,4 +1,4 @@
-#include "tools/fsuipc-standin/RequestRecords.h"
+#include "links/fsuipc/module/RequestRecords.h"
 
 #include "links/fsuipc/RequestBlock.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/FlightSample.h"
 #include "links/fsuipc/FsuipcConversions.h"
-#include "tools/fsuipc-standin/ModuleOffsets.h"
+#include "links/fsuipc/module/ModuleOffsets.h"
 
 // The module's fixed-point form of a position: the inverse of ConvertPositionWords, to the
 // nearest unit (altitude to the nearest whole metre).

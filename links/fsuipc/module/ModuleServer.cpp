@@ -1,4 +1,4 @@
-#include "tools/fsuipc-standin/ModuleServer.h"
+#include "links/fsuipc/module/ModuleServer.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -12,8 +12,8 @@
 #include <array>
 #include <cstring>
 
+#include "links/fsuipc/LocalChannel_posix.h"
 #include "links/fsuipc/RequestBlock.h"
-#include "links/fsuipc/posix/PosixChannel.h"
 
 using namespace posix_channel;
 

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "app/controller/StopAwareSleeper.h"
+#include "links/common/StopAwareSleeper.h"
 #include "tests/support/RecordingSleeper.h"
 
 using namespace std::chrono_literals;

@@ -1,4 +1,4 @@
-#include "tools/fsuipc-standin/ModuleOffsets.h"
+#include "links/fsuipc/module/ModuleOffsets.h"
 
 #include "links/fsuipc/RequestBlock.h"
 

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <thread>
 
-#include "app/cli/StopSignals.h"
+#include "app/signals/StopSignals.h"
 
 namespace {
 

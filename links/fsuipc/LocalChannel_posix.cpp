@@ -1,4 +1,4 @@
-#include "links/fsuipc/posix/PosixChannel.h"
+#include "links/fsuipc/LocalChannel_posix.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
