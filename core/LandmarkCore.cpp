@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "Announcer.h"
+#include "DataFileSource.h"
 #include "LandmarkLoader.h"
 #include "LandmarkSelection.h"
-#include "DataFileSource.h"
 #include "Longitude.h"
 #include "Truncation.h"
 

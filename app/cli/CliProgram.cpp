@@ -3,11 +3,11 @@
 #include <filesystem>
 
 #include "app/cli/ConsoleSession.h"
-#include "app/signals/StopSignals.h"
 #include "app/cli/TerminalInput.h"
 #include "app/cli/TerminalPrompt.h"
 #include "app/outputs/OutputTable.h"
 #include "app/process/LumeridanProcess.h"
+#include "app/signals/StopSignals.h"
 #include "app/speech/SpeechOutput.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include "app/cli/AnnounceTimer.h"
 #include "app/cli/CliOptions.h"
 #include "app/cli/ConsoleOutput.h"
-#include "app/controller/TaskQueue.h"
 #include "app/controller/DialogThreadPrompt.h"
 #include "app/controller/LinkSession.h"
 #include "app/controller/SettingsForm.h"
+#include "app/controller/TaskQueue.h"
 #include "links/common/StatusChannel.h"
 
 // One run of the console program: the options checked as the dialog checks its boxes, one link

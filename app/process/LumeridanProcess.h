@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/controller/LinkSession.h"
-#include "links/common/StopAwareSleeper.h"
 #include "app/process/LinkTable.h"
 #include "core/DataFilePrompt.h"
 #include "core/RadarSnapshot.h"
@@ -13,6 +12,7 @@
 #include "links/common/LinkEnvironment.h"
 #include "links/common/LinkFlags.h"
 #include "links/common/StatusChannel.h"
+#include "links/common/StopAwareSleeper.h"
 
 // stopRequested as the core's long work asks for it.
 class StopRequestedCheck final : public StopCheck {

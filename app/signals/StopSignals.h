@@ -2,9 +2,9 @@
 
 #include <functional>
 
-// Ctrl-C, SIGTERM, SIGHUP and, on Windows, the console's close, log-off and shut-down events, turned into
-// one call of onStop on an ordinary thread, where it may take locks and post work. One instance
-// at a time; one file per platform.
+// Ctrl-C, SIGTERM, SIGHUP and, on Windows, the console's close, log-off and shut-down events,
+// turned into one call of onStop on an ordinary thread, where it may take locks and post work. One
+// instance at a time; one file per platform.
 class StopSignals {
   public:
     explicit StopSignals(std::function<void()> onStop);

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/controller/DialogController.h"
-#include "links/common/StopAwareSleeper.h"
 #include "core/LandmarkCore.h"
 #include "links/common/LinkEnvironment.h"
+#include "links/common/StopAwareSleeper.h"
 #include "links/fsuipc/FsuipcClient.h"
 #include "links/fsuipc/FsuipcLink.h"
 #include "links/simconnect/ReplaySimConnect.h"

@@ -16,7 +16,8 @@ using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
-StandinProcess::StandinProcess(const std::string& program, const std::vector<std::string>& arguments) {
+StandinProcess::StandinProcess(const std::string& program,
+                               const std::vector<std::string>& arguments) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
         return;
@@ -92,7 +93,7 @@ bool StandinProcess::Exited(std::chrono::milliseconds timeout) {
 }
 
 std::optional<std::string> StandinProcess::WaitForLine(const std::string& prefix,
-                                                     std::chrono::milliseconds timeout) {
+                                                       std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     while (const auto line = ReadLine(
                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()))) {

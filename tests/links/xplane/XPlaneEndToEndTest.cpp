@@ -7,8 +7,8 @@
 
 #include "links/common/LinkWorker.h"
 #include "links/xplane/XPlaneLink.h"
-#include "tests/support/StandinProcess.h"
 #include "tests/support/Eventually.h"
+#include "tests/support/StandinProcess.h"
 #include "tests/support/TempDirectory.h"
 
 using namespace std::chrono_literals;
