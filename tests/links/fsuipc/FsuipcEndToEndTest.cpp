@@ -19,13 +19,20 @@
 #include "links/common/LinkWorker.h"
 #include "links/fsuipc/FsuipcLink.h"
 #include "links/fsuipc/LocalChannel_posix.h"
-#include "tests/links/fsuipc/StandinProcess.h"
+#include "tests/support/StandinProcess.h"
 #include "tests/support/TempDirectory.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+// The module stand-in program as a child process.
+class ModuleProcess : public StandinProcess {
+  public:
+    explicit ModuleProcess(const std::vector<std::string>& arguments)
+        : StandinProcess(LUMERIDAN_FSUIPC_STANDIN, arguments) {}
+};
 
 const std::string kWaiting = "Waiting for connection with FS...";
 const std::string kConnected = "Connected with FS!";
@@ -122,7 +129,7 @@ TEST_F(EndToEnd, ConnectsWhenTheModuleAppearsLate) {
     StartWorker();
     ASSERT_TRUE(WaitForStatus(kWaiting));
     std::this_thread::sleep_for(200ms);  // a few connection attempts in vain
-    StandinProcess standin({});
+    ModuleProcess standin({});
     ASSERT_TRUE(standin.Started());
     EXPECT_TRUE(WaitForStatus(kConnected));
 }
@@ -132,7 +139,7 @@ TEST_F(EndToEnd, OnePollPerTickAndEachTextArrivesWithItsZeroAndTime) {
         temp.WriteFile("track.csv",
                        "# latitude,longitude,altitudeFt,trueHeading\n51.5,-0.5,10000,90\n\n"
                        "52.25,-2.75,12000,180\n");
-    StandinProcess standin({"--track", track, "--verbose"});
+    ModuleProcess standin({"--track", track, "--verbose"});
     showText = true;
     StartWorker();
     ASSERT_TRUE(WaitForStatus(kConnected));
@@ -171,7 +178,7 @@ TEST_F(EndToEnd, AModuleThatGoesAwayAndComesBackIsFoundAgainByTheRunningWorker) 
         SCOPED_TRACE(c.name);
         status.Publish(LinkState::Waiting, "");  // nothing left from the case before
         {
-            StandinProcess first(c.arguments);
+            ModuleProcess first(c.arguments);
             StartWorker();
             ASSERT_TRUE(WaitForStatus(kConnected));
             ASSERT_TRUE(Tick());
@@ -184,7 +191,7 @@ TEST_F(EndToEnd, AModuleThatGoesAwayAndComesBackIsFoundAgainByTheRunningWorker) 
             EXPECT_EQ(SampleCount(), 1u);
             EXPECT_TRUE(first.Exited(2s));
         }
-        StandinProcess second({});
+        ModuleProcess second({});
         ASSERT_TRUE(second.Started());
         ASSERT_TRUE(WaitForStatus(kConnected));
         ASSERT_TRUE(Tick());
@@ -200,9 +207,9 @@ TEST_F(EndToEnd, StandInsStartedTogetherLeaveOneServingAndItsEndpointInPlace) {
     constexpr int kStandins = 6;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        std::vector<std::unique_ptr<StandinProcess>> standins;
+        std::vector<std::unique_ptr<ModuleProcess>> standins;
         for (int started = 0; started < kStandins; ++started) {
-            standins.push_back(std::make_unique<StandinProcess>(std::vector<std::string>{}));
+            standins.push_back(std::make_unique<ModuleProcess>(std::vector<std::string>{}));
         }
         std::vector<bool> ended(kStandins, false);
         const auto endedCount = [&] { return std::count(ended.begin(), ended.end(), true); };
@@ -223,7 +230,7 @@ TEST_F(EndToEnd, AFileAtTheEndpointPathIsNeverDeleted) {
     ASSERT_TRUE(posix_channel::PreparePrivateDirectory(endpoints));
     const std::string path = endpoints + "/UIPCMAIN";
     std::ofstream(path) << "keep";
-    StandinProcess standin({});
+    ModuleProcess standin({});
     EXPECT_TRUE(standin.Exited(3s));
     std::ifstream kept(path);
     std::string content;
@@ -232,7 +239,7 @@ TEST_F(EndToEnd, AFileAtTheEndpointPathIsNeverDeleted) {
 }
 
 TEST_F(EndToEnd, AStopDuringAnUnansweredExchangeReturnsPromptly) {
-    StandinProcess silent({"--misbehave", "no-answer"});
+    ModuleProcess silent({"--misbehave", "no-answer"});
     ASSERT_TRUE(WaitForEndpoint());
     StartWorker();
     std::this_thread::sleep_for(300ms);  // the handshake's first send is waiting for its answer
@@ -259,7 +266,7 @@ TEST_F(EndToEnd, RejectedVersionWordsAreReportedByWindowClass) {
     };
     for (const Case c :
          {Case{"UIPCMAIN", VersionRejected}, Case{"FS98MAIN", VersionRejectedFallback}}) {
-        StandinProcess standin({"--misbehave", "reject-version", "--class", c.className});
+        ModuleProcess standin({"--misbehave", "reject-version", "--class", c.className});
         ASSERT_TRUE(WaitForEndpoint(c.className));
         EXPECT_FALSE(client.Open());
         EXPECT_EQ(client.resultCode(), c.expected);
@@ -268,7 +275,7 @@ TEST_F(EndToEnd, RejectedVersionWordsAreReportedByWindowClass) {
 }
 
 TEST_F(EndToEnd, AnEndpointDirectoryOthersMayEnterIsNoWindow) {
-    StandinProcess standin({});
+    ModuleProcess standin({});
     ASSERT_TRUE(WaitForEndpoint());
     ASSERT_EQ(chmod(endpoints.c_str(), 0755), 0);
     EXPECT_FALSE(client.Open());
@@ -279,7 +286,7 @@ TEST_F(EndToEnd, AnEndpointDirectoryOthersMayEnterIsNoWindow) {
 }
 
 TEST_F(EndToEnd, AnExistingSharedMemoryObjectOfTheNameIsNeverTakenOver) {
-    StandinProcess standin({});
+    ModuleProcess standin({});
     ASSERT_TRUE(WaitForEndpoint());
     char name[64];
     std::snprintf(name, sizeof name, "/FsasmLib:IPC:%X:%X", static_cast<unsigned>(getpid()),
