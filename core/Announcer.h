@@ -6,7 +6,7 @@
 #include "PoiRecord.h"
 
 // The six announcement kinds; bit k of kindMask enables kind k.
-enum PoiKind : std::int32_t {
+enum class PoiKind : std::int32_t {
     LargestCity = 0,
     NearestCity = 1,
     HighestMountain = 2,
@@ -25,7 +25,7 @@ std::string FormatAnnouncement(PoiKind kind, std::int32_t clock, std::int32_t di
 // What the core decided for one sample: the line and everything it was made from, so that each
 // output (the simulator's text, speech, the window) can word or draw it its own way.
 struct Announcement {
-    PoiKind kind = LargestCity;
+    PoiKind kind = PoiKind::LargestCity;
     std::string text;  // at most kMaxLineLength characters
     std::int32_t displaySec = 0;
     std::int32_t clock = 0;

@@ -40,7 +40,7 @@ CFSUIPC::~CFSUIPC() {
 
 bool CFSUIPC::Finish(IpcResult result) {
     resultCode_ = result;
-    return result == Ok;
+    return result == IpcResult::Ok;
 }
 
 bool CFSUIPC::FailOpen(IpcResult result) {
@@ -50,7 +50,7 @@ bool CFSUIPC::FailOpen(IpcResult result) {
 
 bool CFSUIPC::Open() {
     if (IsOpen()) {
-        return Finish(AlreadyOpen);
+        return Finish(IpcResult::AlreadyOpen);
     }
     versionWord1_ = 0;
     versionWord2_ = 0;
@@ -60,26 +60,26 @@ bool CFSUIPC::Open() {
         serverWindow_ = platform_.FindWindowByClass(kFallbackServerClass);
     }
     if (serverWindow_ == 0) {
-        return FailOpen(NoServerWindow);
+        return FailOpen(IpcResult::NoServerWindow);
     }
     messageId_ = platform_.RegisterMessage(kMessageName);
     if (messageId_ == 0) {
-        return FailOpen(MessageNotRegistered);
+        return FailOpen(IpcResult::MessageNotRegistered);
     }
     ++openCounter_;
     const std::string name = BlockName(platform_.CurrentProcessId(), openCounter_);
     atom_ = platform_.AddAtom(name);
     if (atom_ == 0) {
-        return FailOpen(AtomFailed);
+        return FailOpen(IpcResult::AtomFailed);
     }
     const MappingResult mapping = platform_.CreateMapping(name, kBlockSize);
     mappingHandle_ = mapping.handle;
     if (mapping.handle == 0 || mapping.alreadyExisted) {
-        return FailOpen(MappingFailed);
+        return FailOpen(IpcResult::MappingFailed);
     }
     view_ = platform_.MapView(mappingHandle_);
     if (view_ == nullptr) {
-        return FailOpen(ViewFailed);
+        return FailOpen(IpcResult::ViewFailed);
     }
     nextFree_ = view_;
     destinations_.Clear();
@@ -87,10 +87,10 @@ bool CFSUIPC::Open() {
         return FailOpen(resultCode_);
     }
     if (!VersionAccepted()) {
-        return FailOpen(fallback ? VersionRejectedFallback : VersionRejected);
+        return FailOpen(fallback ? IpcResult::VersionRejectedFallback : IpcResult::VersionRejected);
     }
     versionWord2_ &= 0xFFFF;
-    return Finish(Ok);
+    return Finish(IpcResult::Ok);
 }
 
 bool CFSUIPC::RunHandshake() {
@@ -127,10 +127,10 @@ bool CFSUIPC::HasRoomFor(std::uint64_t recordBytes) const {
 
 bool CFSUIPC::QueueRead(std::uint32_t offset, std::uint32_t* destination) {
     if (!IsOpen()) {
-        return Finish(NotOpen);
+        return Finish(IpcResult::NotOpen);
     }
     if (!HasRoomFor(kReadHeaderBytes + kReadReplyBytes)) {
-        return Finish(BufferFull);
+        return Finish(IpcResult::BufferFull);
     }
     StoreLe32(nextFree_, kReadType);
     StoreLe32(nextFree_ + kOffsetField, offset);
@@ -138,15 +138,15 @@ bool CFSUIPC::QueueRead(std::uint32_t offset, std::uint32_t* destination) {
     StoreLe32(nextFree_ + kDestinationField, destinations_.Add(destination));
     StoreLe32(nextFree_ + kReadHeaderBytes, 0);
     nextFree_ += kReadHeaderBytes + kReadReplyBytes;
-    return Finish(Ok);
+    return Finish(IpcResult::Ok);
 }
 
 bool CFSUIPC::QueueWrite(std::uint32_t offset, std::uint32_t size, const void* data) {
     if (!IsOpen()) {
-        return Finish(NotOpen);
+        return Finish(IpcResult::NotOpen);
     }
     if (!HasRoomFor(std::uint64_t{kWriteHeaderBytes} + size)) {
-        return Finish(BufferFull);
+        return Finish(IpcResult::BufferFull);
     }
     StoreLe32(nextFree_, kWriteType);
     StoreLe32(nextFree_ + kOffsetField, offset);
@@ -155,24 +155,24 @@ bool CFSUIPC::QueueWrite(std::uint32_t offset, std::uint32_t size, const void* d
         std::memcpy(nextFree_ + kWriteHeaderBytes, data, size);
     }
     nextFree_ += kWriteHeaderBytes + size;
-    return Finish(Ok);
+    return Finish(IpcResult::Ok);
 }
 
 bool CFSUIPC::Exchange() {
     if (!IsOpen()) {
-        return Finish(NotOpen);
+        return Finish(IpcResult::NotOpen);
     }
     if (nextFree_ == view_) {
-        return Finish(NothingQueued);
+        return Finish(IpcResult::NothingQueued);
     }
     StoreLe32(nextFree_, kTerminatorType);
     nextFree_ = view_;
     const SendResult sent = SendWithRetries();
-    IpcResult result = Ok;
+    IpcResult result = IpcResult::Ok;
     if (!sent.delivered) {
-        result = sent.lastError != 0 ? SendFailed : SendUnanswered;
+        result = sent.lastError != 0 ? IpcResult::SendFailed : IpcResult::SendUnanswered;
     } else if (sent.answer != 1) {
-        result = BadReply;
+        result = IpcResult::BadReply;
     } else {
         WalkReplies(view_, kBlockSize, destinations_);
     }

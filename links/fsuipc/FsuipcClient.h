@@ -10,7 +10,7 @@
 // The client end of the FSUIPC inter-process interface: queues read and write records in a named
 // shared request block and hands the whole block to the module with one message per Exchange.
 // Every operation but Close keeps its outcome in resultCode() and returns true exactly when that
-// is Ok. One thread at a time uses a client.
+// is IpcResult::Ok. One thread at a time uses a client.
 class CFSUIPC {
   public:
     CFSUIPC(IpcPlatform& platform, Sleeper& sleeper);
@@ -53,7 +53,7 @@ class CFSUIPC {
     Sleeper& sleeper_;
     IpcStopCheck stop_;
 
-    IpcResult resultCode_ = Ok;
+    IpcResult resultCode_ = IpcResult::Ok;
     IpcWindow serverWindow_ = 0;
     std::uint32_t messageId_ = 0;
     std::uint16_t atom_ = 0;

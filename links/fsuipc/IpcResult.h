@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // The outcome of the client's last operation, as kept in CFSUIPC::resultCode. 8 is never produced.
-enum IpcResult : std::int32_t {
+enum class IpcResult : std::int32_t {
     Ok = 0,
     AlreadyOpen = 1,
     NoServerWindow = 2,

@@ -25,20 +25,23 @@ TEST_P(FormatTable, FillsTheKindsFormat) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, FormatTable,
     ::testing::Values(
-        FormatCase{LargestCity,
+        FormatCase{PoiKind::LargestCity,
                    "Largest City : [3 o'clock, 27 NM] Name (Region, Land) - -42 people"},
-        FormatCase{NearestCity,
+        FormatCase{PoiKind::NearestCity,
                    "Nearest City : [3 o'clock, 27 NM] Name (Region, Land) - -42 people"},
-        FormatCase{HighestMountain,
+        FormatCase{PoiKind::HighestMountain,
                    "Highest Mountain : [3 o'clock, 27 NM] Name (Region, Land) - -42m"},
-        FormatCase{NearestMountain,
+        FormatCase{PoiKind::NearestMountain,
                    "Nearest Mountain : [3 o'clock, 27 NM] Name (Region, Land) - -42m"},
-        FormatCase{GreatestOther, "Greatest Other : [3 o'clock, 27 NM] Name (Region, Land) - -42"},
-        FormatCase{NearestOther, "Nearest Other : [3 o'clock, 27 NM] Name (Region, Land) - -42"}));
+        FormatCase{PoiKind::GreatestOther,
+                   "Greatest Other : [3 o'clock, 27 NM] Name (Region, Land) - -42"},
+        FormatCase{PoiKind::NearestOther,
+                   "Nearest Other : [3 o'clock, 27 NM] Name (Region, Land) - -42"}));
 
 TEST(FormatAnnouncement, AnEmptyRegionGivesEmptyParentheses) {
-    EXPECT_EQ(FormatAnnouncement(HighestMountain, 12, 0, Landmark(0, 0, 4807, "Mont Blanc", "")),
-              "Highest Mountain : [12 o'clock, 0 NM] Mont Blanc () - 4807m");
+    EXPECT_EQ(
+        FormatAnnouncement(PoiKind::HighestMountain, 12, 0, Landmark(0, 0, 4807, "Mont Blanc", "")),
+        "Highest Mountain : [12 o'clock, 0 NM] Mont Blanc () - 4807m");
 }
 
 TEST(FormatAnnouncement, LongLinesKeepTheirFirst124Characters) {
@@ -48,7 +51,8 @@ TEST(FormatAnnouncement, LongLinesKeepTheirFirst124Characters) {
             Landmark(0, 0, 1, std::string(length, 'n'), std::string(length, 'r'));
         const std::string full = "Largest City : [1 o'clock, 2 NM] " + record.name + " (" +
                                  record.region + ") - 1 people";
-        EXPECT_EQ(FormatAnnouncement(LargestCity, 1, 2, record), full.substr(0, kMaxLineLength));
+        EXPECT_EQ(FormatAnnouncement(PoiKind::LargestCity, 1, 2, record),
+                  full.substr(0, kMaxLineLength));
     }
 }
 
@@ -135,7 +139,7 @@ TEST_F(AnnounceNextTest, TheAnnouncementCarriesWhatTheLineWasMadeOf) {
     const std::optional<Announcement> announcement =
         harness.AnnounceNext(FlightSample{0, 0, 20000, 0});
     ASSERT_TRUE(announcement);
-    EXPECT_EQ(announcement->kind, NearestMountain);
+    EXPECT_EQ(announcement->kind, PoiKind::NearestMountain);
     EXPECT_EQ(announcement->clock, 12);
     EXPECT_EQ(announcement->distanceNm, 30);
     EXPECT_EQ(announcement->landmark.name, "Peak");

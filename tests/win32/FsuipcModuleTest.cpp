@@ -40,7 +40,7 @@ TEST_F(FsuipcModuleTest, HandshakeAcceptsTheModuleAndAPollReadsItsPosition) {
     ASSERT_TRUE(module.Ready());
 
     ASSERT_TRUE(client.Open());
-    EXPECT_EQ(client.resultCode(), Ok);
+    EXPECT_EQ(client.resultCode(), IpcResult::Ok);
     EXPECT_EQ(client.openCounter(), 1u);
     EXPECT_EQ(client.versionWord1(), 0x19980005u);
     EXPECT_EQ(client.versionWord2(), 1u);  // the signature's high half is dropped
@@ -74,12 +74,13 @@ TEST_P(FsuipcVersionRejection, AModuleWithoutVersionWordsIsRejectedAfterFiveExch
 }
 
 INSTANTIATE_TEST_SUITE_P(ByWindowClass, FsuipcVersionRejection,
-                         ::testing::Values(RejectionCase{L"UIPCMAIN", VersionRejected},
-                                           RejectionCase{L"FS98MAIN", VersionRejectedFallback}));
+                         ::testing::Values(RejectionCase{L"UIPCMAIN", IpcResult::VersionRejected},
+                                           RejectionCase{L"FS98MAIN",
+                                                         IpcResult::VersionRejectedFallback}));
 
 TEST_F(FsuipcModuleTest, WithoutAModuleOpenFindsNoServerWindow) {
     EXPECT_FALSE(client.Open());
-    EXPECT_EQ(client.resultCode(), NoServerWindow);
+    EXPECT_EQ(client.resultCode(), IpcResult::NoServerWindow);
 }
 
 TEST_F(FsuipcModuleTest, AnAnswerOtherThanOneIsABadReply) {
@@ -87,7 +88,7 @@ TEST_F(FsuipcModuleTest, AnAnswerOtherThanOneIsABadReply) {
     ASSERT_TRUE(module.Ready());
 
     EXPECT_FALSE(client.Open());
-    EXPECT_EQ(client.resultCode(), BadReply);
+    EXPECT_EQ(client.resultCode(), IpcResult::BadReply);
     EXPECT_FALSE(client.IsOpen());
 }
 
@@ -117,12 +118,12 @@ TEST_F(FsuipcModuleTest, AModuleThatWentAwayFailsEachExchangeButLeavesTheClientO
     std::uint32_t word = 0xDEADBEEF;
     ASSERT_TRUE(client.QueueRead(0x560, &word));
     EXPECT_FALSE(client.Exchange());
-    EXPECT_EQ(client.resultCode(), SendFailed);  // the window handle is no longer valid
+    EXPECT_EQ(client.resultCode(), IpcResult::SendFailed);  // the window handle is no longer valid
     EXPECT_EQ(word, 0xDEADBEEFu);
     EXPECT_EQ(sleeper.Count(100ms), 9u);
     EXPECT_TRUE(client.IsOpen());
     EXPECT_FALSE(client.Exchange());
-    EXPECT_EQ(client.resultCode(), NothingQueued);
+    EXPECT_EQ(client.resultCode(), IpcResult::NothingQueued);
 }
 
 TEST_F(FsuipcModuleTest, TwoClientProcessesAreServedAtTheSameTime) {

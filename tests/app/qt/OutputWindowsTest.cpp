@@ -15,7 +15,7 @@ namespace {
 
 Announcement Line(const std::string& text, std::int32_t displaySec = 10) {
     Announcement announcement;
-    announcement.kind = LargestCity;
+    announcement.kind = PoiKind::LargestCity;
     announcement.text = text;
     announcement.displaySec = displaySec;
     announcement.clock = 9;

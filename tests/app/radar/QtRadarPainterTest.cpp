@@ -76,7 +76,7 @@ TEST(QtRadarPainterTest, TheAnnouncedLandmarkIsHighlightedAndNamed) {
     RadarScene scene;
     const PoiRecord peak = AtClock(10.0, 50.0, 3000, "Peak");
     scene.mountains = {peak, AtClock(2.0, 50.0, 2000, "Hill")};
-    scene.announced = AnnouncementOf(HighestMountain, peak);
+    scene.announced = AnnouncementOf(PoiKind::HighestMountain, peak);
     const QImage image = Render(scene);
     const RadarSnapshot snapshot = scene.Snapshot();
     const RadarPicture picture = DrawRadar(&snapshot, kSide);

@@ -90,7 +90,7 @@ TEST(RadarGeometryTest, KindsHaveTheirShapesAndTheAnnouncedOneIsHighlightedLastW
     scene.cities = {bigCity, AtClock(10.0, 60.0, 2000, "Village")};
     scene.mountains = {AtClock(4.0, 30.0, 3000, "Peak")};
     scene.others = {AtClock(8.0, 30.0, 1, "Tower")};
-    scene.announced = AnnouncementOf(LargestCity, bigCity);
+    scene.announced = AnnouncementOf(PoiKind::LargestCity, bigCity);
     const RadarSnapshot snapshot = scene.Snapshot();
     const RadarPicture picture = DrawRadar(&snapshot, kSide);
 

@@ -28,7 +28,7 @@ Announcement Line(PoiKind kind, std::int32_t clock, std::int32_t distanceNm, std
 }
 
 Announcement Named(const std::string& name, std::int32_t displaySec) {
-    return Line(NearestOther, 12, 5, name, 1, "", displaySec);
+    return Line(PoiKind::NearestOther, 12, 5, name, 1, "", displaySec);
 }
 
 // A voice that takes `speaking` of the test's clock for every line it says.
@@ -66,18 +66,18 @@ TEST(SpokenFormTest, WordsEachKindFromItsFields) {
         const char* spoken;
     };
     const Case cases[] = {
-        {Line(LargestCity, 9, 37, "Southend-on-Sea", 295310, "England, United Kingdom"),
+        {Line(PoiKind::LargestCity, 9, 37, "Southend-on-Sea", 295310, "England, United Kingdom"),
          "Largest city, 9 o'clock, 37 nautical miles: Southend-on-Sea, England, United Kingdom. "
          "295,310 people."},
-        {Line(NearestCity, 12, 1, "Ely", 20256, "England, United Kingdom"),
+        {Line(PoiKind::NearestCity, 12, 1, "Ely", 20256, "England, United Kingdom"),
          "Nearest city, 12 o'clock, 1 nautical mile: Ely, England, United Kingdom. 20,256 people."},
-        {Line(HighestMountain, 2, 80, "Mont Blanc", 4808, "France"),
+        {Line(PoiKind::HighestMountain, 2, 80, "Mont Blanc", 4808, "France"),
          "Highest mountain, 2 o'clock, 80 nautical miles: Mont Blanc, France. 4,808 metres."},
-        {Line(NearestMountain, 11, 0, "Snowdon", 1085, "Wales"),
+        {Line(PoiKind::NearestMountain, 11, 0, "Snowdon", 1085, "Wales"),
          "Nearest mountain, 11 o'clock, 0 nautical miles: Snowdon, Wales. 1,085 metres."},
-        {Line(GreatestOther, 3, 12, "Heathrow (EGLL)", 3902, "England"),
+        {Line(PoiKind::GreatestOther, 3, 12, "Heathrow (EGLL)", 3902, "England"),
          "Greatest other, 3 o'clock, 12 nautical miles: Heathrow (EGLL), England. 3,902."},
-        {Line(NearestOther, 6, 4, "Dead Sea shore", -430, ""),
+        {Line(PoiKind::NearestOther, 6, 4, "Dead Sea shore", -430, ""),
          "Nearest other, 6 o'clock, 4 nautical miles: Dead Sea shore. -430."},
     };
     for (const Case& c : cases) {
@@ -100,7 +100,8 @@ TEST(SpokenFormTest, GroupsThousandsOfAnySize) {
 }
 
 TEST_F(SpeechOutputTest, SpeaksQueuedLinesInOrderInTheirSpokenForm) {
-    const Announcement first = Line(LargestCity, 9, 37, "Southend-on-Sea", 295310, "England");
+    const Announcement first =
+        Line(PoiKind::LargestCity, 9, 37, "Southend-on-Sea", 295310, "England");
     speech.Announce(first);
     speech.Announce(Named("Second", 10));
     speech.SpeakQueued();

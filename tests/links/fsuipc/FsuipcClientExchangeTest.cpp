@@ -36,12 +36,12 @@ TEST(FsuipcClientClosed, RequestsAndExchangesNeedAnOpenClient) {
     CFSUIPC client(platform, sleeper);
     std::uint32_t value = 0;
     EXPECT_FALSE(client.QueueRead(0x100, &value));
-    EXPECT_EQ(client.resultCode(), NotOpen);
+    EXPECT_EQ(client.resultCode(), IpcResult::NotOpen);
     client.SetStopCheck({});
     EXPECT_FALSE(client.QueueWrite(0x100, 0, nullptr));
-    EXPECT_EQ(client.resultCode(), NotOpen);
+    EXPECT_EQ(client.resultCode(), IpcResult::NotOpen);
     EXPECT_FALSE(client.Exchange());
-    EXPECT_EQ(client.resultCode(), NotOpen);
+    EXPECT_EQ(client.resultCode(), IpcResult::NotOpen);
     EXPECT_EQ(platform.sendAttempts, 0);
 }
 
@@ -65,7 +65,7 @@ TEST_F(OpenClient, RoomRuleForReads) {
         ASSERT_TRUE(client.QueueRead(0x100, &values[i])) << i;
     }
     EXPECT_FALSE(client.QueueRead(0x100, &values[1625]));
-    EXPECT_EQ(client.resultCode(), BufferFull);
+    EXPECT_EQ(client.resultCode(), IpcResult::BufferFull);
     ASSERT_TRUE(client.Exchange());
     EXPECT_EQ(platform.sentBlocks.at(0).size(), 1625u * 20 + 4);
     EXPECT_EQ(values[1624], 0x11111111u);
@@ -75,9 +75,10 @@ TEST_F(OpenClient, RoomRuleForReads) {
 TEST_F(OpenClient, RoomRuleForWrites) {
     const std::vector<std::uint8_t> data(32497, 0xAB);
     EXPECT_FALSE(client.QueueWrite(0x100, 32497, data.data()));
-    EXPECT_EQ(client.resultCode(), BufferFull);
+    EXPECT_EQ(client.resultCode(), IpcResult::BufferFull);
     EXPECT_FALSE(client.Exchange());
-    EXPECT_EQ(client.resultCode(), NothingQueued);  // the refused write left the queue empty
+    EXPECT_EQ(client.resultCode(),
+              IpcResult::NothingQueued);  // the refused write left the queue empty
     EXPECT_TRUE(client.QueueWrite(0x100, 32496, data.data()));
     EXPECT_FALSE(client.QueueWrite(0x100, 0, nullptr));
     ASSERT_TRUE(client.Exchange());
@@ -93,15 +94,15 @@ TEST_F(OpenClient, AnEmptyWriteIsATwelveByteRecord) {
 
 TEST_F(OpenClient, NothingQueuedSendsNothingAlsoRightAfterAFailedExchange) {
     EXPECT_FALSE(client.Exchange());
-    EXPECT_EQ(client.resultCode(), NothingQueued);
+    EXPECT_EQ(client.resultCode(), IpcResult::NothingQueued);
     std::uint32_t value = 7;
     platform.answer = 5;
     ASSERT_TRUE(client.QueueRead(0x100, &value));
     EXPECT_FALSE(client.Exchange());
-    EXPECT_EQ(client.resultCode(), BadReply);
+    EXPECT_EQ(client.resultCode(), IpcResult::BadReply);
     EXPECT_EQ(value, 7u);
     EXPECT_FALSE(client.Exchange());
-    EXPECT_EQ(client.resultCode(), NothingQueued);
+    EXPECT_EQ(client.resultCode(), IpcResult::NothingQueued);
     EXPECT_EQ(platform.sendAttempts, 1);
 }
 
@@ -110,7 +111,7 @@ TEST_F(OpenClient, NineFailedSendsDropTheQueueAndReportTheLastError) {
         std::uint32_t error;
         IpcResult expected;
     };
-    for (const Case c : {Case{0, SendUnanswered}, Case{1400, SendFailed}}) {
+    for (const Case c : {Case{0, IpcResult::SendUnanswered}, Case{1400, IpcResult::SendFailed}}) {
         platform.failingSends = platform.sendAttempts + 9;
         platform.sendError = c.error;
         sleeper.Clear();
@@ -122,7 +123,7 @@ TEST_F(OpenClient, NineFailedSendsDropTheQueueAndReportTheLastError) {
         EXPECT_EQ(sleeper.Count(milliseconds(100)), 9u);
         EXPECT_TRUE(client.IsOpen());
         EXPECT_FALSE(client.Exchange());
-        EXPECT_EQ(client.resultCode(), NothingQueued);
+        EXPECT_EQ(client.resultCode(), IpcResult::NothingQueued);
     }
     EXPECT_EQ(platform.sendAttempts, 18);
 }
@@ -149,7 +150,7 @@ TEST_F(OpenClient, AStopCutsTheSendAttemptsShort) {
     std::uint32_t value = 7;
     ASSERT_TRUE(client.QueueRead(0x100, &value));
     EXPECT_FALSE(client.Exchange());
-    EXPECT_EQ(client.resultCode(), SendUnanswered);
+    EXPECT_EQ(client.resultCode(), IpcResult::SendUnanswered);
     EXPECT_EQ(platform.sendAttempts, 2);
     EXPECT_EQ(sleeper.Count(milliseconds(100)), 1u);
     EXPECT_EQ(value, 7u);

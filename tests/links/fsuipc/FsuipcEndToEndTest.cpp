@@ -264,8 +264,8 @@ TEST_F(EndToEnd, RejectedVersionWordsAreReportedByWindowClass) {
         const char* className;
         IpcResult expected;
     };
-    for (const Case c :
-         {Case{"UIPCMAIN", VersionRejected}, Case{"FS98MAIN", VersionRejectedFallback}}) {
+    for (const Case c : {Case{"UIPCMAIN", IpcResult::VersionRejected},
+                         Case{"FS98MAIN", IpcResult::VersionRejectedFallback}}) {
         ModuleProcess standin({"--misbehave", "reject-version", "--class", c.className});
         ASSERT_TRUE(WaitForEndpoint(c.className));
         EXPECT_FALSE(client.Open());
@@ -279,7 +279,7 @@ TEST_F(EndToEnd, AnEndpointDirectoryOthersMayEnterIsNoWindow) {
     ASSERT_TRUE(WaitForEndpoint());
     ASSERT_EQ(chmod(endpoints.c_str(), 0755), 0);
     EXPECT_FALSE(client.Open());
-    EXPECT_EQ(client.resultCode(), NoServerWindow);
+    EXPECT_EQ(client.resultCode(), IpcResult::NoServerWindow);
     ASSERT_EQ(chmod(endpoints.c_str(), 0700), 0);
     EXPECT_TRUE(client.Open());
     client.Close();
@@ -294,7 +294,7 @@ TEST_F(EndToEnd, AnExistingSharedMemoryObjectOfTheNameIsNeverTakenOver) {
     const int squatter = shm_open(name, O_RDWR | O_CREAT | O_EXCL, 0600);
     ASSERT_GE(squatter, 0);
     EXPECT_FALSE(client.Open());
-    EXPECT_EQ(client.resultCode(), MappingFailed);
+    EXPECT_EQ(client.resultCode(), IpcResult::MappingFailed);
     struct stat status {};
     EXPECT_EQ(fstat(squatter, &status), 0);
     EXPECT_EQ(status.st_size, 0) << "the existing object was resized";

@@ -94,7 +94,7 @@ TEST_F(FsuipcLinkTest, OpensOnlyWhenTheModuleIsThereAndGivesBackAllItTookOnClose
     EXPECT_EQ(link.DisplayName(), "FS");
     platform.windowClasses.clear();
     EXPECT_FALSE(link.Open());
-    EXPECT_EQ(client.resultCode(), NoServerWindow);
+    EXPECT_EQ(client.resultCode(), IpcResult::NoServerWindow);
     EXPECT_EQ(platform.LiveResources(), 0);
     platform.windowClasses = {"UIPCMAIN"};
     ASSERT_TRUE(link.Open());
