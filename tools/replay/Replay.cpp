@@ -117,12 +117,12 @@ int RunReplay(const std::vector<std::string>& arguments, std::ostream& out, std:
               const std::vector<std::string>& searchDirectories) {
     const ReplayOptionsResult parsed = ParseReplayOptions(arguments);
     if (parsed.error) {
-        err << "lumeridan-replay: " << *parsed.error << "\n" << kReplayUsage;
+        err << "lumeridan-replay: " << *parsed.error << "\n" << ReplayUsage();
         return kUsageError;
     }
     const ReplayOptions& options = parsed.options;
     if (options.help) {
-        out << kReplayUsage;
+        out << ReplayUsage();
         return 0;
     }
     if (const std::optional<std::string> problem = DataDirectoryProblem(options.dataDirectory)) {

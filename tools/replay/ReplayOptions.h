@@ -26,4 +26,5 @@ struct ReplayOptionsResult {
 // Parses the command-line arguments (without the program name).
 ReplayOptionsResult ParseReplayOptions(const std::vector<std::string>& arguments);
 
-extern const char* const kReplayUsage;
+// The --help text, also shown after a refusal.
+std::string ReplayUsage();

@@ -2,121 +2,102 @@
 
 #include <charconv>
 #include <cmath>
-#include <functional>
-#include <map>
+#include <cstdint>
+#include <limits>
 
-const char* const kXPlaneStandinUsage =
-    "usage: lumeridan-xplane-standin [options]\n"
-    "Answers X-Plane RREF subscriptions over UDP from a recorded track, as the simulator would.\n"
-    "  --host ADDRESS        address to listen on (default 127.0.0.1)\n"
-    "  --port N              UDP port (default 49000; 0: any free one)\n"
-    "  --track FILE          track file to fly (default: parked at 0,0)\n"
-    "  --sample-sec S        seconds per track sample (default 1); the last sample is held\n"
-    "  --silent-after S      answer nothing after S seconds\n"
-    "  --restart-after S     after S seconds forget every subscription and be away for\n"
-    "  --down-sec S          S seconds (default 8), as a restarted simulator would\n"
-    "  --garbage             send a malformed datagram before each answer\n"
-    "  --foreign             send each answer, with other values, from a second port as well\n"
-    "  --help                show this help\n"
-    "The first line on standard output is \"listening on ADDRESS:PORT\"; each subscription,\n"
-    "restart and fall into silence is reported on a line of its own.\n";
+#include "app/options/OptionTable.h"
 
 namespace {
 
-using ValueSetter = std::function<bool(XPlaneStandinOptions&, const std::string&)>;
+enum class Zero { Taken, Refused };
 
-std::optional<double> ParseSeconds(const std::string& text) {
-    double value = 0.0;
+// Reads text as a finite decimal number of seconds, never below zero.
+std::optional<std::string> ReadSeconds(const std::string& text, Zero zero, double& seconds) {
+    double read = 0.0;
     const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end || !std::isfinite(value) || value < 0.0) {
+    const auto [stop, error] = std::from_chars(text.data(), end, read);
+    const bool inRange = zero == Zero::Taken ? read >= 0.0 : read > 0.0;
+    if (text.empty() || error != std::errc() || stop != end || !std::isfinite(read) || !inRange) {
+        return std::string(zero == Zero::Taken ? "not a number of seconds from 0"
+                                               : "not a number of seconds above 0") +
+               ": \"" + text + "\"";
+    }
+    seconds = read;
+    return std::nullopt;
+}
+
+// A taker for seconds into a number or an optional one.
+template <typename Seconds>
+OptionTable::ValueTaker SecondsInto(Seconds& value, Zero zero = Zero::Taken) {
+    return [&value, zero](const std::string& text) -> std::optional<std::string> {
+        double seconds = 0.0;
+        if (std::optional<std::string> refusal = ReadSeconds(text, zero, seconds)) {
+            return refusal;
+        }
+        value = seconds;
         return std::nullopt;
-    }
-    return value;
-}
-
-ValueSetter SecondsInto(double XPlaneStandinOptions::*field) {
-    return [field](XPlaneStandinOptions& options, const std::string& text) {
-        const std::optional<double> value = ParseSeconds(text);
-        options.*field = value.value_or(0.0);
-        return value.has_value();
     };
 }
 
-ValueSetter OptionalSecondsInto(std::optional<double> XPlaneStandinOptions::*field) {
-    return [field](XPlaneStandinOptions& options, const std::string& text) {
-        options.*field = ParseSeconds(text);
-        return (options.*field).has_value();
-    };
-}
-
-const std::map<std::string, ValueSetter>& OptionsWithValue() {
-    static const std::map<std::string, ValueSetter> options = {
-        {"--host",
-         [](XPlaneStandinOptions& options, const std::string& text) {
-             options.host = text;
-             return !text.empty();
-         }},
-        {"--port",
-         [](XPlaneStandinOptions& options, const std::string& text) {
-             const char* end = text.data() + text.size();
-             const auto [stop, error] = std::from_chars(text.data(), end, options.port, 10);
-             return error == std::errc() && stop == end;
-         }},
-        {"--track",
-         [](XPlaneStandinOptions& options, const std::string& text) {
-             options.trackPath = text;
-             return true;
-         }},
-        {"--sample-sec",
-         [](XPlaneStandinOptions& options, const std::string& text) {
-             return SecondsInto(&XPlaneStandinOptions::sampleSec)(options, text) &&
-                    options.sampleSec > 0.0;
-         }},
-        {"--silent-after", OptionalSecondsInto(&XPlaneStandinOptions::silentAfterSec)},
-        {"--restart-after", OptionalSecondsInto(&XPlaneStandinOptions::restartAfterSec)},
-        {"--down-sec", SecondsInto(&XPlaneStandinOptions::downSec)},
-    };
-    return options;
-}
-
-bool ApplyFlag(const std::string& name, XPlaneStandinOptions& options) {
-    if (name == "--garbage") {
-        options.garbage = true;
-    } else if (name == "--foreign") {
-        options.foreign = true;
-    } else if (name == "--help") {
-        options.help = true;
-    } else {
-        return false;
-    }
-    return true;
-}
-
-XPlaneStandinOptionsResult Refused(std::string reason) {
-    return {{}, std::move(reason)};
+OptionTable MakeTable(XPlaneStandinOptions& options) {
+    OptionTable table;
+    table.Value("host", "ADDRESS", "address to listen on (default 127.0.0.1)",
+                [&options](const std::string& text) -> std::optional<std::string> {
+                    if (text.empty()) {
+                        return "an address is needed";
+                    }
+                    options.host = text;
+                    return std::nullopt;
+                });
+    table.Value("port", "N", "UDP port (default 49000; 0: any free one)",
+                [&options](const std::string& text) -> std::optional<std::string> {
+                    std::int64_t port = 0;
+                    if (std::optional<std::string> refusal = ReadWholeNumber(
+                            text, 0, std::numeric_limits<std::uint16_t>::max(), port)) {
+                        return refusal;
+                    }
+                    options.port = static_cast<std::uint16_t>(port);
+                    return std::nullopt;
+                });
+    table.Value("track", "FILE", "track file to fly (default: parked at 0,0)",
+                [&options](const std::string& text) {
+                    options.trackPath = text;
+                    return std::optional<std::string>();
+                });
+    table.Value("sample-sec", "S", "seconds per track sample (default 1); the last one is held",
+                SecondsInto(options.sampleSec, Zero::Refused));
+    table.Value("silent-after", "S", "answer nothing after S seconds",
+                SecondsInto(options.silentAfterSec));
+    table.Value("restart-after", "S",
+                "after S seconds forget every subscription and be away for --down-sec seconds, "
+                "as a restarted simulator would",
+                SecondsInto(options.restartAfterSec));
+    table.Value("down-sec", "S", "seconds away after a restart (default 8)",
+                SecondsInto(options.downSec));
+    table.Flag("garbage", "send a malformed datagram before each answer",
+               [&options] { options.garbage = true; });
+    table.Flag("foreign", "send each answer, with other values, from a second port as well",
+               [&options] { options.foreign = true; });
+    table.Flag("help", "show this help", [&options] { options.help = true; });
+    return table;
 }
 
 }  // namespace
 
 XPlaneStandinOptionsResult ParseXPlaneStandinOptions(const std::vector<std::string>& arguments) {
     XPlaneStandinOptions options;
-    for (std::size_t at = 0; at < arguments.size(); ++at) {
-        const std::string& argument = arguments[at];
-        if (ApplyFlag(argument, options)) {
-            continue;
-        }
-        const auto withValue = OptionsWithValue().find(argument);
-        if (withValue == OptionsWithValue().end()) {
-            return Refused(argument + ": unknown option");
-        }
-        if (at + 1 == arguments.size()) {
-            return Refused(argument + ": missing value");
-        }
-        const std::string& value = arguments[++at];
-        if (!withValue->second(options, value)) {
-            return Refused(argument + ": not a valid value: \"" + value + "\"");
-        }
+    if (std::optional<std::string> refusal = MakeTable(options).Parse(arguments)) {
+        return {{}, std::move(refusal)};
     }
     return {options, std::nullopt};
+}
+
+std::string XPlaneStandinUsage() {
+    XPlaneStandinOptions unused;
+    return "usage: lumeridan-xplane-standin [options]\n"
+           "Answers X-Plane RREF subscriptions over UDP from a recorded track, as the\n"
+           "simulator would.\n" +
+           MakeTable(unused).Help() +
+           "The first line on standard output is \"listening on ADDRESS:PORT\"; each\n"
+           "subscription, restart and fall into silence is reported on a line of its own.\n";
 }

@@ -27,4 +27,5 @@ struct XPlaneStandinOptionsResult {
 // Parses the command-line arguments (without the program name).
 XPlaneStandinOptionsResult ParseXPlaneStandinOptions(const std::vector<std::string>& arguments);
 
-extern const char* const kXPlaneStandinUsage;
+// The --help text, also shown after a refusal.
+std::string XPlaneStandinUsage();

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         ParseXPlaneStandinOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (parsed.error || parsed.options.help) {
         (parsed.error ? std::cerr : std::cout)
-            << parsed.error.value_or("") << (parsed.error ? "\n" : "") << kXPlaneStandinUsage;
+            << parsed.error.value_or("") << (parsed.error ? "\n" : "") << XPlaneStandinUsage();
         return parsed.error ? 2 : 0;
     }
     const XPlaneStandinOptions& options = parsed.options;
