@@ -95,7 +95,9 @@ TEST_F(WorkerHandOverTest, ClosingTheDialogWhileAWorkerWaitsForThePromptDoesNotH
 
 TEST_F(WorkerHandOverTest, ASupersededWorkerNeverRunsAfterTheDialogIsDestroyed) {
     ReplaceAStuckWorker();
-    workers.Release();  // so that OnDestroy's join can end
+    // The stuck worker ends during OnDestroy's hand-over pause, once the stop has superseded the
+    // waiting one, so that the join can end.
+    sleeper.SetHook([this](std::chrono::milliseconds) { workers.Release(); });
     controller->OnDestroy();
     EXPECT_EQ(workers.Started(), std::vector<std::string>{"stuck"});
     EXPECT_TRUE(flags.stopRequested);
