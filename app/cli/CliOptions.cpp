@@ -122,7 +122,8 @@ OptionTable MakeTable(CliOptions& options) {
         "nearest-mountain, greatest-other, nearest-other (default all six; empty for none)",
         [&options](const std::string& value) { return ParseKinds(value, options.kindMask); });
     table.Value("data-dir", "DIR",
-                "where the three data files are opened (default: the current directory)",
+                "where the three data files are opened (default: each file is looked for in the "
+                "current directory, then in the user's data directory, then beside the program)",
                 [&options](const std::string& value) {
                     options.dataDirectory = value;
                     return std::optional<std::string>();

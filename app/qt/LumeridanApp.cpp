@@ -54,8 +54,9 @@ int CLumeridanApp::InitInstance() {
     parser.addVersionOption();
     const QCommandLineOption dataDirOption(
         QStringLiteral("data-dir"),
-        QStringLiteral("Open the three landmark data files in <dir> (default: the working "
-                       "directory)."),
+        QStringLiteral("Open the three landmark data files in <dir> (default: each file is "
+                       "looked for in the working directory, then in the user's data directory, "
+                       "then beside the program)."),
         QStringLiteral("dir"));
     parser.addOption(dataDirOption);
     const QCommandLineOption resetOption(

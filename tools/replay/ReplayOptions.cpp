@@ -33,9 +33,11 @@ OptionTable::ValueTaker TextInto(std::string& value) {
 OptionTable MakeTable(ReplayOptions& options) {
     DialogSettings& settings = options.settings;
     OptionTable table;
-    table.Value("data-dir", "DIR",
-                "directory where the three data files are opened (default: the current directory)",
-                TextInto(options.dataDirectory));
+    table.Value(
+        "data-dir", "DIR",
+        "directory where the three data files are opened (default: each file is looked for in the "
+        "current directory, then in the user's data directory, then beside the program)",
+        TextInto(options.dataDirectory));
     table.Value("link-mode", "N",
                 "linkMode (default 1); 0 and 1 show lines, any other value shows nothing",
                 WholeNumberInto(options.linkMode));
