@@ -29,7 +29,7 @@ bool CLumeridanApp::InitInstance() {
     CLumeridanDlg dialog(instance_, std::move(services), process.Status());
     process.UsePrompt(dialog.Controller().Prompt());
     dialog.Controller().SetStartSettings(saved.dialog);
-    // The output switches are not kept by this dialog yet: what was read is written back.
+    dialog.UseOutputSwitches(saved.outputs);
     dialog.Controller().SetAcceptedListener([&kept, &saved](const DialogSettings& applied) {
         saved.dialog = applied;
         kept.Write(saved);
@@ -37,6 +37,9 @@ bool CLumeridanApp::InitInstance() {
     dialog.ShowRadarOf(process.Radar());
     process.SetAnnouncementObserver(dialog.Outputs().Observer());
     dialog.DoModal();
-    // Every worker has ended by now: the dialog waits for them when it goes away.
+    // Every worker has ended by now: the dialog waits for them when it goes away. The output
+    // switches are kept as the pilot left them, whether or not "Set!" was pressed.
+    saved.outputs = dialog.CurrentOutputSwitches();
+    kept.Write(saved);
     return false;
 }

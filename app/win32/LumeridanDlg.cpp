@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "app/resources/ResourceIds.h"
 #include "app/win32/AboutDlg.h"
@@ -116,10 +117,15 @@ BOOL CLumeridanDlg::OnInitDialog(HWND window) {
     SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
     SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
     FitTextsToFont(window_);
-    SetChecked(static_cast<ControlId>(IDC_OUTPUT_SIMULATOR), flags_.simulatorText);
     history_.Attach(Item(static_cast<ControlId>(IDC_LAST_LINE)),
                     Item(static_cast<ControlId>(IDC_HISTORY)));
     overlay_.Create(window_);
+    for (const auto& [id, on] : {std::pair{IDC_OUTPUT_SIMULATOR, outputSwitches_.simulatorText},
+                                 std::pair{IDC_OUTPUT_SPEAK, outputSwitches_.speak},
+                                 std::pair{IDC_OUTPUT_OVERLAY, outputSwitches_.overlay}}) {
+        SetChecked(static_cast<ControlId>(id), on);
+        OnOutputSwitch(static_cast<WORD>(id));
+    }
     radar_.Create(window_, IDC_RADAR);
     if (radarFeed_ != nullptr) {
         radar_.Watch(*radarFeed_);
@@ -195,12 +201,15 @@ void CLumeridanDlg::OnOutputSwitch(WORD id) {
     switch (id) {
         case IDC_OUTPUT_SIMULATOR:
             flags_.simulatorText = on;
+            outputSwitches_.simulatorText = on;
             break;
         case IDC_OUTPUT_SPEAK:
             outputs_.SetEnabled(OutputTable::Row::Speech, on);
+            outputSwitches_.speak = on;
             break;
         case IDC_OUTPUT_OVERLAY:
             outputs_.SetEnabled(OutputTable::Row::Overlay, on);
+            outputSwitches_.overlay = on;
             if (!on) {
                 overlay_.ShowLine({}, 0);
             }

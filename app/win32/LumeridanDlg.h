@@ -11,6 +11,7 @@
 #include "app/controller/DialogController.h"
 #include "app/controller/DialogView.h"
 #include "app/outputs/OutputTable.h"
+#include "app/settings/SavedSettings.h"
 #include "app/speech/SpeechOutput.h"
 #include "app/win32/DialogTaskQueue.h"
 #include "app/win32/OutputHistory.h"
@@ -43,6 +44,9 @@ class CLumeridanDlg final : public DialogView {
     RadarPanel& Radar() { return radar_; }
     // The radar shows feed's snapshots from now on (any thread).
     void ShowRadarOf(const RadarFeed& feed);
+    // The output switches the window opens with (before DoModal), and as the pilot left them.
+    void UseOutputSwitches(const OutputSwitches& switches) { outputSwitches_ = switches; }
+    const OutputSwitches& CurrentOutputSwitches() const { return outputSwitches_; }
 
     // DialogView
     std::string ControlText(ControlId id) const override;
@@ -89,6 +93,7 @@ class CLumeridanDlg final : public DialogView {
     DialogTaskQueue tasks_;
     DialogController controller_;
     LinkFlags& flags_;
+    OutputSwitches outputSwitches_;
     const RadarFeed* radarFeed_ = nullptr;
     RadarPanel radar_;
     OutputHistory history_;
