@@ -166,8 +166,8 @@ class OutputWindowsTest : public QObject {
         const char* lines[] = {
             "Largest City : [10 o'clock, 12 NM] London (England, United Kingdom) - 8961989 people",
             "Nearest City : [11 o'clock, 0 NM] Feltham (England, United Kingdom) - 24325 people",
-            "Greatest Other : [11 o'clock, 18 NM] London Biggin Hill Airport (EGKB) (England, "
-            "United Kingdom) - 598",
+            ("Greatest Other : [11 o'clock, 18 NM] London Biggin Hill Airport (EGKB) (England, "
+             "United Kingdom) - 598"),
         };
         QTime time(14, 2, 0);
         for (const char* line : lines) {
