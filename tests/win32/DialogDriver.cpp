@@ -11,7 +11,7 @@ constexpr int kMessageBoxTextId = 0xFFFF;
 
 }  // namespace
 
-DialogDriver::DialogDriver() {
+DialogDriver::DialogDriver(const OutputSwitches& outputs) {
     SessionServices services{
         flags,
         settings,
@@ -20,6 +20,7 @@ DialogDriver::DialogDriver() {
          {LinkMode::SimConnect, IDC_LINK_SIMCONNECT, FakeWorker(simConnectStarts)}}};
     dialog_ =
         std::make_unique<CLumeridanDlg>(GetModuleHandleW(nullptr), std::move(services), status);
+    dialog_->UseOutputSwitches(outputs);
     thread_ = std::thread([this] {
         threadIdAtomic_ = GetCurrentThreadId();
         result_ = dialog_->DoModal();

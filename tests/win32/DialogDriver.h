@@ -20,7 +20,8 @@
 // fakes that count their starts and run until told to stop.
 class DialogDriver {
   public:
-    DialogDriver();
+    // outputs: the output switches the dialog opens with, as kept from an earlier run.
+    explicit DialogDriver(const OutputSwitches& outputs = {});
     ~DialogDriver();
     DialogDriver(const DialogDriver&) = delete;
     DialogDriver& operator=(const DialogDriver&) = delete;

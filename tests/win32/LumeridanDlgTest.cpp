@@ -426,6 +426,22 @@ TEST_F(LumeridanDlgTest, TheOutputSwitchesStartAsTheyShouldAndTurnTheirOutputs) 
     EXPECT_TRUE(driver.flags.simulatorText);
 }
 
+TEST(LumeridanDlgKeptOutputs, TheDialogOpensWithTheKeptSwitchesAndReportsThemAsLeft) {
+    DialogDriver driver(OutputSwitches{false, true, false});
+    EXPECT_FALSE(driver.Checked(IDC_OUTPUT_SIMULATOR));
+    EXPECT_TRUE(driver.Checked(IDC_OUTPUT_SPEAK));
+    EXPECT_FALSE(driver.flags.simulatorText);
+    EXPECT_TRUE(driver.Dialog().Outputs().Enabled(OutputTable::Row::Speech));
+
+    driver.Click(IDC_OUTPUT_SIMULATOR);
+    driver.Click(IDC_OUTPUT_OVERLAY);
+
+    const OutputSwitches left = driver.Dialog().CurrentOutputSwitches();
+    EXPECT_TRUE(left.simulatorText);
+    EXPECT_TRUE(left.speak);
+    EXPECT_TRUE(left.overlay);
+}
+
 Announcement LineOf(const std::string& text, std::int32_t displaySec) {
     Announcement announcement;
     announcement.text = text;
