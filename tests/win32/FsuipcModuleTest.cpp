@@ -46,13 +46,14 @@ TEST_F(FsuipcModuleTest, HandshakeAcceptsTheModuleAndAPollReadsItsPosition) {
     EXPECT_EQ(client.versionWord2(), 1u);  // the signature's high half is dropped
     EXPECT_EQ(sleeper.Pauses(), (std::vector<std::chrono::milliseconds>{100ms}));
 
-    std::vector<FlightSample> samples;
-    FsuipcPollSample(client, [&samples](const FlightSample& sample) { samples.push_back(sample); });
-    ASSERT_EQ(samples.size(), 1u);
-    EXPECT_NEAR(samples[0].latitude, 47.25, 1e-6);
-    EXPECT_NEAR(samples[0].longitude, 8.5, 1e-6);
-    EXPECT_NEAR(samples[0].altitudeFt, 3500.0, 2.0);  // the module keeps whole metres
-    EXPECT_NEAR(samples[0].trueHeading, 270.0, 0.01);
+    const LinkFlags flags;
+    FsuipcLink link(client, flags);
+    const SampleRead read = link.ReadSample();
+    ASSERT_EQ(read.outcome, SampleRead::Outcome::Sample);
+    EXPECT_NEAR(read.sample.latitude, 47.25, 1e-6);
+    EXPECT_NEAR(read.sample.longitude, 8.5, 1e-6);
+    EXPECT_NEAR(read.sample.altitudeFt, 3500.0, 2.0);  // the module keeps whole metres
+    EXPECT_NEAR(read.sample.trueHeading, 270.0, 0.01);
 }
 
 struct RejectionCase {
@@ -133,11 +134,12 @@ TEST_F(FsuipcModuleTest, TwoClientProcessesAreServedAtTheSameTime) {
     ASSERT_TRUE(probe.Started());
 
     ASSERT_TRUE(client.Open());
+    const LinkFlags flags;
+    FsuipcLink link(client, flags);
     int polls = 0;
     for (int i = 0; i < 200; ++i) {
-        FsuipcPollSample(client, [&polls](const FlightSample& sample) {
-            polls += sample.latitude > 47.0 ? 1 : 0;
-        });
+        const SampleRead read = link.ReadSample();
+        polls += read.outcome == SampleRead::Outcome::Sample && read.sample.latitude > 47.0 ? 1 : 0;
     }
     EXPECT_EQ(polls, 200);
     EXPECT_EQ(probe.WaitForExit(30000), 0u);

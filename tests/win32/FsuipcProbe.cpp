@@ -18,14 +18,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "probe: open failed with %d\n", static_cast<int>(client.resultCode()));
         return 1;
     }
+    const LinkFlags flags;
+    FsuipcLink link(client, flags);
     int good = 0;
     for (int i = 0; i < polls; ++i) {
-        FsuipcPollSample(client, [&good](const FlightSample& sample) {
-            if (std::fabs(sample.latitude - 47.25) < 1e-6 &&
-                std::fabs(sample.longitude - 8.5) < 1e-6) {
-                ++good;
-            }
-        });
+        const SampleRead read = link.ReadSample();
+        if (read.outcome == SampleRead::Outcome::Sample &&
+            std::fabs(read.sample.latitude - 47.25) < 1e-6 &&
+            std::fabs(read.sample.longitude - 8.5) < 1e-6) {
+            ++good;
+        }
     }
     client.Close();
     std::printf("probe: %d of %d polls\n", good, polls);
