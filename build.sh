@@ -260,8 +260,31 @@ package_and_check() {
     local status=0
     fly_installed "$scratch/elsewhere" "$folder/data/tracks/EGLL_LFPG.csv" \
         wine "$folder/lumeridan-cli.exe" || status=1
+    speak_under_wine "$scratch/elsewhere" "$folder" || status=1
     wineserver -k >/dev/null 2>&1 || true
     return $status
+}
+
+# The Windows voice (SAPI) under Wine: a short flight narrated into a WAV file either gives a WAV
+# or says "Speech unavailable", and never crashes.
+speak_under_wine() {
+    local dir=$1 folder=$2
+    printf '51.5,-0.25,32000,90\n51.5,-0.25,32000,90\n' >"$dir/parked.csv"
+    rm -f "$dir/narration.wav"
+    (cd "$dir" && wine "$folder/lumeridan-cli.exe" --link simconnect --replay-track parked.csv \
+        --range 20 --suppress-below 0 --period 0 --exit-on-quit --no-sim-text \
+        --speech-wav narration.wav >"$dir/speech.out" 2>"$dir/speech.err") || {
+        cat "$dir/speech.err"
+        return 1
+    }
+    if [ "$(head -c 4 "$dir/narration.wav" 2>/dev/null)" = RIFF ]; then
+        echo "SAPI under Wine: $(stat -c %s "$dir/narration.wav") bytes of narration"
+    elif grep -q "Speech unavailable" "$dir/speech.err"; then
+        echo "SAPI under Wine: Speech unavailable, and the flight went on"
+    else
+        cat "$dir/speech.err"
+        return 1
+    fi
 }
 
 command_package() {
