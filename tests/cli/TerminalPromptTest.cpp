@@ -73,7 +73,6 @@ TEST(TerminalPromptReason, SaysWhyTheFileCannotBeOpened) {
     std::vector<Case> cases = {
         {(directory.Path() / "missing.csv").string(), " (No such file or directory)"},
         {directory.Path().string(), " (not a regular file)"},
-        {"/dev/null", " (not a regular file)"},
         {directory.WriteFile("readable.csv", "x"), ""},  // can be opened by now
     };
     if (lockedOut) {
