@@ -30,6 +30,7 @@ bool CLumeridanApp::InitInstance() {
     process.UsePrompt(dialog.Controller().Prompt());
     dialog.Controller().SetStartSettings(saved.dialog);
     dialog.UseOutputSwitches(saved.outputs);
+    dialog.UseOverlayPosition(saved.overlayPosition);
     dialog.Controller().SetAcceptedListener([&kept, &saved](const DialogSettings& applied) {
         saved.dialog = applied;
         kept.Write(saved);
@@ -38,8 +39,10 @@ bool CLumeridanApp::InitInstance() {
     process.SetAnnouncementObserver(dialog.Outputs().Observer());
     dialog.DoModal();
     // Every worker has ended by now: the dialog waits for them when it goes away. The output
-    // switches are kept as the pilot left them, whether or not "Set!" was pressed.
+    // switches and the overlay's place are kept as the pilot left them, whether or not "Set!" was
+    // pressed.
     saved.outputs = dialog.CurrentOutputSwitches();
+    saved.overlayPosition = dialog.CurrentOverlayPosition();
     kept.Write(saved);
     return false;
 }

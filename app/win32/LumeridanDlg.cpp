@@ -120,6 +120,10 @@ BOOL CLumeridanDlg::OnInitDialog(HWND window) {
     history_.Attach(Item(static_cast<ControlId>(IDC_LAST_LINE)),
                     Item(static_cast<ControlId>(IDC_HISTORY)));
     overlay_.Create(window_);
+    if (overlayPosition_) {
+        SetWindowPos(overlay_.Window(), nullptr, overlayPosition_->x, overlayPosition_->y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     for (const auto& [id, on] : {std::pair{IDC_OUTPUT_SIMULATOR, outputSwitches_.simulatorText},
                                  std::pair{IDC_OUTPUT_SPEAK, outputSwitches_.speak},
                                  std::pair{IDC_OUTPUT_OVERLAY, outputSwitches_.overlay}}) {
@@ -216,6 +220,12 @@ void CLumeridanDlg::OnOutputSwitch(WORD id) {
             break;
         default:
             overlay_.SetPlacing(on);
+            if (!on) {
+                // Placing is over: that is where the pilot wants the subtitles from now on.
+                RECT place{};
+                GetWindowRect(overlay_.Window(), &place);
+                overlayPosition_ = ScreenPoint{place.left, place.top};
+            }
             break;
     }
 }

@@ -47,6 +47,10 @@ class CLumeridanDlg final : public DialogView {
     // The output switches the window opens with (before DoModal), and as the pilot left them.
     void UseOutputSwitches(const OutputSwitches& switches) { outputSwitches_ = switches; }
     const OutputSwitches& CurrentOutputSwitches() const { return outputSwitches_; }
+    // Where the overlay opens (before DoModal; nothing: its own place), and where the pilot last
+    // placed it (nothing until placed or given).
+    void UseOverlayPosition(std::optional<ScreenPoint> place) { overlayPosition_ = place; }
+    const std::optional<ScreenPoint>& CurrentOverlayPosition() const { return overlayPosition_; }
 
     // DialogView
     std::string ControlText(ControlId id) const override;
@@ -94,6 +98,7 @@ class CLumeridanDlg final : public DialogView {
     DialogController controller_;
     LinkFlags& flags_;
     OutputSwitches outputSwitches_;
+    std::optional<ScreenPoint> overlayPosition_;
     const RadarFeed* radarFeed_ = nullptr;
     RadarPanel radar_;
     OutputHistory history_;

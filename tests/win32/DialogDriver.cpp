@@ -11,7 +11,7 @@ constexpr int kMessageBoxTextId = 0xFFFF;
 
 }  // namespace
 
-DialogDriver::DialogDriver(const OutputSwitches& outputs) {
+DialogDriver::DialogDriver(const OutputSwitches& outputs, std::optional<ScreenPoint> overlayPlace) {
     SessionServices services{
         flags,
         settings,
@@ -21,6 +21,7 @@ DialogDriver::DialogDriver(const OutputSwitches& outputs) {
     dialog_ =
         std::make_unique<CLumeridanDlg>(GetModuleHandleW(nullptr), std::move(services), status);
     dialog_->UseOutputSwitches(outputs);
+    dialog_->UseOverlayPosition(overlayPlace);
     thread_ = std::thread([this] {
         threadIdAtomic_ = GetCurrentThreadId();
         result_ = dialog_->DoModal();

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -20,8 +21,9 @@
 // fakes that count their starts and run until told to stop.
 class DialogDriver {
   public:
-    // outputs: the output switches the dialog opens with, as kept from an earlier run.
-    explicit DialogDriver(const OutputSwitches& outputs = {});
+    // outputs and overlayPlace: what the dialog opens with, as kept from an earlier run.
+    explicit DialogDriver(const OutputSwitches& outputs = {},
+                          std::optional<ScreenPoint> overlayPlace = std::nullopt);
     ~DialogDriver();
     DialogDriver(const DialogDriver&) = delete;
     DialogDriver& operator=(const DialogDriver&) = delete;

@@ -442,6 +442,24 @@ TEST(LumeridanDlgKeptOutputs, TheDialogOpensWithTheKeptSwitchesAndReportsThemAsL
     EXPECT_TRUE(left.overlay);
 }
 
+TEST(LumeridanDlgKeptOutputs, TheOverlayOpensWhereItWasPlacedAndKeepsWhereThePilotPutsIt) {
+    DialogDriver driver({}, ScreenPoint{40, 60});
+    RECT place{};
+    GetWindowRect(driver.Dialog().Overlay().Window(), &place);
+    EXPECT_EQ(place.left, 40);
+    EXPECT_EQ(place.top, 60);
+
+    driver.Click(IDC_OVERLAY_PLACE);  // the pilot starts placing it...
+    SetWindowPos(driver.Dialog().Overlay().Window(), nullptr, 120, 90, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    driver.Click(IDC_OVERLAY_PLACE);  // ...and is done
+
+    const std::optional<ScreenPoint> kept = driver.Dialog().CurrentOverlayPosition();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->x, 120);
+    EXPECT_EQ(kept->y, 90);
+}
+
 Announcement LineOf(const std::string& text, std::int32_t displaySec) {
     Announcement announcement;
     announcement.text = text;
