@@ -181,6 +181,24 @@ std::wstring LoadedSimConnectPath() {
     return path;
 }
 
+// What opening the library inside an assembly's activation context gave, and where it was
+// loaded from.
+struct ActivatedOpen {
+    SimConnectResult result = -1;
+    SimConnectHandle handle = nullptr;
+    std::wstring loadedFrom;
+};
+
+ActivatedOpen OpenInside(const SimConnectAssembly& assembly, SimConnectLibrary& library) {
+    ActivatedOpen opened;
+    assembly.RunActivated([&] {
+        opened.result =
+            library.SimConnect_Open(&opened.handle, "Lumeridan1", nullptr, 0, nullptr, 0);
+        opened.loadedFrom = LoadedSimConnectPath();
+    });
+    return opened;
+}
+
 TEST(SimConnectAssemblyTest, TheNewestInstalledVersionIsLoadedThroughItsOwnContext) {
     const std::wstring installed = InstallStandInAssembly();
     // Newest first: 1.0.2.0 is not installed, 1.0.1.0 is.
@@ -188,40 +206,27 @@ TEST(SimConnectAssemblyTest, TheNewestInstalledVersionIsLoadedThroughItsOwnConte
                                       {IDR_TEST_SIMCONNECT_NEWER, IDR_TEST_SIMCONNECT_INSTALLED});
     EXPECT_EQ(assembly.InstalledManifest(), IDR_TEST_SIMCONNECT_INSTALLED);
     SimConnectLibrary library;
-    SimConnectHandle handle = nullptr;
-    SimConnectResult result = -1;
-    std::wstring loadedFrom;
+    const ActivatedOpen opened = OpenInside(assembly, library);
 
-    assembly.RunActivated([&] {
-        result = library.SimConnect_Open(&handle, "Lumeridan1", nullptr, 0, nullptr, 0);
-        loadedFrom = LoadedSimConnectPath();
-    });
-
-    EXPECT_EQ(result, 0);
-    EXPECT_NE(handle, nullptr);
+    EXPECT_EQ(opened.result, 0);
+    EXPECT_NE(opened.handle, nullptr);
     EXPECT_EQ(library.OpenProblem(), "");
     // Compared without regard to case: Wine may spell the store's folder as it likes.
-    EXPECT_EQ(CompareStringOrdinal(loadedFrom.c_str(), -1,
+    EXPECT_EQ(CompareStringOrdinal(opened.loadedFrom.c_str(), -1,
                                    (installed + L"\\SimConnect.dll").c_str(), -1, TRUE),
               CSTR_EQUAL)
-        << NarrowToUtf8(loadedFrom);
+        << NarrowToUtf8(opened.loadedFrom);
 }
 
 TEST(SimConnectAssemblyTest, WithoutAnInstalledVersionTheProgramsFolderIsSearched) {
     const SimConnectAssembly assembly(GetModuleHandleW(nullptr), {IDR_TEST_SIMCONNECT_NEWER});
     EXPECT_EQ(assembly.InstalledManifest(), std::nullopt);
     SimConnectLibrary library;
-    SimConnectHandle handle = nullptr;
-    SimConnectResult result = -1;
-    std::wstring loadedFrom;
+    const ActivatedOpen opened = OpenInside(assembly, library);
 
-    assembly.RunActivated([&] {
-        result = library.SimConnect_Open(&handle, "Lumeridan1", nullptr, 0, nullptr, 0);
-        loadedFrom = LoadedSimConnectPath();
-    });
-
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(loadedFrom.find(L"\\winsxs\\"), std::wstring::npos) << NarrowToUtf8(loadedFrom);
+    EXPECT_EQ(opened.result, 0);
+    EXPECT_EQ(opened.loadedFrom.find(L"\\winsxs\\"), std::wstring::npos)
+        << NarrowToUtf8(opened.loadedFrom);
 }
 
 // The 32-bit program's manifests, as generated for its resources: the simulators' assembly,
