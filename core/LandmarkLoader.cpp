@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "ChunkMarks.h"
 #include "DataFileSource.h"
 #include "Longitude.h"
 #include "NumberConversion.h"
@@ -22,58 +23,71 @@ constexpr std::size_t kLongestLine = 1023;
 // Small enough to stay in the processor's cache between the read and the parsing.
 constexpr std::size_t kBlockSize = std::size_t{1} << 16;
 
-// ---- The commas of a line, a word of eight bytes at a time
+// ---- The line feed and the first commas of a line, in one pass
 
-using Word = std::uint64_t;
-constexpr std::size_t kWordSize = sizeof(Word);
-constexpr Word kEveryByte = ~Word{0} / 0xFF;
+// Where a line's first three commas lie; the line's end stands for each one missing.
+using FirstCommas = const char* [3];
 
-constexpr Word ReverseBytes(Word word) {
-    Word reversed = 0;
-    for (std::size_t byte = 0; byte < kWordSize; ++byte) {
-        reversed = (reversed << 8) | (word & 0xFF);
-        word >>= 8;
-    }
-    return reversed;
+void FillMissingCommas(FirstCommas& commas, int found, const char* lineEnd) {
+    std::fill(commas + found, commas + 3, lineEnd);
 }
 
-// The eight bytes at text, text[0] in the lowest byte whatever the machine's byte order.
-Word LoadWord(const char* text) {
-    Word word;
-    std::memcpy(&word, text, kWordSize);
-    return std::endian::native == std::endian::little ? word : ReverseBytes(word);
+// The commas of a line's first 64 bytes, one bit a byte, and the line feed that ends it.
+struct LineMarks {
+    std::uint64_t commas;
+    const char* lineFeed;
+};
+
+constexpr std::size_t kCommaWindow = 64;
+
+// True when bits holds at least three set bits.
+constexpr bool HoldsThree(std::uint64_t bits) {
+    bits &= bits - 1;
+    bits &= bits - 1;
+    return bits != 0;
 }
 
-// The high bit of each zero byte of word and no other bit. The shorter (word - 0x01..) form can
-// also mark the byte above a zero one, which would turn a "-" after a comma into a comma.
-Word ZeroBytes(Word word) {
-    constexpr Word kLowSeven = kEveryByte * 0x7F;
-    return ~(((word & kLowSeven) + kLowSeven) | word | kLowSeven);
-}
-
-// The first three commas of [begin, end), in one pass; end stands for each one missing. Reads
-// up to a word beyond end, which the block buffer leaves room for.
-void FindFirstCommas(const char* begin, const char* end, const char* (&commas)[3]) {
-    std::size_t found = 0;
-    for (const char* word = begin; word < end; word += kWordSize) {
-        Word marks = ZeroBytes(LoadWord(word) ^ (kEveryByte * ','));
-        const auto left = static_cast<std::size_t>(end - word);
-        if (left < kWordSize) {
-            marks &= (Word{1} << (8 * left)) - 1;
+// Looks at the line at begin kChunkSize bytes at a time: for commas until the third one (or 64
+// bytes), then for the line feed alone. A line feed must follow somewhere, and kChunkSize
+// readable bytes after it.
+LineMarks ScanLine(const char* begin) {
+    std::uint64_t commas = 0;
+    std::size_t offset = 0;
+    while (offset < kCommaWindow && !HoldsThree(commas)) {
+        const ChunkMarks marks = MarkChunk(begin + offset);
+        if (marks.lineFeeds != 0) {
+            const int lineFeed = std::countr_zero(marks.lineFeeds);
+            commas |= std::uint64_t{marks.commas & ((1U << lineFeed) - 1)} << offset;
+            return {commas, begin + offset + lineFeed};
         }
-        for (; marks != 0; marks &= marks - 1) {
-            commas[found++] = word + std::countr_zero(marks) / 8;
-            if (found == 3) {
-                return;
-            }
+        commas |= std::uint64_t{marks.commas} << offset;
+        offset += kChunkSize;
+    }
+    for (;; offset += kChunkSize) {
+        const std::uint32_t lineFeeds = MarkChunk(begin + offset).lineFeeds;
+        if (lineFeeds != 0) {
+            return {commas, begin + offset + std::countr_zero(lineFeeds)};
         }
     }
-    std::fill(commas + found, commas + 3, end);
 }
 
 const char* FindComma(const char* begin, const char* end) {
     const void* comma = std::memchr(begin, ',', static_cast<std::size_t>(end - begin));
     return comma != nullptr ? static_cast<const char*>(comma) : end;
+}
+
+// The first three commas of a line the scan could not serve (cut short, or ended by a NUL).
+void FindFirstCommas(const char* begin, const char* end, FirstCommas& commas) {
+    int found = 0;
+    for (const char* from = begin; found < 3; ++found) {
+        const char* comma = FindComma(from, end);
+        if (comma == end) {
+            break;
+        }
+        commas[found] = comma;
+        from = comma + 1;
+    }
+    FillMissingCommas(commas, found, end);
 }
 
 // ---- Fields
@@ -94,32 +108,44 @@ std::string_view Trimmed(const char* begin, const char* end) {
 
 // The window test, split in two so that a line outside the latitude band (most of them) costs
 // no conversion of its longitude. Both comparisons are strict.
-struct Window {
-    double latitude;
-    double longitude;
-    double cosLatitude;
-
-    bool HoldsLatitude(double other) const { return std::fabs(other - latitude) < kWindowDegrees; }
-    bool HoldsLongitude(double other) const {
-        return std::fabs(LongitudeDifference(other, longitude) * cosLatitude) < kWindowDegrees;
+class Window {
+  public:
+    Window(double latitude, double longitude, double cosLatitude)
+        : latitude_(latitude), longitude_(longitude), cosLatitude_(cosLatitude) {
+        for (int magnitude = 0; magnitude < kWholePartsOfASign; ++magnitude) {
+            const double whole = magnitude;
+            // The difference rounds monotonically, so testing the two ends of the span is exact.
+            excludes_[magnitude] = RulesOut(whole, whole + 1);
+            excludes_[kWholePartsOfASign + magnitude] = RulesOut(-whole - 1, -whole);
+        }
     }
+
+    // True when no latitude of the whole part that code stands for lies in the window (see
+    // ReadWholePartWithSlack): most lines end here, before their latitude is converted.
+    bool ExcludesLatitudes(int code) const { return code >= 0 && excludes_[code]; }
+    bool HoldsLatitude(double other) const { return std::fabs(other - latitude_) < kWindowDegrees; }
+    bool HoldsLongitude(double other) const {
+        return std::fabs(LongitudeDifference(other, longitude_) * cosLatitude_) < kWindowDegrees;
+    }
+
+  private:
+    bool RulesOut(double lowest, double highest) const {
+        return lowest - latitude_ >= kWindowDegrees || highest - latitude_ <= -kWindowDegrees;
+    }
+
+    double latitude_;
+    double longitude_;
+    double cosLatitude_;
+    bool excludes_[2 * kWholePartsOfASign]{};
 };
 
-// Appends the landmark of one line to kept when it lies in the window. Most lines end at the
-// latitude; the value and the texts are converted and copied only for the lines kept.
-void ReadLine(const char* begin, const char* end, const Window& window, PoiList& kept) {
-    if (begin == end || *begin == '#') {
-        return;
-    }
-    const char* commas[3];
-    FindFirstCommas(begin, end, commas);
-    const double latitude = ConvertDouble(Trimmed(NextField(commas[1], end), commas[2]));
-    if (!window.HoldsLatitude(latitude)) {
-        return;
-    }
+// The rest of a line whose latitude lies in the window: its record is appended to kept when the
+// longitude does too.
+void ReadLineInBand(const char* begin, const char* end, const FirstCommas& commas, double latitude,
+                    const Window& window, PoiList& kept) {
     const char* longitudeStart = NextField(commas[2], end);
     const char* longitudeEnd = FindComma(longitudeStart, end);
-    const double longitude = ConvertDouble(Trimmed(longitudeStart, longitudeEnd));
+    const double longitude = ConvertDoubleWithSlack({longitudeStart, longitudeEnd});
     if (!window.HoldsLongitude(longitude)) {
         return;
     }
@@ -129,6 +155,26 @@ void ReadLine(const char* begin, const char* end, const Window& window, PoiList&
     record.latitude = latitude;
     record.longitude = longitude;
     record.region = Trimmed(NextField(longitudeEnd, end), end);
+}
+
+// Appends the landmark of one line to kept when it lies in the window. Most lines end at the
+// latitude; the value and the texts are converted and copied only for the lines kept. The line
+// lies in a buffer with kConversionSlack readable bytes after it.
+inline void ReadLine(const char* begin, const char* end, const FirstCommas& commas,
+                     const Window& window, PoiList& kept) {
+    if (begin == end || *begin == '#') {
+        return;
+    }
+    // Blanks after a number end its conversion as the comma does: no need to trim them.
+    const char* latitudeStart = NextField(commas[1], end);
+    const std::string_view latitudeField{latitudeStart, commas[2]};
+    if (window.ExcludesLatitudes(ReadWholePartWithSlack(latitudeField))) {
+        return;
+    }
+    const double latitude = ConvertDoubleWithSlack(latitudeField);
+    if (window.HoldsLatitude(latitude)) {
+        ReadLineInBand(begin, end, commas, latitude, window, kept);
+    }
 }
 
 // ---- Lines where they lie in the read block
@@ -142,25 +188,29 @@ class LineSplitter {
     explicit LineSplitter(ByteSource& source)
         : source_(source),
           blockSize_(BlockSizeFor(source.SizeHint())),
-          buffer_(new char[kLongestLine + 1 + blockSize_ + kWordSize]),
-          begin_(buffer_.get()),
-          end_(begin_) {}
+          buffer_(new char[1 + kBufferLine + blockSize_ + kPadding]),
+          lines_(buffer_.get() + 1),
+          begin_(lines_),
+          end_(lines_) {
+        // Before the first line: a byte that is no CR, so a line's end can look one byte back.
+        buffer_[0] = '\0';
+    }
 
     // Moves the unfinished line to the front and reads the next block after it. Of a line
     // longer than the buffer line only its first 1024 bytes are kept: enough to tell its first
     // 1023 characters and whether a CR ends it.
     Fill Refill() {
         const std::size_t unfinished =
-            std::min(static_cast<std::size_t>(end_ - begin_), kLongestLine + 1);
-        std::memmove(buffer_.get(), begin_, unfinished);
-        begin_ = buffer_.get();
-        end_ = begin_ + unfinished;
+            std::min(static_cast<std::size_t>(end_ - begin_), kBufferLine);
+        std::memmove(lines_, begin_, unfinished);
+        begin_ = lines_;
+        end_ = lines_ + unfinished;
         const std::optional<std::size_t> count = source_.Read(end_, blockSize_);
         const std::size_t added = count.value_or(0);
         end_ += added;
         bytesRead_ += added;
-        // The comma search reads whole words and may look up to a word past the last line.
-        std::memset(end_, 0, kWordSize);
+        std::memset(end_, 0, kPadding);
+        *end_ = '\n';
         if (!count) {
             return Fill::Failed;
         }
@@ -169,29 +219,37 @@ class LineSplitter {
         }
         // Text files hold no NUL byte as a rule: one look over the whole buffer spares each line
         // of it a look of its own.
-        holdsNul_ = std::memchr(begin_, '\0', static_cast<std::size_t>(end_ - begin_)) != nullptr;
+        const bool holdsNul =
+            std::memchr(begin_, '\0', static_cast<std::size_t>(end_ - begin_)) != nullptr;
+        holdsNul_ = holdsNul;
+        longestMarkedLine_ = holdsNul ? -1 : static_cast<std::ptrdiff_t>(kLongestLine);
         return Fill::Data;
     }
 
-    // Hands each line of the buffer that ends with a line feed to take(begin, end).
+    // Hands each line of the buffer that ends with a line feed to take(begin, end, commas).
     template <typename Take>
     void TakeCompleteLines(Take&& take) {
-        while (begin_ != end_) {
-            auto* lineFeed = static_cast<char*>(
-                std::memchr(begin_, '\n', static_cast<std::size_t>(end_ - begin_)));
-            if (lineFeed == nullptr) {
-                return;
+        while (true) {
+            const LineMarks marks = ScanLine(begin_);
+            const char* lineFeed = marks.lineFeed;
+            if (lineFeed == end_) {
+                return;  // the line goes on in the next block
             }
-            Hand(begin_, lineFeed, true, take);
+            const char* end = lineFeed[-1] == '\r' ? lineFeed - 1 : lineFeed;
+            if (end - begin_ > longestMarkedLine_) {
+                HandCutLine(begin_, end, take);
+            } else {
+                TakeMarkedLine(begin_, end, marks.commas, take);
+            }
             begin_ = lineFeed + 1;
         }
     }
 
-    // At the end of the source: the last line, which had no line feed.
+    // At the end of the source: the last line, which had no line feed (so a CR stays in it).
     template <typename Take>
     void TakeLastLine(Take&& take) {
         if (begin_ != end_) {
-            Hand(begin_, end_, false, take);
+            HandCutLine(begin_, end_, take);
             begin_ = end_;
         }
     }
@@ -199,6 +257,12 @@ class LineSplitter {
     std::uint64_t BytesRead() const { return bytesRead_; }
 
   private:
+    // What the buffer keeps of an unfinished line.
+    static constexpr std::size_t kBufferLine = kLongestLine + 1;
+    // After the data: a line feed that ends every search, then what the index's last group and a
+    // conversion's slack read beyond it.
+    static constexpr std::size_t kPadding = 1 + std::max(kChunkSize, kConversionSlack);
+
     // A small source is read in one block no larger than itself; a size that turns out wrong
     // only changes how many blocks are read.
     static std::size_t BlockSizeFor(std::uint64_t sizeHint) {
@@ -206,48 +270,75 @@ class LineSplitter {
                                                       : kBlockSize;
     }
 
-    // The line as the 1024-byte line buffer would hold it: without the CR of a CR LF end, at
-    // most 1023 characters, and ended by its first NUL byte.
+    // A line the scan saw whole: its commas are known unless a line longer than the scan's window
+    // holds fewer than three in it.
     template <typename Take>
-    void Hand(const char* begin, const char* rawEnd, bool endsWithLineFeed, Take& take) const {
-        auto length = static_cast<std::size_t>(rawEnd - begin);
-        if (endsWithLineFeed && length != 0 && begin[length - 1] == '\r') {
-            --length;
+    static void TakeMarkedLine(const char* begin, const char* end, std::uint64_t commaBits,
+                               Take& take) {
+        FirstCommas commas;
+        if (HoldsThree(commaBits)) {
+            commas[0] = begin + std::countr_zero(commaBits);
+            commaBits &= commaBits - 1;
+            commas[1] = begin + std::countr_zero(commaBits);
+            commaBits &= commaBits - 1;
+            commas[2] = begin + std::countr_zero(commaBits);
+        } else if (end - begin > static_cast<std::ptrdiff_t>(kCommaWindow)) {
+            FindFirstCommas(begin, end, commas);
+        } else {
+            int found = 0;
+            for (; commaBits != 0 && found < 3; commaBits &= commaBits - 1) {
+                commas[found++] = begin + std::countr_zero(commaBits);
+            }
+            FillMissingCommas(commas, found, end);
         }
-        length = std::min(length, kLongestLine);
+        take(begin, end, commas);
+    }
+
+    // The line as the 1024-byte line buffer would hold it: at most 1023 characters, ended by its
+    // first NUL byte.
+    template <typename Take>
+    void HandCutLine(const char* begin, const char* end, Take& take) const {
+        auto length = std::min(static_cast<std::size_t>(end - begin), kLongestLine);
         if (holdsNul_) {
             if (const void* nul = std::memchr(begin, '\0', length)) {
                 length = static_cast<std::size_t>(static_cast<const char*>(nul) - begin);
             }
         }
-        take(begin, begin + length);
+        FirstCommas commas;
+        FindFirstCommas(begin, begin + length, commas);
+        take(begin, begin + length, commas);
     }
 
     ByteSource& source_;
     std::size_t blockSize_;
     std::unique_ptr<char[]> buffer_;
-    char* begin_;
+    char* lines_;
+    const char* begin_;
     char* end_;
     std::uint64_t bytesRead_ = 0;
     bool holdsNul_ = false;
+    // Lines longer than this are cut as the line buffer would cut them; in a block that holds a
+    // NUL byte every line is.
+    std::ptrdiff_t longestMarkedLine_ = static_cast<std::ptrdiff_t>(kLongestLine);
 };
 
 // ---- Sizing the list
 
-// When the list is nearly full: room for as many records as the whole source will keep if the
-// rest is like what has been read, and an eighth more, so that a first load does not grow the
-// list step by step. The estimate improves with each block read.
-void ReserveAhead(PoiList& loaded, std::uint64_t bytesRead, std::uint64_t sourceSize) {
-    if (loaded.size() < loaded.capacity() - loaded.capacity() / 8 || bytesRead == 0 ||
+// Before a block that might not fit: room for as many records as the whole source will keep if
+// the rest is like what has been read, and an eighth more, so that a first load does not grow
+// the list step by step. Each move copies the list into fresh memory, so it moves only when the
+// next block might not fit (a block keeps at most twice what the last one did, as a rule), and
+// then at least doubles, as growing would.
+void ReserveAhead(PoiList& loaded, std::size_t keptByLastBlock, std::uint64_t bytesRead,
+                  std::uint64_t sourceSize) {
+    if (loaded.capacity() - loaded.size() >= 2 * keptByLastBlock || bytesRead == 0 ||
         sourceSize <= bytesRead) {
         return;
     }
     const double keptPerByte = static_cast<double>(loaded.size()) / static_cast<double>(bytesRead);
     const auto expected =
         static_cast<std::size_t>(keptPerByte * static_cast<double>(sourceSize) * 1.125);
-    if (expected > loaded.capacity()) {
-        loaded.reserve(expected);
-    }
+    loaded.reserve(std::max(expected, 2 * loaded.capacity()));
 }
 
 // A load that keeps far fewer records than it made room for would otherwise hold that room until
@@ -273,12 +364,13 @@ LoadOutcome LoadLandmarks(ByteSource& source, PoiList& list, const AnnouncerSett
     // usually keeps about as many records as that load did.
     PoiList loaded;
     loaded.reserve(list.size());
-    const auto read = [&](const char* begin, const char* end) {
-        ReadLine(begin, end, window, loaded);
+    const auto read = [&](const char* begin, const char* end, const FirstCommas& commas) {
+        ReadLine(begin, end, commas, window, loaded);
     };
     while (fill == LineSplitter::Fill::Data) {
+        const std::size_t keptBefore = loaded.size();
         lines.TakeCompleteLines(read);
-        ReserveAhead(loaded, lines.BytesRead(), source.SizeHint());
+        ReserveAhead(loaded, loaded.size() - keptBefore, lines.BytesRead(), source.SizeHint());
         if (stop.StopRequested()) {
             return LoadOutcome::Stopped;
         }

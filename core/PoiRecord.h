@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "LargeBlocks.h"
+
 // One landmark, with the texts as the data file holds them (no change of character set).
 struct PoiRecord {
     std::string name;
@@ -14,4 +16,4 @@ struct PoiRecord {
 };
 
 // The landmarks of one data file that lay in the window around the aircraft, in file order.
-using PoiList = std::vector<PoiRecord>;
+using PoiList = std::vector<PoiRecord, LargeBlockAllocator<PoiRecord>>;

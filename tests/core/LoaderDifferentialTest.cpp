@@ -2,6 +2,7 @@
 // must give the same records, field for field and bit for bit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -35,14 +36,15 @@ void ExpectSameLists(const std::string& bytes, Position at) {
     PoiList expected;
     ASSERT_EQ(LoadLandmarks(bytesForLoader, loaded, settings, sample), LoadOutcome::Loaded);
     ASSERT_TRUE(ReferenceLoadLandmarks(bytesForReference, expected, settings, sample));
-    ASSERT_EQ(loaded.size(), expected.size()) << at.latitude << ", " << at.longitude;
-    for (std::size_t at = 0; at < loaded.size(); ++at) {
+    // Record by record first: the first difference shows which line was read otherwise.
+    for (std::size_t at = 0; at < std::min(loaded.size(), expected.size()); ++at) {
         ASSERT_EQ(loaded[at].name, expected[at].name) << at;
         ASSERT_EQ(loaded[at].value, expected[at].value) << at;
         ASSERT_TRUE(SameBits(loaded[at].latitude, expected[at].latitude)) << at;
         ASSERT_TRUE(SameBits(loaded[at].longitude, expected[at].longitude)) << at;
         ASSERT_EQ(loaded[at].region, expected[at].region) << at;
     }
+    ASSERT_EQ(loaded.size(), expected.size()) << at.latitude << ", " << at.longitude;
 }
 
 std::string ReadWhole(const std::filesystem::path& path) {
@@ -145,6 +147,21 @@ TEST(LoaderDifferential, LinesOfEveryLengthAroundTheLimitGiveTheSameLists) {
     }
     ExpectSameLists(bytes, {0.0, 0.0});
     ExpectSameLists(bytes + "B,2,0,0,last\r", {0.0, 0.0});
+}
+
+// The line scan looks for commas in a line's first 64 bytes and then for its end alone: lines
+// whose commas or ends fall on either side of every 16-byte step up to there and beyond.
+TEST(LoaderDifferential, CommasAndLineEndsAroundTheScanStepsGiveTheSameLists) {
+    std::string bytes;
+    for (std::size_t nameLength = 0; nameLength <= 150; ++nameLength) {
+        const std::string name(nameLength, 'n');
+        for (const char* rest :
+             {"", ",1", ",1,0.5", ",1,0.5,0.5", ",1,0.5,0.5,r", ",1,-5.25,7,r\r"}) {
+            bytes += name + rest + "\n";
+        }
+    }
+    ExpectSameLists(bytes, {0.0, 0.0});
+    ExpectSameLists(bytes, {0.0, 5.0});
 }
 
 }  // namespace

@@ -80,6 +80,50 @@ TEST(NumberConversion, DoublesMatchTheLibraryConversion) {
     }
 }
 
+// The text as the loader hands it over: followed by slack bytes of the given kind, which must
+// not change the result.
+std::string WithSlack(const std::string& text, char slack) {
+    return text + std::string(kConversionSlack, slack);
+}
+
+void ExpectSlackConversionsAgree(const std::string& text) {
+    const double expected = std::strtod(text.c_str(), nullptr);
+    for (const char slack : {'9', 'e', '.', ',', 'x'}) {
+        const std::string padded = WithSlack(text, slack);
+        const std::string_view token(padded.data(), text.size());
+        const double converted = ConvertDoubleWithSlack(token);
+        EXPECT_TRUE(SameBits(converted, expected) ||
+                    (std::isnan(converted) && std::isnan(expected)))
+            << '"' << text << "\" then '" << slack << "' gave " << converted << ", the library "
+            << expected;
+        const int code = ReadWholePartWithSlack(token);
+        if (code >= 0) {
+            const double magnitude = code % kWholePartsOfASign;
+            const bool negative = code >= kWholePartsOfASign;
+            EXPECT_GE(expected, negative ? -magnitude - 1 : magnitude) << '"' << text << '"';
+            EXPECT_LE(expected, negative ? -magnitude : magnitude + 1) << '"' << text << '"';
+        }
+    }
+}
+
+TEST(NumberConversion, ReadingInPlaceAgreesWithTheLibraryWhateverFollows) {
+    for (const char* text : kTexts) {
+        ExpectSlackConversionsAgree(text);
+    }
+    for (const char* text : {"51.50853", "-33.86785", "-122.41942", "179.9999999", "0.00000001",
+                             "12.5e1", "12.5E-1", "7e1", "0x1A", "12.", "-0", "1234.5", "999.99",
+                             "12 ", "12\t", "-12.5x", "90.000000000", "5.123456789"}) {
+        ExpectSlackConversionsAgree(text);
+    }
+}
+
+TEST(NumberConversion, ReadingInPlaceKnowsTheWholePartOfCommonCoordinates) {
+    const std::string padded = WithSlack("-33.86785", ',');
+    EXPECT_EQ(ReadWholePartWithSlack({padded.data(), 9}), kWholePartsOfASign + 33);
+    const std::string plain = WithSlack("7", '9');
+    EXPECT_EQ(ReadWholePartWithSlack({plain.data(), 1}), 7);
+}
+
 TEST(NumberConversion, IntegersMatchTheLibraryConversionAndSaturate) {
     for (const char* text : kTexts) {
         EXPECT_EQ(ConvertInteger(text), LibraryInteger(text)) << '"' << text << '"';
@@ -102,6 +146,7 @@ TEST(NumberConversion, RandomPlainDecimalsMatchTheLibraryBitForBit) {
             text += static_cast<char>('0' + digit(random));
         }
         ExpectLibraryDouble(text);
+        ExpectSlackConversionsAgree(text);
         EXPECT_EQ(ConvertInteger(text.c_str()), LibraryInteger(text.c_str())) << text;
     }
 }

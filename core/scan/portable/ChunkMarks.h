@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/Words.h"
+
+// Where the commas and line feeds of sixteen bytes lie, in plain integer arithmetic for
+// processors without a vector unit the build knows.
+
+constexpr std::size_t kChunkSize = 16;
+
+struct ChunkMarks {
+    std::uint32_t commas;     // bit i set: byte i is a comma
+    std::uint32_t lineFeeds;  // bit i set: byte i is a line feed
+};
+
+// The high bits of marks gathered into eight bits, byte i's into bit i: the multiplication adds
+// each byte's bit into the top byte once, with no carries between them.
+constexpr std::uint32_t GatherHighBits(words::Word marks) {
+    return static_cast<std::uint32_t>(((marks >> 7) * 0x0102040810204080) >> 56);
+}
+
+inline ChunkMarks MarkChunk(const char* chunk) {
+    const words::Word low = words::LoadWord(chunk);
+    const words::Word high = words::LoadWord(chunk + words::kWordSize);
+    const auto mark = [&](char value) {
+        return GatherHighBits(words::BytesEqualTo(low, value)) |
+               GatherHighBits(words::BytesEqualTo(high, value)) << 8;
+    };
+    return {mark(','), mark('\n')};
+}

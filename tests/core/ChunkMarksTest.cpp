@@ -1,0 +1,39 @@
+// Built once for each way of marking a chunk the build can use: every one must mark exactly the
+// bytes a byte-by-byte look marks.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "ChunkMarks.h"
+
+namespace {
+
+ChunkMarks MarkByteByByte(const char* chunk) {
+    ChunkMarks marks{0, 0};
+    for (std::size_t at = 0; at < kChunkSize; ++at) {
+        marks.commas |= chunk[at] == ',' ? 1U << at : 0;
+        marks.lineFeeds |= chunk[at] == '\n' ? 1U << at : 0;
+    }
+    return marks;
+}
+
+TEST(ChunkMarks, MarkTheCommasAndLineFeedsOfEveryByteValue) {
+    std::mt19937 random(7);
+    // Bytes next to the marked values and with the high bit set trip word-at-a-time tricks.
+    const std::string awkward = std::string(",\n-+.\x0b\x2d\xac\x8a\x80\xff\x00 0", 14);
+    char chunk[kChunkSize];
+    for (int round = 0; round < 20000; ++round) {
+        for (char& byte : chunk) {
+            byte =
+                round % 2 == 0 ? static_cast<char>(random()) : awkward[random() % awkward.size()];
+        }
+        const ChunkMarks expected = MarkByteByByte(chunk);
+        const ChunkMarks marks = MarkChunk(chunk);
+        ASSERT_EQ(marks.commas, expected.commas) << round;
+        ASSERT_EQ(marks.lineFeeds, expected.lineFeeds) << round;
+    }
+}
+
+}  // namespace
