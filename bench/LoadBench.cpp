@@ -1,5 +1,6 @@
 // lumeridan-bench-load: loads one landmark file around one position, as a reload pass does, and
-// reports how long the load took and what the retained records cost in memory.
+// reports how long the load took and what the retained records cost in memory (resident memory
+// the loads added).
 //
 //   lumeridan-bench-load [--reference] FILE LATITUDE LONGITUDE [REPEATS]
 //
@@ -8,7 +9,7 @@
 // that many times into the same list and reports the fastest load, in CPU time of this thread: on a
 // shared machine the wall clock also counts the time other programs held the processor. Peak memory
 // should be measured with one load.
-#include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -47,10 +48,18 @@ class NoticingPrompt final : public DataFilePrompt {
     }
 };
 
-// Bytes the allocator has handed out and not yet been given back, big blocks included.
-std::size_t HeapBytesInUse() {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+// Memory the process holds in RAM: the heap and the lists' large blocks, which are mapped
+// outside the heap, alike.
+std::size_t ResidentBytes() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    unsigned long pages = 0;
+    unsigned long resident = 0;
+    if (statm == nullptr || std::fscanf(statm, "%lu %lu", &pages, &resident) != 2) {
+        std::fprintf(stderr, "cannot read /proc/self/statm\n");
+        std::exit(1);
+    }
+    std::fclose(statm);
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
 // What a record holds of its own: the two texts and the three numbers.
@@ -92,7 +101,7 @@ int main(int argc, char** argv) {
 
     PoiList list;
     NoticingPrompt prompt;
-    const std::size_t heapBefore = HeapBytesInUse();
+    const std::size_t residentBefore = ResidentBytes();
     double fastest = 0.0;
     for (int run = 0; run < repeats; ++run) {
         const double start = ThreadCpuSeconds();
@@ -104,7 +113,7 @@ int main(int argc, char** argv) {
         const double seconds = ThreadCpuSeconds() - start;
         fastest = run == 0 ? seconds : std::min(fastest, seconds);
     }
-    const std::size_t heldBytes = HeapBytesInUse() - heapBefore;
+    const std::size_t heldBytes = ResidentBytes() - residentBefore;
 
     std::printf("retained=%zu\n", list.size());
     std::printf("load_cpu_seconds=%.6f\n", fastest);

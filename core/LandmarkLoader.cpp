@@ -9,11 +9,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "ChunkMarks.h"
 #include "DataFileSource.h"
 #include "Longitude.h"
 #include "NumberConversion.h"
+#include "Words.h"
 
 namespace {
 
@@ -26,11 +28,36 @@ constexpr std::size_t kBlockSize = std::size_t{1} << 16;
 // ---- The line feed and the first commas of a line, in one pass
 
 // Where a line's first three commas lie; the line's end stands for each one missing.
-using FirstCommas = const char* [3];
+struct CommaList {
+    const char* at[3];
 
-void FillMissingCommas(FirstCommas& commas, int found, const char* lineEnd) {
-    std::fill(commas + found, commas + 3, lineEnd);
+    const char* operator[](int which) const { return at[which]; }
+    // Where the field after comma which starts: the line's end when the comma is missing, so
+    // that every later field is empty.
+    const char* FieldAfter(int which, const char* lineEnd) const {
+        return at[which] == lineEnd ? lineEnd : at[which] + 1;
+    }
+};
+
+void FillMissingCommas(CommaList& commas, int found, const char* lineEnd) {
+    std::fill(commas.at + found, commas.at + 3, lineEnd);
 }
+
+// The same, read from the scan's marks of a line that has three commas in its first 64 bytes,
+// each as it is asked for: most lines are ruled out once the second is known.
+struct CommaBits {
+    const char* begin;
+    std::uint64_t bits;
+
+    const char* operator[](int which) const {
+        std::uint64_t rest = bits;
+        for (int passed = 0; passed < which; ++passed) {
+            rest &= rest - 1;
+        }
+        return begin + std::countr_zero(rest);
+    }
+    const char* FieldAfter(int which, const char* /*lineEnd*/) const { return (*this)[which] + 1; }
+};
 
 // The commas of a line's first 64 bytes, one bit a byte, and the line feed that ends it.
 struct LineMarks {
@@ -51,24 +78,26 @@ constexpr bool HoldsThree(std::uint64_t bits) {
 // bytes), then for the line feed alone. A line feed must follow somewhere, and kChunkSize
 // readable bytes after it.
 LineMarks ScanLine(const char* begin) {
+    ChunkMarks marks = MarkChunk(begin);
     std::uint64_t commas = 0;
     std::size_t offset = 0;
-    while (offset < kCommaWindow && !HoldsThree(commas)) {
-        const ChunkMarks marks = MarkChunk(begin + offset);
-        if (marks.lineFeeds != 0) {
-            const int lineFeed = std::countr_zero(marks.lineFeeds);
-            commas |= std::uint64_t{marks.commas & ((1U << lineFeed) - 1)} << offset;
-            return {commas, begin + offset + lineFeed};
-        }
+    while (marks.lineFeeds == 0) {
         commas |= std::uint64_t{marks.commas} << offset;
         offset += kChunkSize;
-    }
-    for (;; offset += kChunkSize) {
-        const std::uint32_t lineFeeds = MarkChunk(begin + offset).lineFeeds;
-        if (lineFeeds != 0) {
-            return {commas, begin + offset + std::countr_zero(lineFeeds)};
+        // No line holds three commas in its first sixteen bytes often enough to look there.
+        if (offset == kCommaWindow || (offset > kChunkSize && HoldsThree(commas))) {
+            for (;; offset += kChunkSize) {
+                const std::uint32_t lineFeeds = MarkChunk(begin + offset).lineFeeds;
+                if (lineFeeds != 0) {
+                    return {commas, begin + offset + std::countr_zero(lineFeeds)};
+                }
+            }
         }
+        marks = MarkChunk(begin + offset);
     }
+    const int lineFeed = std::countr_zero(marks.lineFeeds);
+    commas |= std::uint64_t{marks.commas & ((1U << lineFeed) - 1)} << offset;
+    return {commas, begin + offset + lineFeed};
 }
 
 const char* FindComma(const char* begin, const char* end) {
@@ -77,26 +106,20 @@ const char* FindComma(const char* begin, const char* end) {
 }
 
 // The first three commas of a line the scan could not serve (cut short, or ended by a NUL).
-void FindFirstCommas(const char* begin, const char* end, FirstCommas& commas) {
+void FindFirstCommas(const char* begin, const char* end, CommaList& commas) {
     int found = 0;
     for (const char* from = begin; found < 3; ++found) {
         const char* comma = FindComma(from, end);
         if (comma == end) {
             break;
         }
-        commas[found] = comma;
+        commas.at[found] = comma;
         from = comma + 1;
     }
     FillMissingCommas(commas, found, end);
 }
 
 // ---- Fields
-
-// Where the field after the one ending at fieldEnd starts: past its comma, or at the end of the
-// line when it had none, so that every later field is empty.
-const char* NextField(const char* fieldEnd, const char* lineEnd) {
-    return fieldEnd == lineEnd ? lineEnd : fieldEnd + 1;
-}
 
 // A field without its trailing blanks and tabs; leading ones stay.
 std::string_view Trimmed(const char* begin, const char* end) {
@@ -106,74 +129,161 @@ std::string_view Trimmed(const char* begin, const char* end) {
     return {begin, static_cast<std::size_t>(end - begin)};
 }
 
-// The window test, split in two so that a line outside the latitude band (most of them) costs
-// no conversion of its longitude. Both comparisons are strict.
+// ---- Whole degrees
+
+// Degrees fit in three digits, which WholePartCode packs into twelve bits; larger whole parts
+// are left to the conversion.
+constexpr int kWholePartsOfASign = 1 << 12;
+
+// The whole part of the number a field converts to, read from its first characters, as a code:
+// the field's value lies between magnitude and magnitude + 1 when the code is
+// WholePartIndex(magnitude), and between -(magnitude + 1) and -magnitude when it is
+// kWholePartsOfASign + WholePartIndex(magnitude); -1 when the field does not show it. Known for the common shape only: an optional minus, one to three digits,
+// a point and digits or nothing, within sixteen bytes and followed by anything but an exponent's
+// e or a hexadecimal number's x, all within the available bytes. kChunkSize bytes from field
+// on must be readable.
+inline int WholePartCode(const char* field, std::ptrdiff_t available) {
+    const NumberMarks marks = MarkNumberChunk(field);
+    const std::uint32_t inLine = available >= static_cast<std::ptrdiff_t>(kChunkSize)
+                                     ? ~std::uint32_t{0}
+                                     : (std::uint32_t{1} << available) - 1;
+    // The run of digits, points and minuses the field starts with.
+    const int run = std::countr_one((marks.digits | marks.points | marks.minuses) & inLine);
+    if (run >= static_cast<int>(kChunkSize)) {
+        return -1;
+    }
+    if (run < available && ((field[run] | 0x20) == 'e' || (field[run] | 0x20) == 'x')) {
+        return -1;
+    }
+    const std::uint32_t inRun = (std::uint32_t{1} << run) - 1;
+    const std::uint32_t minuses = marks.minuses & inRun;
+    const std::uint32_t points = marks.points & inRun;
+    if ((minuses & ~std::uint32_t{1}) != 0 || (points & (points - 1)) != 0) {
+        return -1;
+    }
+    const int negative = static_cast<int>(minuses);
+    const int digits = (points != 0 ? std::countr_zero(points) : run) - negative;
+    if (digits < 1 || digits > 3) {
+        return -1;
+    }
+    // The digits moved to the top three bytes of a word, the first one lowest, missing ones read
+    // as zeros; their low halves, side by side, make the index.
+    const words::Word values =
+        (words::LoadWord(field + negative) << (8 * (8 - digits)) >> 40) & 0x0F0F0F;
+    const auto index = static_cast<int>(((values | values >> 4) & 0xFF) | ((values >> 8) & 0xF00));
+    return negative * kWholePartsOfASign + index;
+}
+
+// The index WholePartCode gives the whole number magnitude.
+constexpr int WholePartIndex(int magnitude) {
+    return (magnitude / 100) | (magnitude / 10 % 10) << 4 | (magnitude % 10) << 8;
+}
+
+// The window test. Both comparisons are strict.
 class Window {
   public:
     Window(double latitude, double longitude, double cosLatitude)
         : latitude_(latitude), longitude_(longitude), cosLatitude_(cosLatitude) {
-        for (int magnitude = 0; magnitude < kWholePartsOfASign; ++magnitude) {
-            const double whole = magnitude;
-            // The difference rounds monotonically, so testing the two ends of the span is exact.
-            excludes_[magnitude] = RulesOut(whole, whole + 1);
-            excludes_[kWholePartsOfASign + magnitude] = RulesOut(-whole - 1, -whole);
-        }
+        FillExclusions(excludesLatitudes_, [this](double other) { return other - latitude_; });
+        FillExclusions(excludesLongitudes_, [this](double other) { return LongitudeOffset(other); });
     }
 
-    // True when no latitude of the whole part that code stands for lies in the window (see
-    // ReadWholePartWithSlack): most lines end here, before their latitude is converted.
-    bool ExcludesLatitudes(int code) const { return code >= 0 && excludes_[code]; }
+    // True when no latitude (longitude) of the whole part that code stands for lies in the window
+    // (see WholePartCode): most lines end here, before any conversion.
+    bool ExcludesLatitudes(int code) const { return code >= 0 && excludesLatitudes_[code]; }
+    bool ExcludesLongitudes(int code) const { return code >= 0 && excludesLongitudes_[code]; }
+
     bool HoldsLatitude(double other) const { return std::fabs(other - latitude_) < kWindowDegrees; }
     bool HoldsLongitude(double other) const {
-        return std::fabs(LongitudeDifference(other, longitude_) * cosLatitude_) < kWindowDegrees;
+        return std::fabs(LongitudeOffset(other)) < kWindowDegrees;
     }
 
   private:
-    bool RulesOut(double lowest, double highest) const {
-        return lowest - latitude_ >= kWindowDegrees || highest - latitude_ <= -kWindowDegrees;
+    using Exclusions = bool[2 * kWholePartsOfASign];
+
+    double LongitudeOffset(double other) const {
+        return LongitudeDifference(other, longitude_) * cosLatitude_;
+    }
+
+    // For each whole part, whether the offset (which the window needs below 10 in size) is 10 or
+    // more all the way from one end of its span to the other. Each step of the offset rounds
+    // monotonically, so the two ends tell exactly, as long as both take the same step round the
+    // 180th meridian.
+    template <typename Offset>
+    void FillExclusions(Exclusions& excludes, Offset offset) const {
+        const auto rulesOut = [this, &offset](double lowest, double highest) {
+            if (MeridianStep(lowest) != MeridianStep(highest)) {
+                return false;
+            }
+            const double low = offset(lowest);
+            const double high = offset(highest);
+            return (low >= kWindowDegrees && high >= kWindowDegrees) ||
+                   (low <= -kWindowDegrees && high <= -kWindowDegrees);
+        };
+        for (int magnitude = 0; magnitude < 1000; ++magnitude) {
+            const double whole = magnitude;
+            excludes[WholePartIndex(magnitude)] = rulesOut(whole, whole + 1);
+            excludes[kWholePartsOfASign + WholePartIndex(magnitude)] = rulesOut(-whole - 1, -whole);
+        }
+    }
+
+    // Which way LongitudeDifference steps round the globe for this longitude; no latitude is
+    // stepped, but telling them apart would buy nothing.
+    int MeridianStep(double other) const {
+        const double difference = other - longitude_;
+        return difference > 180.0 ? 1 : difference < -180.0 ? -1 : 0;
     }
 
     double latitude_;
     double longitude_;
     double cosLatitude_;
-    bool excludes_[2 * kWholePartsOfASign]{};
+    Exclusions excludesLatitudes_{};
+    Exclusions excludesLongitudes_{};
 };
 
-// The rest of a line whose latitude lies in the window: its record is appended to kept when the
-// longitude does too.
-void ReadLineInBand(const char* begin, const char* end, const FirstCommas& commas, double latitude,
-                    const Window& window, PoiList& kept) {
-    const char* longitudeStart = NextField(commas[2], end);
-    const char* longitudeEnd = FindComma(longitudeStart, end);
-    const double longitude = ConvertDoubleWithSlack({longitudeStart, longitudeEnd});
-    if (!window.HoldsLongitude(longitude)) {
-        return;
-    }
+// Appends the record of a line in the window to kept.
+template <typename Commas>
+void Keep(const char* begin, const char* end, const Commas& commas, double latitude,
+          double longitude, const char* longitudeEnd, PoiList& kept) {
     PoiRecord& record = kept.emplace_back();
     record.name = Trimmed(begin, commas[0]);
-    record.value = ConvertInteger(Trimmed(NextField(commas[0], end), commas[1]));
+    record.value = ConvertInteger(Trimmed(commas.FieldAfter(0, end), commas[1]));
     record.latitude = latitude;
     record.longitude = longitude;
-    record.region = Trimmed(NextField(longitudeEnd, end), end);
+    record.region = Trimmed(longitudeEnd == end ? end : longitudeEnd + 1, end);
 }
 
 // Appends the landmark of one line to kept when it lies in the window. Most lines end at the
-// latitude; the value and the texts are converted and copied only for the lines kept. The line
-// lies in a buffer with kConversionSlack readable bytes after it.
-inline void ReadLine(const char* begin, const char* end, const FirstCommas& commas,
+// whole degrees of their latitude, or of their longitude; the numbers are converted, and the
+// texts copied, only for the lines that may be kept. The line lies in a buffer with
+// kConversionSlack readable bytes after it. In a whole line its CR or line feed ends every number
+// in it; a line that was cut short may go on with digits in the buffer.
+template <bool kWholeLine, typename Commas>
+inline void ReadLine(const char* begin, const char* end, const Commas& commas,
                      const Window& window, PoiList& kept) {
     if (begin == end || *begin == '#') {
         return;
     }
-    // Blanks after a number end its conversion as the comma does: no need to trim them.
-    const char* latitudeStart = NextField(commas[1], end);
-    const std::string_view latitudeField{latitudeStart, commas[2]};
-    if (window.ExcludesLatitudes(ReadWholePartWithSlack(latitudeField))) {
+    const auto available = [end](const char* field) {
+        return kWholeLine ? static_cast<std::ptrdiff_t>(kChunkSize) : end - field;
+    };
+    const char* latitudeStart = commas.FieldAfter(1, end);
+    if (window.ExcludesLatitudes(WholePartCode(latitudeStart, available(latitudeStart)))) {
         return;
     }
-    const double latitude = ConvertDoubleWithSlack(latitudeField);
-    if (window.HoldsLatitude(latitude)) {
-        ReadLineInBand(begin, end, commas, latitude, window, kept);
+    const char* longitudeStart = commas.FieldAfter(2, end);
+    if (window.ExcludesLongitudes(WholePartCode(longitudeStart, available(longitudeStart)))) {
+        return;
+    }
+    // Blanks after a number end its conversion as the comma does: no need to trim them.
+    const double latitude = ConvertDoubleWithSlack({latitudeStart, commas[2]});
+    if (!window.HoldsLatitude(latitude)) {
+        return;
+    }
+    const char* longitudeEnd = FindComma(longitudeStart, end);
+    const double longitude = ConvertDoubleWithSlack({longitudeStart, longitudeEnd});
+    if (window.HoldsLongitude(longitude)) {
+        Keep(begin, end, commas, latitude, longitude, longitudeEnd, kept);
     }
 }
 
@@ -226,7 +336,8 @@ class LineSplitter {
         return Fill::Data;
     }
 
-    // Hands each line of the buffer that ends with a line feed to take(begin, end, commas).
+    // Hands each line of the buffer that ends with a line feed to take(begin, end, commas,
+    // wholeLine), wholeLine telling by its type whether the line is whole.
     template <typename Take>
     void TakeCompleteLines(Take&& take) {
         while (true) {
@@ -259,8 +370,8 @@ class LineSplitter {
   private:
     // What the buffer keeps of an unfinished line.
     static constexpr std::size_t kBufferLine = kLongestLine + 1;
-    // After the data: a line feed that ends every search, then what the index's last group and a
-    // conversion's slack read beyond it.
+    // After the data: a line feed that ends every scan, then what a scan's chunk, a whole part
+    // read from a field's start and a conversion's slack read beyond it.
     static constexpr std::size_t kPadding = 1 + std::max(kChunkSize, kConversionSlack);
 
     // A small source is read in one block no larger than itself; a size that turns out wrong
@@ -275,23 +386,21 @@ class LineSplitter {
     template <typename Take>
     static void TakeMarkedLine(const char* begin, const char* end, std::uint64_t commaBits,
                                Take& take) {
-        FirstCommas commas;
         if (HoldsThree(commaBits)) {
-            commas[0] = begin + std::countr_zero(commaBits);
-            commaBits &= commaBits - 1;
-            commas[1] = begin + std::countr_zero(commaBits);
-            commaBits &= commaBits - 1;
-            commas[2] = begin + std::countr_zero(commaBits);
-        } else if (end - begin > static_cast<std::ptrdiff_t>(kCommaWindow)) {
+            take(begin, end, CommaBits{begin, commaBits}, std::true_type{});
+            return;
+        }
+        CommaList commas;
+        if (end - begin > static_cast<std::ptrdiff_t>(kCommaWindow)) {
             FindFirstCommas(begin, end, commas);
         } else {
             int found = 0;
-            for (; commaBits != 0 && found < 3; commaBits &= commaBits - 1) {
-                commas[found++] = begin + std::countr_zero(commaBits);
+            for (; commaBits != 0; commaBits &= commaBits - 1) {
+                commas.at[found++] = begin + std::countr_zero(commaBits);
             }
             FillMissingCommas(commas, found, end);
         }
-        take(begin, end, commas);
+        take(begin, end, commas, std::true_type{});
     }
 
     // The line as the 1024-byte line buffer would hold it: at most 1023 characters, ended by its
@@ -304,9 +413,9 @@ class LineSplitter {
                 length = static_cast<std::size_t>(static_cast<const char*>(nul) - begin);
             }
         }
-        FirstCommas commas;
+        CommaList commas;
         FindFirstCommas(begin, begin + length, commas);
-        take(begin, begin + length, commas);
+        take(begin, begin + length, commas, std::false_type{});
     }
 
     ByteSource& source_;
@@ -364,8 +473,8 @@ LoadOutcome LoadLandmarks(ByteSource& source, PoiList& list, const AnnouncerSett
     // usually keeps about as many records as that load did.
     PoiList loaded;
     loaded.reserve(list.size());
-    const auto read = [&](const char* begin, const char* end, const FirstCommas& commas) {
-        ReadLine(begin, end, commas, window, loaded);
+    const auto read = [&](const char* begin, const char* end, const auto& commas, auto wholeLine) {
+        ReadLine<decltype(wholeLine)::value>(begin, end, commas, window, loaded);
     };
     while (fill == LineSplitter::Fill::Data) {
         const std::size_t keptBefore = loaded.size();

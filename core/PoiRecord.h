@@ -1,18 +1,18 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
+#include "LandmarkText.h"
 #include "LargeBlocks.h"
 
 // One landmark, with the texts as the data file holds them (no change of character set).
 struct PoiRecord {
-    std::string name;
+    LandmarkText name;
     std::int32_t value = 0;  // population, height in metres, or the others file's own figure
     double latitude = 0.0;
     double longitude = 0.0;
-    std::string region;
+    LandmarkText region;
 };
 
 // The landmarks of one data file that lay in the window around the aircraft, in file order.

@@ -100,7 +100,7 @@ void AddHighlight(RadarPicture& picture, const RadarLandmark& landmark, double s
     // The name goes on the side of the mark that has more room.
     const bool rightHalf = mark.centre.x > picture.centre.x;
     const double offset = ring + 3.0;
-    picture.name = RadarText{landmark.record.name,
+    picture.name = RadarText{std::string(landmark.record.name),
                              {mark.centre.x + (rightHalf ? -offset : offset), mark.centre.y},
                              rightHalf ? RadarTextAlign::Right : RadarTextAlign::Left};
 }

@@ -40,9 +40,10 @@ std::string WithThousandsSeparators(long long value) {
 std::string SpokenForm(const Announcement& announcement) {
     const KindWords& words = kKindWords[static_cast<std::size_t>(announcement.kind)];
     const PoiRecord& landmark = announcement.landmark;
-    std::string place = landmark.name;
+    std::string place(landmark.name);
     if (!landmark.region.empty()) {
-        place += ", " + landmark.region;
+        place += ", ";
+        place += landmark.region;
     }
     return std::string(words.name) + ", " + std::to_string(announcement.clock) + " o'clock, " +
            Distance(announcement.distanceNm) + ": " + place + ". " +

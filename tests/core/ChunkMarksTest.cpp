@@ -10,6 +10,16 @@
 
 namespace {
 
+NumberMarks MarkNumberByteByByte(const char* chunk) {
+    NumberMarks marks{0, 0, 0};
+    for (std::size_t at = 0; at < kChunkSize; ++at) {
+        marks.digits |= chunk[at] >= '0' && chunk[at] <= '9' ? 1U << at : 0;
+        marks.points |= chunk[at] == '.' ? 1U << at : 0;
+        marks.minuses |= chunk[at] == '-' ? 1U << at : 0;
+    }
+    return marks;
+}
+
 ChunkMarks MarkByteByByte(const char* chunk) {
     ChunkMarks marks{0, 0};
     for (std::size_t at = 0; at < kChunkSize; ++at) {
@@ -19,10 +29,10 @@ ChunkMarks MarkByteByByte(const char* chunk) {
     return marks;
 }
 
-TEST(ChunkMarks, MarkTheCommasAndLineFeedsOfEveryByteValue) {
+TEST(ChunkMarks, MarkTheCommasLineFeedsDigitsPointsAndMinusesOfEveryByteValue) {
     std::mt19937 random(7);
     // Bytes next to the marked values and with the high bit set trip word-at-a-time tricks.
-    const std::string awkward = std::string(",\n-+.\x0b\x2d\xac\x8a\x80\xff\x00 0", 14);
+    const std::string awkward = std::string(",\n-+.\x0b\x2d\xac\x8a\x80\xff\x00 0/9:\xb0\xb9", 19);
     char chunk[kChunkSize];
     for (int round = 0; round < 20000; ++round) {
         for (char& byte : chunk) {
@@ -33,6 +43,11 @@ TEST(ChunkMarks, MarkTheCommasAndLineFeedsOfEveryByteValue) {
         const ChunkMarks marks = MarkChunk(chunk);
         ASSERT_EQ(marks.commas, expected.commas) << round;
         ASSERT_EQ(marks.lineFeeds, expected.lineFeeds) << round;
+        const NumberMarks numberMarks = MarkNumberChunk(chunk);
+        const NumberMarks expectedNumberMarks = MarkNumberByteByByte(chunk);
+        ASSERT_EQ(numberMarks.digits, expectedNumberMarks.digits) << round;
+        ASSERT_EQ(numberMarks.points, expectedNumberMarks.points) << round;
+        ASSERT_EQ(numberMarks.minuses, expectedNumberMarks.minuses) << round;
     }
 }
 

@@ -25,7 +25,7 @@ void Fill(const TempDirectory& directory, const std::string& cityName) {
 std::string LoadedCity(CoreHarness& harness) {
     harness.core.GetActiveSettings().Apply(Dialog(100));
     harness.core.ProcessSample({50.0, 10.0, 20000.0, 0.0});
-    return harness.core.cityList.empty() ? "" : harness.core.cityList[0].name;
+    return harness.core.cityList.empty() ? "" : std::string(harness.core.cityList[0].name);
 }
 
 class DataDirectoriesTest : public ::testing::Test {

@@ -46,7 +46,7 @@ std::string Numbered(const char* prefix, int number) {
 std::vector<std::string> Names(const PoiList& list) {
     std::vector<std::string> names;
     for (const PoiRecord& record : list) {
-        names.push_back(record.name);
+        names.emplace_back(record.name);
     }
     return names;
 }

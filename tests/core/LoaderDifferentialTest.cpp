@@ -164,4 +164,30 @@ TEST(LoaderDifferential, CommasAndLineEndsAroundTheScanStepsGiveTheSameLists) {
     ExpectSameLists(bytes, {0.0, 5.0});
 }
 
+// Most lines are ruled out by the whole degrees of their latitude or longitude alone: numbers of
+// every shape, whose whole part may or may not tell where the value lies, on both sides of the
+// window's edges and of the 180th meridian.
+TEST(LoaderDifferential, NumbersOfEveryShapeAtTheWindowsEdgesGiveTheSameLists) {
+    const std::vector<std::string> numbers = {
+        "30.5",    "30.5e-1", "3.05e1",  "0x1E",   "-30.5",  "-3.05e1", "-0x1E",   "31",
+        "31.",     "30.99999999999999999999", "10.0", "10", "9.99999999999", "  30", " 3",
+        "30 ",     "+30",     "3e1",     "300e-1", ".3e2",   "0030.5",  "0003",    "-.5",
+        "1234.5",  "-1234.5", "9.5e",    "9.5E+",  "inf",    "nan",     "1e400",   "-179.5",
+        "179.5",   "180",     "-180",    "190",    "540",    "-0",      "20.5",    "-20.5",
+        "5.123456789012", "12.5x", "12-5", "1.2.3", "--5", "-", ".", "e1", "0.000001e7"};
+    std::string bytes;
+    for (const std::string& latitude : numbers) {
+        for (const std::string& longitude : numbers) {
+            bytes += "n," + std::to_string(bytes.size() % 97) + "," + latitude + "," + longitude +
+                     ",r\n";
+        }
+        bytes += "cut," + latitude;  // the last field of a line, with no comma after it
+        bytes += "\n";
+    }
+    for (const Position at : {Position{20.0, 20.0}, Position{20.5, -170.0}, Position{0.0, 0.0},
+                              Position{-20.5, 179.5}, Position{40.0, -179.99}}) {
+        ExpectSameLists(bytes, at);
+    }
+}
+
 }  // namespace

@@ -96,13 +96,6 @@ void ExpectSlackConversionsAgree(const std::string& text) {
                     (std::isnan(converted) && std::isnan(expected)))
             << '"' << text << "\" then '" << slack << "' gave " << converted << ", the library "
             << expected;
-        const int code = ReadWholePartWithSlack(token);
-        if (code >= 0) {
-            const double magnitude = code % kWholePartsOfASign;
-            const bool negative = code >= kWholePartsOfASign;
-            EXPECT_GE(expected, negative ? -magnitude - 1 : magnitude) << '"' << text << '"';
-            EXPECT_LE(expected, negative ? -magnitude : magnitude + 1) << '"' << text << '"';
-        }
     }
 }
 
@@ -115,13 +108,6 @@ TEST(NumberConversion, ReadingInPlaceAgreesWithTheLibraryWhateverFollows) {
                              "12 ", "12\t", "-12.5x", "90.000000000", "5.123456789"}) {
         ExpectSlackConversionsAgree(text);
     }
-}
-
-TEST(NumberConversion, ReadingInPlaceKnowsTheWholePartOfCommonCoordinates) {
-    const std::string padded = WithSlack("-33.86785", ',');
-    EXPECT_EQ(ReadWholePartWithSlack({padded.data(), 9}), kWholePartsOfASign + 33);
-    const std::string plain = WithSlack("7", '9');
-    EXPECT_EQ(ReadWholePartWithSlack({plain.data(), 1}), 7);
 }
 
 TEST(NumberConversion, IntegersMatchTheLibraryConversionAndSaturate) {

@@ -21,7 +21,8 @@ const std::string DialogRig::kFsxLost = "Lost connection with FSX!";
 NameGroups GroupNames(const PoiList& list) {
     NameGroups groups;
     for (const PoiRecord& record : list) {
-        ++groups[record.name.substr(0, record.name.find('-'))];
+        const std::string_view name = record.name;
+        ++groups[std::string(name.substr(0, name.find('-')))];
     }
     return groups;
 }

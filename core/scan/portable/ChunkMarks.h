@@ -30,3 +30,24 @@ inline ChunkMarks MarkChunk(const char* chunk) {
     };
     return {mark(','), mark('\n')};
 }
+
+// Which of sixteen bytes may belong to a plain decimal number.
+struct NumberMarks {
+    std::uint32_t digits;
+    std::uint32_t points;
+    std::uint32_t minuses;
+};
+
+inline NumberMarks MarkNumberChunk(const char* chunk) {
+    const words::Word low = words::LoadWord(chunk);
+    const words::Word high = words::LoadWord(chunk + words::kWordSize);
+    const auto gather = [](words::Word lowMarks, words::Word highMarks) {
+        return GatherHighBits(lowMarks) | GatherHighBits(highMarks) << 8;
+    };
+    const auto digits = [](words::Word word) {
+        return ~words::NonDigitBytes(word) & words::kHighBits;
+    };
+    return {gather(digits(low), digits(high)),
+            gather(words::BytesEqualTo(low, '.'), words::BytesEqualTo(high, '.')),
+            gather(words::BytesEqualTo(low, '-'), words::BytesEqualTo(high, '-'))};
+}

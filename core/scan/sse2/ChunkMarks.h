@@ -14,11 +14,29 @@ struct ChunkMarks {
     std::uint32_t lineFeeds;  // bit i set: byte i is a line feed
 };
 
+// The bytes equal to value, one bit each.
+inline std::uint32_t MarkEqual(__m128i bytes, char value) {
+    return static_cast<std::uint32_t>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(value))));
+}
+
 inline ChunkMarks MarkChunk(const char* chunk) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
-    const auto mark = [&](char value) {
-        return static_cast<std::uint32_t>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(value))));
-    };
-    return {mark(','), mark('\n')};
+    return {MarkEqual(bytes, ','), MarkEqual(bytes, '\n')};
+}
+
+// Which of sixteen bytes may belong to a plain decimal number.
+struct NumberMarks {
+    std::uint32_t digits;
+    std::uint32_t points;
+    std::uint32_t minuses;
+};
+
+inline NumberMarks MarkNumberChunk(const char* chunk) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
+    // The digits become 0 to 9 and every other byte something larger, without sign.
+    const __m128i values = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    const __m128i digits = _mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values);
+    return {static_cast<std::uint32_t>(_mm_movemask_epi8(digits)), MarkEqual(bytes, '.'),
+            MarkEqual(bytes, '-')};
 }
