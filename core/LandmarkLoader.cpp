@@ -27,8 +27,14 @@ constexpr std::size_t kBlockSize = std::size_t{1} << 16;
 
 // ---- The line feed and the first commas of a line, in one pass
 
+const char* FindComma(const char* begin, const char* end) {
+    const void* comma = std::memchr(begin, ',', static_cast<std::size_t>(end - begin));
+    return comma != nullptr ? static_cast<const char*>(comma) : end;
+}
+
 // Where a line's first three commas lie; the line's end stands for each one missing.
 struct CommaList {
+    static constexpr bool kLineHasThree = false;
     const char* at[3];
 
     const char* operator[](int which) const { return at[which]; }
@@ -36,6 +42,10 @@ struct CommaList {
     // that every later field is empty.
     const char* FieldAfter(int which, const char* lineEnd) const {
         return at[which] == lineEnd ? lineEnd : at[which] + 1;
+    }
+    // The comma that ends the fourth field, searched for.
+    const char* Fourth(const char* lineEnd) const {
+        return FindComma(FieldAfter(2, lineEnd), lineEnd);
     }
 };
 
@@ -46,6 +56,7 @@ void FillMissingCommas(CommaList& commas, int found, const char* lineEnd) {
 // The same, read from the scan's marks of a line that has three commas in its first 64 bytes,
 // each as it is asked for: most lines are ruled out once the second is known.
 struct CommaBits {
+    static constexpr bool kLineHasThree = true;
     const char* begin;
     std::uint64_t bits;
 
@@ -57,6 +68,14 @@ struct CommaBits {
         return begin + std::countr_zero(rest);
     }
     const char* FieldAfter(int which, const char* /*lineEnd*/) const { return (*this)[which] + 1; }
+    // The comma that ends the fourth field: among the marks when they reach it.
+    const char* Fourth(const char* lineEnd) const {
+        std::uint64_t beyondThird = bits & (bits - 1);
+        beyondThird &= beyondThird - 1;
+        beyondThird &= beyondThird - 1;
+        return beyondThird != 0 ? begin + std::countr_zero(beyondThird)
+                                : FindComma((*this)[2] + 1, lineEnd);
+    }
 };
 
 // The commas of a line's first 64 bytes, one bit a byte, and the line feed that ends it.
@@ -78,31 +97,27 @@ constexpr bool HoldsThree(std::uint64_t bits) {
 // bytes), then for the line feed alone. A line feed must follow somewhere, and kChunkSize
 // readable bytes after it.
 LineMarks ScanLine(const char* begin) {
-    ChunkMarks marks = MarkChunk(begin);
     std::uint64_t commas = 0;
     std::size_t offset = 0;
-    while (marks.lineFeeds == 0) {
+    while (true) {
+        const ChunkMarks marks = MarkChunk(begin + offset);
+        if (marks.lineFeeds != 0) {
+            const int lineFeed = std::countr_zero(marks.lineFeeds);
+            commas |= std::uint64_t{marks.commas & ((1U << lineFeed) - 1)} << offset;
+            return {commas, begin + offset + lineFeed};
+        }
         commas |= std::uint64_t{marks.commas} << offset;
         offset += kChunkSize;
-        // No line holds three commas in its first sixteen bytes often enough to look there.
-        if (offset == kCommaWindow || (offset > kChunkSize && HoldsThree(commas))) {
-            for (;; offset += kChunkSize) {
-                const std::uint32_t lineFeeds = MarkChunk(begin + offset).lineFeeds;
-                if (lineFeeds != 0) {
-                    return {commas, begin + offset + std::countr_zero(lineFeeds)};
-                }
-            }
+        if (offset == kCommaWindow || HoldsThree(commas)) {
+            break;
         }
-        marks = MarkChunk(begin + offset);
     }
-    const int lineFeed = std::countr_zero(marks.lineFeeds);
-    commas |= std::uint64_t{marks.commas & ((1U << lineFeed) - 1)} << offset;
-    return {commas, begin + offset + lineFeed};
-}
-
-const char* FindComma(const char* begin, const char* end) {
-    const void* comma = std::memchr(begin, ',', static_cast<std::size_t>(end - begin));
-    return comma != nullptr ? static_cast<const char*>(comma) : end;
+    for (;; offset += kChunkSize) {
+        const std::uint32_t lineFeeds = MarkLineFeeds(begin + offset);
+        if (lineFeeds != 0) {
+            return {commas, begin + offset + std::countr_zero(lineFeeds)};
+        }
+    }
 }
 
 // The first three commas of a line the scan could not serve (cut short, or ended by a NUL).
@@ -138,18 +153,18 @@ constexpr int kWholePartsOfASign = 1 << 12;
 // The whole part of the number a field converts to, read from its first characters, as a code:
 // the field's value lies between magnitude and magnitude + 1 when the code is
 // WholePartIndex(magnitude), and between -(magnitude + 1) and -magnitude when it is
-// kWholePartsOfASign + WholePartIndex(magnitude); -1 when the field does not show it. Known for the common shape only: an optional minus, one to three digits,
-// a point and digits or nothing, within sixteen bytes and followed by anything but an exponent's
-// e or a hexadecimal number's x, all within the available bytes. kChunkSize bytes from field
-// on must be readable.
+// kWholePartsOfASign + WholePartIndex(magnitude); -1 when the field does not show it. Known for the
+// common shape only: an optional minus, one to three digits, a point and digits or nothing, within
+// sixteen bytes and followed by anything but an exponent's e or a hexadecimal number's x, all
+// within the available bytes. kNumberChunkSize bytes from field on must be readable.
 inline int WholePartCode(const char* field, std::ptrdiff_t available) {
     const NumberMarks marks = MarkNumberChunk(field);
-    const std::uint32_t inLine = available >= static_cast<std::ptrdiff_t>(kChunkSize)
+    const std::uint32_t inLine = available >= static_cast<std::ptrdiff_t>(kNumberChunkSize)
                                      ? ~std::uint32_t{0}
                                      : (std::uint32_t{1} << available) - 1;
     // The run of digits, points and minuses the field starts with.
     const int run = std::countr_one((marks.digits | marks.points | marks.minuses) & inLine);
-    if (run >= static_cast<int>(kChunkSize)) {
+    if (run >= static_cast<int>(kNumberChunkSize)) {
         return -1;
     }
     if (run < available && ((field[run] | 0x20) == 'e' || (field[run] | 0x20) == 'x')) {
@@ -185,7 +200,8 @@ class Window {
     Window(double latitude, double longitude, double cosLatitude)
         : latitude_(latitude), longitude_(longitude), cosLatitude_(cosLatitude) {
         FillExclusions(excludesLatitudes_, [this](double other) { return other - latitude_; });
-        FillExclusions(excludesLongitudes_, [this](double other) { return LongitudeOffset(other); });
+        FillExclusions(excludesLongitudes_,
+                       [this](double other) { return LongitudeOffset(other); });
     }
 
     // True when no latitude (longitude) of the whole part that code stands for lies in the window
@@ -247,7 +263,7 @@ void Keep(const char* begin, const char* end, const Commas& commas, double latit
           double longitude, const char* longitudeEnd, PoiList& kept) {
     PoiRecord& record = kept.emplace_back();
     record.name = Trimmed(begin, commas[0]);
-    record.value = ConvertInteger(Trimmed(commas.FieldAfter(0, end), commas[1]));
+    record.value = ConvertIntegerWithSlack(Trimmed(commas.FieldAfter(0, end), commas[1]));
     record.latitude = latitude;
     record.longitude = longitude;
     record.region = Trimmed(longitudeEnd == end ? end : longitudeEnd + 1, end);
@@ -259,13 +275,14 @@ void Keep(const char* begin, const char* end, const Commas& commas, double latit
 // kConversionSlack readable bytes after it. In a whole line its CR or line feed ends every number
 // in it; a line that was cut short may go on with digits in the buffer.
 template <bool kWholeLine, typename Commas>
-inline void ReadLine(const char* begin, const char* end, const Commas& commas,
-                     const Window& window, PoiList& kept) {
-    if (begin == end || *begin == '#') {
+inline void ReadLine(const char* begin, const char* end, const Commas& commas, const Window& window,
+                     PoiList& kept) {
+    // A line with commas is not empty.
+    if ((!Commas::kLineHasThree && begin == end) || *begin == '#') {
         return;
     }
     const auto available = [end](const char* field) {
-        return kWholeLine ? static_cast<std::ptrdiff_t>(kChunkSize) : end - field;
+        return kWholeLine ? static_cast<std::ptrdiff_t>(kNumberChunkSize) : end - field;
     };
     const char* latitudeStart = commas.FieldAfter(1, end);
     if (window.ExcludesLatitudes(WholePartCode(latitudeStart, available(latitudeStart)))) {
@@ -280,7 +297,7 @@ inline void ReadLine(const char* begin, const char* end, const Commas& commas,
     if (!window.HoldsLatitude(latitude)) {
         return;
     }
-    const char* longitudeEnd = FindComma(longitudeStart, end);
+    const char* longitudeEnd = commas.Fourth(end);
     const double longitude = ConvertDoubleWithSlack({longitudeStart, longitudeEnd});
     if (window.HoldsLongitude(longitude)) {
         Keep(begin, end, commas, latitude, longitude, longitudeEnd, kept);

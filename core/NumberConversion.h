@@ -66,3 +66,17 @@ inline double ConvertDoubleWithSlack(std::string_view token) {
     return negative ? -magnitude : magnitude;
 }
 
+// ConvertInteger, with the same results, for a token followed by kConversionSlack readable bytes:
+// an optional minus and up to eight digits are read in place, all at once.
+inline std::int32_t ConvertIntegerWithSlack(std::string_view token) {
+    const bool negative = !token.empty() && token.front() == '-';
+    const auto digits = static_cast<std::ptrdiff_t>(token.size()) - (negative ? 1 : 0);
+    const words::Word word = words::LoadWord(token.data() + (negative ? 1 : 0));
+    if (digits < 1 || digits > 8 || words::BytesBeforeMark(words::NonDigitBytes(word)) < digits) {
+        return ConvertInteger(token);
+    }
+    // Shifting the bytes after the digits out turns those moved in into leading zeros.
+    const auto magnitude =
+        static_cast<std::int32_t>(words::EightDigitsValue(word << (8 * (8 - digits))));
+    return negative ? -magnitude : magnitude;
+}

@@ -49,8 +49,8 @@ TEST(FormatAnnouncement, LongLinesKeepTheirFirst124Characters) {
     for (std::size_t length : {100u, 1000u}) {
         const PoiRecord record =
             Landmark(0, 0, 1, std::string(length, 'n'), std::string(length, 'r'));
-        const std::string full = "Largest City : [1 o'clock, 2 NM] " + std::string(record.name) + " (" +
-                                 std::string(record.region) + ") - 1 people";
+        const std::string full = "Largest City : [1 o'clock, 2 NM] " + std::string(record.name) +
+                                 " (" + std::string(record.region) + ") - 1 people";
         EXPECT_EQ(FormatAnnouncement(PoiKind::LargestCity, 1, 2, record),
                   full.substr(0, kMaxLineLength));
     }

@@ -12,7 +12,7 @@ namespace {
 
 NumberMarks MarkNumberByteByByte(const char* chunk) {
     NumberMarks marks{0, 0, 0};
-    for (std::size_t at = 0; at < kChunkSize; ++at) {
+    for (std::size_t at = 0; at < kNumberChunkSize; ++at) {
         marks.digits |= chunk[at] >= '0' && chunk[at] <= '9' ? 1U << at : 0;
         marks.points |= chunk[at] == '.' ? 1U << at : 0;
         marks.minuses |= chunk[at] == '-' ? 1U << at : 0;
@@ -43,6 +43,7 @@ TEST(ChunkMarks, MarkTheCommasLineFeedsDigitsPointsAndMinusesOfEveryByteValue) {
         const ChunkMarks marks = MarkChunk(chunk);
         ASSERT_EQ(marks.commas, expected.commas) << round;
         ASSERT_EQ(marks.lineFeeds, expected.lineFeeds) << round;
+        ASSERT_EQ(MarkLineFeeds(chunk), expected.lineFeeds) << round;
         const NumberMarks numberMarks = MarkNumberChunk(chunk);
         const NumberMarks expectedNumberMarks = MarkNumberByteByByte(chunk);
         ASSERT_EQ(numberMarks.digits, expectedNumberMarks.digits) << round;

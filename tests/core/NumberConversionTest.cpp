@@ -91,6 +91,8 @@ void ExpectSlackConversionsAgree(const std::string& text) {
     for (const char slack : {'9', 'e', '.', ',', 'x'}) {
         const std::string padded = WithSlack(text, slack);
         const std::string_view token(padded.data(), text.size());
+        EXPECT_EQ(ConvertIntegerWithSlack(token), LibraryInteger(text.c_str()))
+            << '"' << text << "\" then '" << slack << '\'';
         const double converted = ConvertDoubleWithSlack(token);
         EXPECT_TRUE(SameBits(converted, expected) ||
                     (std::isnan(converted) && std::isnan(expected)))
@@ -103,9 +105,12 @@ TEST(NumberConversion, ReadingInPlaceAgreesWithTheLibraryWhateverFollows) {
     for (const char* text : kTexts) {
         ExpectSlackConversionsAgree(text);
     }
-    for (const char* text : {"51.50853", "-33.86785", "-122.41942", "179.9999999", "0.00000001",
-                             "12.5e1", "12.5E-1", "7e1", "0x1A", "12.", "-0", "1234.5", "999.99",
-                             "12 ", "12\t", "-12.5x", "90.000000000", "5.123456789"}) {
+    for (const char* text :
+         {"51.50853",  "-33.86785",    "-122.41942",  "179.9999999", "0.00000001",
+          "12.5e1",    "12.5E-1",      "7e1",         "0x1A",        "12.",
+          "-0",        "1234.5",       "999.99",      "12 ",         "12\t",
+          "-12.5x",    "90.000000000", "5.123456789", "22315474",    "-99999999",
+          "123456789", "00000001",     "-",           "+7"}) {
         ExpectSlackConversionsAgree(text);
     }
 }

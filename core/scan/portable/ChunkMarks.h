@@ -5,10 +5,11 @@
 
 #include "core/Words.h"
 
-// Where the commas and line feeds of sixteen bytes lie, in plain integer arithmetic for
-// processors without a vector unit the build knows.
+// Where the commas and line feeds of 32 bytes lie, and which of sixteen bytes may belong to a
+// number, in plain integer arithmetic for processors without a vector unit the build knows.
 
-constexpr std::size_t kChunkSize = 16;
+constexpr std::size_t kChunkSize = 32;
+constexpr std::size_t kNumberChunkSize = 16;
 
 struct ChunkMarks {
     std::uint32_t commas;     // bit i set: byte i is a comma
@@ -21,17 +22,26 @@ constexpr std::uint32_t GatherHighBits(words::Word marks) {
     return static_cast<std::uint32_t>(((marks >> 7) * 0x0102040810204080) >> 56);
 }
 
-inline ChunkMarks MarkChunk(const char* chunk) {
-    const words::Word low = words::LoadWord(chunk);
-    const words::Word high = words::LoadWord(chunk + words::kWordSize);
-    const auto mark = [&](char value) {
-        return GatherHighBits(words::BytesEqualTo(low, value)) |
-               GatherHighBits(words::BytesEqualTo(high, value)) << 8;
-    };
-    return {mark(','), mark('\n')};
+// The bytes of the chunk equal to value, one bit each.
+inline std::uint32_t MarkEqual(const char* chunk, char value) {
+    std::uint32_t marks = 0;
+    for (std::size_t word = 0; word < kChunkSize / words::kWordSize; ++word) {
+        const words::Word bytes = words::LoadWord(chunk + word * words::kWordSize);
+        marks |= GatherHighBits(words::BytesEqualTo(bytes, value)) << (word * words::kWordSize);
+    }
+    return marks;
 }
 
-// Which of sixteen bytes may belong to a plain decimal number.
+inline ChunkMarks MarkChunk(const char* chunk) {
+    return {MarkEqual(chunk, ','), MarkEqual(chunk, '\n')};
+}
+
+// The line feeds alone.
+inline std::uint32_t MarkLineFeeds(const char* chunk) {
+    return MarkEqual(chunk, '\n');
+}
+
+// Which of kNumberChunkSize bytes may belong to a plain decimal number.
 struct NumberMarks {
     std::uint32_t digits;
     std::uint32_t points;

@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
-// Where the commas and line feeds of sixteen bytes lie, with SSE2 (every x86-64 processor has it).
+// Where the commas and line feeds of 32 bytes lie, with SSE2 (every x86-64 processor has it), and
+// which of sixteen bytes may belong to a number.
 
-constexpr std::size_t kChunkSize = 16;
+constexpr std::size_t kChunkSize = 32;
+constexpr std::size_t kNumberChunkSize = 16;
 
 struct ChunkMarks {
     std::uint32_t commas;     // bit i set: byte i is a comma
@@ -21,11 +23,20 @@ inline std::uint32_t MarkEqual(__m128i bytes, char value) {
 }
 
 inline ChunkMarks MarkChunk(const char* chunk) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
-    return {MarkEqual(bytes, ','), MarkEqual(bytes, '\n')};
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk + 16));
+    return {MarkEqual(low, ',') | MarkEqual(high, ',') << 16,
+            MarkEqual(low, '\n') | MarkEqual(high, '\n') << 16};
 }
 
-// Which of sixteen bytes may belong to a plain decimal number.
+// The line feeds alone.
+inline std::uint32_t MarkLineFeeds(const char* chunk) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk + 16));
+    return MarkEqual(low, '\n') | MarkEqual(high, '\n') << 16;
+}
+
+// Which of kNumberChunkSize bytes may belong to a plain decimal number.
 struct NumberMarks {
     std::uint32_t digits;
     std::uint32_t points;
