@@ -43,8 +43,13 @@ class LandmarkText {
     std::string_view view() const { return {data(), size()}; }
     operator std::string_view() const { return view(); }
 
-    // One comparison serves texts, strings and literals alike.
+    // An exact match for each kind of text, so that no comparison needs a conversion to choose.
+    friend bool operator==(const LandmarkText& a, const LandmarkText& b) {
+        return a.view() == b.view();
+    }
     friend bool operator==(const LandmarkText& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(const LandmarkText& a, const std::string& b) { return a.view() == b; }
+    friend bool operator==(const LandmarkText& a, const char* b) { return a.view() == b; }
     friend std::ostream& operator<<(std::ostream& out, const LandmarkText& text) {
         return out << text.view();
     }
