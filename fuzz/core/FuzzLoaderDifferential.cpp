@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "core/ByteSource.h"
@@ -20,13 +21,12 @@ bool SameRecord(const PoiRecord& a, const PoiRecord& b) {
 }
 
 // The first byte picks the aircraft's position, so that the window and the 180th meridian are
-// met from several sides.
+// met from several sides, and the window's edges fall on whole degrees and between them.
 FlightSample PositionFor(std::uint8_t choice) {
-    constexpr FlightSample kPositions[] = {{0.0, 0.0, 0.0, 0.0},
-                                           {1.0, 1.0, 0.0, 0.0},
-                                           {0.0, 179.5, 0.0, 0.0},
-                                           {85.0, -179.5, 0.0, 0.0}};
-    return kPositions[choice % 4];
+    constexpr FlightSample kPositions[] = {{0.0, 0.0, 0.0, 0.0},      {1.0, 1.0, 0.0, 0.0},
+                                           {0.0, 179.5, 0.0, 0.0},    {85.0, -179.5, 0.0, 0.0},
+                                           {20.5, -170.25, 0.0, 0.0}, {-45.75, 100.5, 0.0, 0.0}};
+    return kPositions[choice % std::size(kPositions)];
 }
 
 }  // namespace
