@@ -292,13 +292,14 @@ inline void ReadLine(const char* begin, const char* end, const Commas& commas, c
     if (window.ExcludesLongitudes(WholePartCode(longitudeStart, available(longitudeStart)))) {
         return;
     }
-    // Blanks after a number end its conversion as the comma does: no need to trim them.
-    const double latitude = ConvertDoubleWithSlack({latitudeStart, commas[2]});
+    // Trimmed, as the field always was: a C library whose conversion does not round correctly
+    // (Windows') could otherwise give a number with a blank after it other bits than without.
+    const double latitude = ConvertDoubleWithSlack(Trimmed(latitudeStart, commas[2]));
     if (!window.HoldsLatitude(latitude)) {
         return;
     }
     const char* longitudeEnd = commas.Fourth(end);
-    const double longitude = ConvertDoubleWithSlack({longitudeStart, longitudeEnd});
+    const double longitude = ConvertDoubleWithSlack(Trimmed(longitudeStart, longitudeEnd));
     if (window.HoldsLongitude(longitude)) {
         Keep(begin, end, commas, latitude, longitude, longitudeEnd, kept);
     }
