@@ -120,7 +120,8 @@ LineMarks ScanLine(const char* begin) {
     }
 }
 
-// The first three commas of a line the scan could not serve (cut short, or ended by a NUL).
+// The first three commas of a line the scan could not serve: cut short, ended by a NUL, or without
+// three commas in its first 64 bytes.
 void FindFirstCommas(const char* begin, const char* end, CommaList& commas) {
     int found = 0;
     for (const char* from = begin; found < 3; ++found) {
@@ -199,9 +200,14 @@ class Window {
   public:
     Window(double latitude, double longitude, double cosLatitude)
         : latitude_(latitude), longitude_(longitude), cosLatitude_(cosLatitude) {
-        FillExclusions(excludesLatitudes_, [this](double other) { return other - latitude_; });
-        FillExclusions(excludesLongitudes_,
-                       [this](double other) { return LongitudeOffset(other); });
+        FillExclusions(
+            excludesLatitudes_, [this](double other) { return other - latitude_; },
+            [](double /*lowest*/, double /*highest*/) { return true; });
+        FillExclusions(
+            excludesLongitudes_, [this](double other) { return LongitudeOffset(other); },
+            [this](double lowest, double highest) {
+                return MeridianStep(lowest) == MeridianStep(highest);
+            });
     }
 
     // True when no latitude (longitude) of the whole part that code stands for lies in the window
@@ -223,12 +229,12 @@ class Window {
 
     // For each whole part, whether the offset (which the window needs below 10 in size) is 10 or
     // more all the way from one end of its span to the other. Each step of the offset rounds
-    // monotonically, so the two ends tell exactly, as long as both take the same step round the
-    // 180th meridian.
-    template <typename Offset>
-    void FillExclusions(Exclusions& excludes, Offset offset) const {
-        const auto rulesOut = [this, &offset](double lowest, double highest) {
-            if (MeridianStep(lowest) != MeridianStep(highest)) {
+    // monotonically, so the two ends tell exactly, as long as the offset is one smooth step
+    // between them (for a longitude: the same way round the 180th meridian).
+    template <typename Offset, typename OneStep>
+    static void FillExclusions(Exclusions& excludes, Offset offset, OneStep oneStep) {
+        const auto rulesOut = [&offset, &oneStep](double lowest, double highest) {
+            if (!oneStep(lowest, highest)) {
                 return false;
             }
             const double low = offset(lowest);
@@ -243,8 +249,7 @@ class Window {
         }
     }
 
-    // Which way LongitudeDifference steps round the globe for this longitude; no latitude is
-    // stepped, but telling them apart would buy nothing.
+    // Which way LongitudeDifference steps round the globe for this longitude.
     int MeridianStep(double other) const {
         const double difference = other - longitude_;
         return difference > 180.0 ? 1 : difference < -180.0 ? -1 : 0;
