@@ -4,17 +4,10 @@
 #include <cstdint>
 
 #include "core/Words.h"
+#include "core/scan/MarkTypes.h"
 
 // Where the commas and line feeds of 32 bytes lie, and which of sixteen bytes may belong to a
 // number, in plain integer arithmetic for processors without a vector unit the build knows.
-
-constexpr std::size_t kChunkSize = 32;
-constexpr std::size_t kNumberChunkSize = 16;
-
-struct ChunkMarks {
-    std::uint32_t commas;     // bit i set: byte i is a comma
-    std::uint32_t lineFeeds;  // bit i set: byte i is a line feed
-};
 
 // The high bits of marks gathered into eight bits, byte i's into bit i: the multiplication adds
 // each byte's bit into the top byte once, with no carries between them.
@@ -40,13 +33,6 @@ inline ChunkMarks MarkChunk(const char* chunk) {
 inline std::uint32_t MarkLineFeeds(const char* chunk) {
     return MarkEqual(chunk, '\n');
 }
-
-// Which of kNumberChunkSize bytes may belong to a plain decimal number.
-struct NumberMarks {
-    std::uint32_t digits;
-    std::uint32_t points;
-    std::uint32_t minuses;
-};
 
 inline NumberMarks MarkNumberChunk(const char* chunk) {
     const words::Word low = words::LoadWord(chunk);

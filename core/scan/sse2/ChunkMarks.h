@@ -2,19 +2,12 @@
 
 #include <emmintrin.h>
 
-#include <cstddef>
 #include <cstdint>
+
+#include "core/scan/MarkTypes.h"
 
 // Where the commas and line feeds of 32 bytes lie, with SSE2 (every x86-64 processor has it), and
 // which of sixteen bytes may belong to a number.
-
-constexpr std::size_t kChunkSize = 32;
-constexpr std::size_t kNumberChunkSize = 16;
-
-struct ChunkMarks {
-    std::uint32_t commas;     // bit i set: byte i is a comma
-    std::uint32_t lineFeeds;  // bit i set: byte i is a line feed
-};
 
 // The bytes equal to value, one bit each.
 inline std::uint32_t MarkEqual(__m128i bytes, char value) {
@@ -35,13 +28,6 @@ inline std::uint32_t MarkLineFeeds(const char* chunk) {
     const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk + 16));
     return MarkEqual(low, '\n') | MarkEqual(high, '\n') << 16;
 }
-
-// Which of kNumberChunkSize bytes may belong to a plain decimal number.
-struct NumberMarks {
-    std::uint32_t digits;
-    std::uint32_t points;
-    std::uint32_t minuses;
-};
 
 inline NumberMarks MarkNumberChunk(const char* chunk) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
