@@ -354,7 +354,6 @@ class LineSplitter {
         // of it a look of its own.
         const bool holdsNul =
             std::memchr(begin_, '\0', static_cast<std::size_t>(end_ - begin_)) != nullptr;
-        holdsNul_ = holdsNul;
         longestMarkedLine_ = holdsNul ? -1 : static_cast<std::ptrdiff_t>(kLongestLine);
         return Fill::Data;
     }
@@ -397,6 +396,8 @@ class LineSplitter {
     // read from a field's start and a conversion's slack read beyond it.
     static constexpr std::size_t kPadding = 1 + std::max(kChunkSize, kConversionSlack);
 
+    bool HoldsNul() const { return longestMarkedLine_ < 0; }
+
     // A small source is read in one block no larger than itself; a size that turns out wrong
     // only changes how many blocks are read.
     static std::size_t BlockSizeFor(std::uint64_t sizeHint) {
@@ -431,7 +432,7 @@ class LineSplitter {
     template <typename Take>
     void HandCutLine(const char* begin, const char* end, Take& take) const {
         auto length = std::min(static_cast<std::size_t>(end - begin), kLongestLine);
-        if (holdsNul_) {
+        if (HoldsNul()) {
             if (const void* nul = std::memchr(begin, '\0', length)) {
                 length = static_cast<std::size_t>(static_cast<const char*>(nul) - begin);
             }
@@ -448,7 +449,6 @@ class LineSplitter {
     const char* begin_;
     char* end_;
     std::uint64_t bytesRead_ = 0;
-    bool holdsNul_ = false;
     // Lines longer than this are cut as the line buffer would cut them; in a block that holds a
     // NUL byte every line is.
     std::ptrdiff_t longestMarkedLine_ = static_cast<std::ptrdiff_t>(kLongestLine);
