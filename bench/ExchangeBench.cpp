@@ -232,8 +232,7 @@ void MeasurePolls(benchmark::State& state, const std::string& directory) {
         state.SkipWithError("the client could not open the stand-in");
         return;
     }
-    const LinkFlags flags;
-    FsuipcLink link(client, flags);
+    FsuipcLink link(client, std::stop_token());
     long samples = 0;
     for (auto _ : state) {
         samples += link.ReadSample().outcome == SampleRead::Outcome::Sample ? 1 : 0;

@@ -42,7 +42,8 @@ double ThreadCpuSeconds() {
 // A file the loader cannot open would be measured as an empty one; this prompt notices instead.
 class NoticingPrompt final : public DataFilePrompt {
   public:
-    std::optional<std::string> AskForDataFile(const std::string& fileName) override {
+    std::optional<std::string> AskForDataFile(const std::string& fileName,
+                                              std::stop_token) override {
         std::fprintf(stderr, "cannot open %s\n", fileName.c_str());
         return std::nullopt;
     }

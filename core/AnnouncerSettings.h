@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "RelaxedAtomic.h"
-
 // The value of AnnouncerSettings::linkMode: which link's worker runs and shows the lines.
 enum class LinkMode : std::int32_t {
     SimConnect = 0,
@@ -23,16 +21,17 @@ struct DialogSettings {
     std::uint32_t kindMask = 0x3F;
 };
 
-// The one settings block of the process. The dialog thread writes the first seven fields while
-// the worker may be reading them, hence the atomics; cosLatitude belongs to the worker alone.
+// The settings block. The dialog thread writes the process's block on each "&Set!" and every link
+// run takes its own copy as it starts, so no two threads ever share one; the run's copy is the
+// one ProcessSample writes cosLatitude into.
 struct AnnouncerSettings {
-    RelaxedAtomic<std::int32_t> linkMode{0};
-    RelaxedAtomic<std::int32_t> scanRangeNm{0};
-    RelaxedAtomic<std::uint8_t> frontOnly{0};
-    RelaxedAtomic<std::int32_t> suppressBelowFt{0xFFFF};  // suppresses everything until "&Set!"
-    RelaxedAtomic<std::int32_t> periodSec{0};
-    RelaxedAtomic<std::int32_t> displaySec{0};
-    RelaxedAtomic<std::uint32_t> kindMask{0};
+    std::int32_t linkMode = 0;
+    std::int32_t scanRangeNm = 0;
+    std::uint8_t frontOnly = 0;
+    std::int32_t suppressBelowFt = 0xFFFF;  // suppresses everything until "&Set!"
+    std::int32_t periodSec = 0;
+    std::int32_t displaySec = 0;
+    std::uint32_t kindMask = 0;
     double cosLatitude = 0.0;
 
     // Overwrites linkMode through kindMask, in field order; cosLatitude is left alone.

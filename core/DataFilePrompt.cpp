@@ -4,7 +4,9 @@ namespace {
 
 class Cancelling final : public DataFilePrompt {
   public:
-    std::optional<std::string> AskForDataFile(const std::string&) override { return std::nullopt; }
+    std::optional<std::string> AskForDataFile(const std::string&, std::stop_token) override {
+        return std::nullopt;
+    }
 };
 
 }  // namespace

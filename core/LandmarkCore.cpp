@@ -74,15 +74,15 @@ std::string PathIn(const std::string& directory, const char* fileName) {
 
 }  // namespace
 
-LandmarkCore::LandmarkCore()
-    : sleeper_(&RealSleeper()), prompt_(&CancellingPrompt()), stop_(&NeverStop()) {
+LandmarkCore::LandmarkCore() : sleeper_(&RealSleeper()), prompt_(&CancellingPrompt()) {
     // Negative: no reload pass has run yet, so the first processed sample loads the files even
     // at latitude 0, longitude 0.
     lastLoadSample.altitudeFt = -1.0;
 }
 
-std::optional<Announcement> LandmarkCore::ProcessSample(const FlightSample& sample) {
-    AnnouncerSettings& settings = GetActiveSettings();
+std::optional<Announcement> LandmarkCore::ProcessSample(const FlightSample& sample,
+                                                        AnnouncerSettings& settings,
+                                                        std::stop_token stop) {
     if (TruncateToInt32(sample.altitudeFt) < settings.suppressBelowFt) {
         return std::nullopt;
     }
@@ -90,8 +90,8 @@ std::optional<Announcement> LandmarkCore::ProcessSample(const FlightSample& samp
         return std::nullopt;
     }
     settings.cosLatitude = std::cos(sample.latitude * kRadiansPerDegree);
-    RefreshLandmarks(sample, settings);
-    std::optional<Announcement> announcement = AnnounceNext(sample, settings);
+    RefreshLandmarks(sample, settings, stop);
+    std::optional<Announcement> announcement = AnnounceNext(sample, settings, stop);
     if (announcement) {
         lastAnnouncement_ = announcement;
     }
@@ -99,7 +99,8 @@ std::optional<Announcement> LandmarkCore::ProcessSample(const FlightSample& samp
     return announcement;
 }
 
-void LandmarkCore::RefreshLandmarks(const FlightSample& sample, const AnnouncerSettings& settings) {
+void LandmarkCore::RefreshLandmarks(const FlightSample& sample, const AnnouncerSettings& settings,
+                                    std::stop_token stop) {
     if (lastLoadSample.altitudeFt >= 0.0) {
         const std::int32_t scanRangeNm = settings.scanRangeNm;
         const std::int32_t dN =
@@ -113,18 +114,20 @@ void LandmarkCore::RefreshLandmarks(const FlightSample& sample, const AnnouncerS
         }
     }
     for (const DataFile& file : kDataFiles) {
-        // A stopped pass keeps the earlier load point, so the next worker reloads what is stale.
+        // A stopped pass keeps the earlier load point, so the next run reloads what is stale.
         if (LoadLandmarkFile(DataPath(file.name).c_str(), this->*file.list, settings, sample,
-                             *prompt_, *stop_) == LoadOutcome::Stopped) {
+                             *prompt_, stop) == LoadOutcome::Stopped) {
             return;
         }
-        sleeper_->Sleep(kPauseAfterFile);
+        sleeper_->SleepUnlessStopped(kPauseAfterFile, stop);
     }
     lastLoadSample = sample;
 }
 
 std::optional<Announcement> LandmarkCore::AnnounceNext(const FlightSample& sample,
-                                                       const AnnouncerSettings& settings) {
+                                                       const AnnouncerSettings& settings,
+                                                       std::stop_token stop) {
+    StopBoundSleeper pauses(*sleeper_, std::move(stop));
     const std::uint32_t kindMask = settings.kindMask;
     for (std::int32_t attempt = 0; attempt < kPoiKindCount; ++attempt) {
         const std::int32_t kind = kindCursor;
@@ -137,7 +140,7 @@ std::optional<Announcement> LandmarkCore::AnnounceNext(const FlightSample& sampl
         std::int32_t clock = 0;
         std::int32_t distanceNm = 0;
         const std::int32_t index =
-            SelectLandmark(settings, list, sample, plan.largest, clock, distanceNm, *sleeper_);
+            SelectLandmark(settings, list, sample, plan.largest, clock, distanceNm, pauses);
         if (index >= 0) {
             const PoiRecord& landmark = list[static_cast<std::size_t>(index)];
             const auto poiKind = static_cast<PoiKind>(kind);

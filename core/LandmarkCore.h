@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,25 +14,33 @@
 #include "PoiRecord.h"
 #include "RadarSnapshot.h"
 #include "Sleeper.h"
-#include "StopCheck.h"
 
 // Everything the core keeps between samples: the settings block, the three landmark lists, where
-// they were loaded and which kind is announced next. The program runs one of these (see
-// ProcessCore.h); tests make their own. All but the settings' first seven fields belong to the
-// link worker thread.
+// they were loaded and which kind is announced next. The program owns one (LumeridanProcess);
+// tests and replays make their own. The settings block belongs to the dialog thread; the rest to
+// the one link run serving samples at a time.
 class LandmarkCore {
   public:
     LandmarkCore();
 
+    // The block the dialog writes on each "&Set!"; a link run copies it when it starts.
     AnnouncerSettings& GetActiveSettings() { return settings_; }
 
-    // Drops samples below the suppression altitude; otherwise stores the cosine of the latitude,
-    // reloads the lists when the aircraft has left the loaded area and returns the next line, or
-    // nothing when no enabled kind has a landmark in range.
-    std::optional<Announcement> ProcessSample(const FlightSample& sample);
-    void RefreshLandmarks(const FlightSample& sample, const AnnouncerSettings& settings);
+    // Drops samples below the suppression altitude; otherwise stores the cosine of the latitude
+    // in settings, reloads the lists when the aircraft has left the loaded area and returns the
+    // next line, or nothing when no enabled kind has a landmark in range. A run passes its own
+    // settings and stop: a stop ends the pauses, a data-file question and a load under way.
+    std::optional<Announcement> ProcessSample(const FlightSample& sample,
+                                              AnnouncerSettings& settings, std::stop_token stop);
+    // The same with the core's own block and no stop, for replays and tests.
+    std::optional<Announcement> ProcessSample(const FlightSample& sample) {
+        return ProcessSample(sample, settings_, {});
+    }
+    void RefreshLandmarks(const FlightSample& sample, const AnnouncerSettings& settings,
+                          std::stop_token stop = {});
     std::optional<Announcement> AnnounceNext(const FlightSample& sample,
-                                             const AnnouncerSettings& settings);
+                                             const AnnouncerSettings& settings,
+                                             std::stop_token stop = {});
 
     // The snapshot published after each processed sample, for a window on another thread.
     const RadarFeed& Radar() const { return radar_; }
@@ -39,8 +48,6 @@ class LandmarkCore {
     // Services; set them before a worker starts using this core.
     void SetSleeper(Sleeper& sleeper) { sleeper_ = &sleeper; }
     void SetPrompt(DataFilePrompt& prompt) { prompt_ = &prompt; }
-    // Asked during a load: a stopped load leaves its list and the load point as they were.
-    void SetStopCheck(const StopCheck& stop) { stop_ = &stop; }
     // Directory the three data files are opened in; empty means the working directory.
     void SetDataDirectory(std::string directory) { dataDirectory_ = std::move(directory); }
     // Where a file is looked for, in order, while no data directory is set (an empty entry is the
@@ -62,7 +69,6 @@ class LandmarkCore {
     AnnouncerSettings settings_;
     Sleeper* sleeper_;
     DataFilePrompt* prompt_;
-    const StopCheck* stop_;
     std::string dataDirectory_;
     std::vector<std::string> searchDirectories_;
     std::optional<Announcement> lastAnnouncement_;

@@ -484,7 +484,7 @@ void GiveBackSpareCapacity(PoiList& loaded) {
 }  // namespace
 
 LoadOutcome LoadLandmarks(ByteSource& source, PoiList& list, const AnnouncerSettings& settings,
-                          const FlightSample& sample, const StopCheck& stop) {
+                          const FlightSample& sample, std::stop_token stop) {
     LineSplitter lines(source);
     LineSplitter::Fill fill = lines.Refill();
     if (fill == LineSplitter::Fill::Failed) {
@@ -503,7 +503,7 @@ LoadOutcome LoadLandmarks(ByteSource& source, PoiList& list, const AnnouncerSett
         const std::size_t keptBefore = loaded.size();
         lines.TakeCompleteLines(read);
         ReserveAhead(loaded, loaded.size() - keptBefore, lines.BytesRead(), source.SizeHint());
-        if (stop.StopRequested()) {
+        if (stop.stop_requested()) {
             return LoadOutcome::Stopped;
         }
         fill = lines.Refill();
@@ -516,7 +516,7 @@ LoadOutcome LoadLandmarks(ByteSource& source, PoiList& list, const AnnouncerSett
 
 LoadOutcome LoadLandmarkFile(const char* fileName, PoiList& list, const AnnouncerSettings& settings,
                              const FlightSample& sample, DataFilePrompt& prompt,
-                             const StopCheck& stop) {
+                             std::stop_token stop) {
     std::string path = fileName;
     while (true) {
         if (const std::unique_ptr<ByteSource> source = OpenDataFile(path)) {
@@ -525,7 +525,7 @@ LoadOutcome LoadLandmarkFile(const char* fileName, PoiList& list, const Announce
                 return outcome;
             }
         }
-        std::optional<std::string> chosen = prompt.AskForDataFile(path);
+        std::optional<std::string> chosen = prompt.AskForDataFile(path, stop);
         if (!chosen) {
             return LoadOutcome::Cancelled;
         }

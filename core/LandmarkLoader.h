@@ -5,23 +5,24 @@
 #include "DataFilePrompt.h"
 #include "FlightSample.h"
 #include "PoiRecord.h"
-#include "StopCheck.h"
+
+#include <stop_token>
 
 enum class LoadOutcome {
     Loaded,      // the list now holds what the data lay in the window
     Unreadable,  // the source could not be read at all; the list is as it was
     Cancelled,   // no file could be opened and the user gave up; the list is as it was
-    Stopped,     // the stop check asked to stop; the list is as it was
+    Stopped,     // a stop was requested; the list is as it was
 };
 
 // Refills list from the data file fileName, keeping the lines within the 10-degree window around
 // the sample (settings.cosLatitude must already hold the cosine of its latitude). A file that
 // cannot be opened, or is not a regular file, goes to the prompt until one opens or the user
-// cancels. stop is asked after each block read; Unreadable is never the outcome.
+// cancels. stop is looked at after each block read; Unreadable is never the outcome.
 LoadOutcome LoadLandmarkFile(const char* fileName, PoiList& list, const AnnouncerSettings& settings,
                              const FlightSample& sample, DataFilePrompt& prompt,
-                             const StopCheck& stop = NeverStop());
+                             std::stop_token stop = {});
 
 // The same from any source of bytes, without the prompt: Unreadable when its first read fails.
 LoadOutcome LoadLandmarks(ByteSource& source, PoiList& list, const AnnouncerSettings& settings,
-                          const FlightSample& sample, const StopCheck& stop = NeverStop());
+                          const FlightSample& sample, std::stop_token stop = {});

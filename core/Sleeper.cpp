@@ -1,5 +1,7 @@
 #include "Sleeper.h"
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -9,6 +11,14 @@ class ThreadSleeper final : public Sleeper {
     void Sleep(std::chrono::milliseconds duration) override {
         std::this_thread::sleep_for(duration);
     }
+    bool SleepUnlessStopped(std::chrono::milliseconds duration, std::stop_token stop) override {
+        // The condition variable's stop callback wakes this wait; nothing else ever notifies it.
+        std::mutex mutex;
+        std::condition_variable_any wake;
+        std::unique_lock lock(mutex);
+        wake.wait_for(lock, stop, duration, [] { return false; });
+        return !stop.stop_requested();
+    }
 };
 
 class SkippingSleeper final : public Sleeper {
@@ -17,6 +27,14 @@ class SkippingSleeper final : public Sleeper {
 };
 
 }  // namespace
+
+bool Sleeper::SleepUnlessStopped(std::chrono::milliseconds duration, std::stop_token stop) {
+    if (stop.stop_requested()) {
+        return false;
+    }
+    Sleep(duration);
+    return !stop.stop_requested();
+}
 
 Sleeper& RealSleeper() {
     static ThreadSleeper sleeper;

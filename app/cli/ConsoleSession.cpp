@@ -8,11 +8,6 @@ namespace {
 
 constexpr std::int32_t kTimerId = 1;
 
-SessionServices WakingPrompt(SessionServices services, DialogThreadPrompt& prompt) {
-    services.onStopRaised = [&prompt] { prompt.WakeWaiters(); };
-    return services;
-}
-
 }  // namespace
 
 ConsoleSession::ConsoleSession(SessionServices services, StatusChannel& status,
@@ -20,8 +15,8 @@ ConsoleSession::ConsoleSession(SessionServices services, StatusChannel& status,
     : output_(output),
       status_(status),
       prompt_([this](std::function<void()> task) { dialogThread_.Post(std::move(task)); },
-              std::move(askForDataFile), services.flags),
-      session_(WakingPrompt(std::move(services), prompt_), *this) {}
+              std::move(askForDataFile)),
+      session_(std::move(services), *this) {}
 
 ConsoleSession::~ConsoleSession() {
     session_.End();

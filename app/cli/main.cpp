@@ -3,10 +3,8 @@
 #include <vector>
 
 #include "app/cli/CliProgram.h"
-#include "app/install/DataSearch.h"
 
 int main(int argc, char** argv) {
-    UseInstalledData();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     return RunCli(arguments, WriteStandardOutput, std::cout, std::cerr);
 }

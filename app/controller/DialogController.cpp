@@ -1,22 +1,12 @@
 #include "app/controller/DialogController.h"
 
-namespace {
-
-SessionServices WakingPrompt(SessionServices services, DialogThreadPrompt& prompt) {
-    services.onStopRaised = [&prompt] { prompt.WakeWaiters(); };
-    return services;
-}
-
-}  // namespace
-
 DialogController::DialogController(DialogView& view, SessionServices services,
                                    StatusChannel& status)
     : view_(view),
       status_(status),
       prompt_([&view](std::function<void()> task) { view.PostToDialogThread(std::move(task)); },
-              [&view](const std::string& file) { return view.AskForDataFile(file); },
-              services.flags),
-      session_(WakingPrompt(std::move(services), prompt_), view) {}
+              [&view](const std::string& file) { return view.AskForDataFile(file); }),
+      session_(std::move(services), view) {}
 
 DialogController::~DialogController() {
     OnDestroy();

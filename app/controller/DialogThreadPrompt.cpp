@@ -1,25 +1,21 @@
 #include "app/controller/DialogThreadPrompt.h"
 
-std::optional<std::string> DialogThreadPrompt::AskForDataFile(const std::string& fileName) {
+std::optional<std::string> DialogThreadPrompt::AskForDataFile(const std::string& fileName,
+                                                              std::stop_token stop) {
     std::unique_lock lock(mutex_);
-    if (flags_.stopRequested) {
+    if (stop.stop_requested()) {
         return std::nullopt;
     }
     const std::uint64_t request = ++lastRequest_;
     pendingRequest_ = request;
     answer_.reset();
     post_([this, request, fileName] { AskOnDialogThread(request, fileName); });
-    answered_.wait(lock, [this] { return answer_.has_value() || flags_.stopRequested; });
+    // The stop token's callback wakes this wait, so a stop is never missed.
+    answered_.wait(lock, stop, [this] { return answer_.has_value(); });
     pendingRequest_ = 0;
     std::optional<std::string> chosen = answer_.value_or(std::nullopt);
     answer_.reset();
     return chosen;
-}
-
-void DialogThreadPrompt::WakeWaiters() {
-    // Taking the lock orders this wake-up after a waiter's test of the flag, so it is not lost.
-    { std::lock_guard lock(mutex_); }
-    answered_.notify_all();
 }
 
 void DialogThreadPrompt::AskOnDialogThread(std::uint64_t request, const std::string& fileName) {

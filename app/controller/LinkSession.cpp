@@ -1,6 +1,7 @@
 #include "app/controller/LinkSession.h"
 
 #include <chrono>
+#include <system_error>
 
 namespace {
 
@@ -9,7 +10,7 @@ constexpr std::chrono::milliseconds kHandOverPause{150};
 }  // namespace
 
 LinkSession::LinkSession(SessionServices services, AnnounceTimerControl& timer)
-    : services_(std::move(services)), timer_(timer), m_workerThread(services_.flags) {}
+    : services_(std::move(services)), timer_(timer) {}
 
 LinkSession::~LinkSession() {
     End();
@@ -24,31 +25,37 @@ bool LinkSession::Offers(LinkMode mode) const {
     return false;
 }
 
-const WorkerEntry& LinkSession::WorkerFor(LinkMode mode) const {
+const LinkWork& LinkSession::WorkFor(LinkMode mode) const {
     for (const LinkChoice& choice : services_.links) {
         if (choice.mode == mode) {
-            return choice.worker;
+            return choice.work;
         }
     }
-    return services_.links.front().worker;
+    return services_.links.front().work;
 }
 
-void LinkSession::RaiseStop() {
-    m_workerThread.RequestStop();
-    if (services_.onStopRaised) {
-        services_.onStopRaised();
+void LinkSession::StopRun() {
+    if (run_) {
+        run_->RequestStop();
     }
+    services_.sleeper.Sleep(kHandOverPause);
+    hasWorker_ = false;
 }
 
 void LinkSession::Apply(const DialogSettings& settings) {
     services_.settings.Apply(settings);
-    if (m_workerThread.HasWorker()) {
-        RaiseStop();
-        services_.sleeper.Sleep(kHandOverPause);
-        m_workerThread.Forget();
+    if (hasWorker_) {
+        StopRun();
     }
-    // The new thread lowers stopRequested itself, once the previous worker has ended.
-    m_workerThread.Start(WorkerFor(settings.linkMode));
+    const AnnouncerSettings snapshot = services_.settings;
+    try {
+        run_ = std::make_shared<LinkRun>([work = WorkFor(settings.linkMode),
+                                          snapshot](std::stop_token stop) { work(snapshot, stop); },
+                                         run_);
+        hasWorker_ = true;
+    } catch (const std::system_error&) {
+        // No thread could be made: the stopped run stays the one End waits for.
+    }
     if (m_timerId < 0 || settings.periodSec != timerPeriodSec_) {
         StartTimer(settings.periodSec);
     }
@@ -76,10 +83,10 @@ void LinkSession::End() {
         timer_.StopAnnounceTimer(m_timerId);
         m_timerId = -1;
     }
-    RaiseStop();
-    services_.sleeper.Sleep(kHandOverPause);
-    m_workerThread.Forget();
-    // The process tears down the core and the links after this, so no worker may outlive it.
-    // The stop reaches every wait of a worker; only an exchange already under way finishes.
-    m_workerThread.Join();
+    StopRun();
+    // The process tears down the core and the links after this, so no run may outlive it.
+    if (run_) {
+        run_->Join();
+        run_.reset();
+    }
 }

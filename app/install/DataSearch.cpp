@@ -1,7 +1,5 @@
 #include "app/install/DataSearch.h"
 
-#include "core/ProcessCore.h"
-
 std::vector<std::string> DataSearchDirectories() {
     std::vector<std::string> directories{""};
     for (std::string directory :
@@ -11,8 +9,4 @@ std::vector<std::string> DataSearchDirectories() {
         }
     }
     return directories;
-}
-
-void UseInstalledData() {
-    ProcessLandmarkCore().SetDataDirectories(DataSearchDirectories());
 }

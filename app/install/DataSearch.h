@@ -9,10 +9,6 @@
 // Places that cannot be worked out are left out.
 std::vector<std::string> DataSearchDirectories();
 
-// Start-up of the programs built on the process's landmark core: lets it look for its files in
-// DataSearchDirectories(). A data directory given later still takes precedence.
-void UseInstalledData();
-
 // The platform's rules, apart from where their inputs come from.
 // $XDG_DATA_HOME/lumeridan, else $HOME/.local/share/lumeridan; %APPDATA%\Lumeridan on Windows.
 // xdgDataHome is ignored on Windows; "" when nothing gives a place. Null means unset.

@@ -2,41 +2,15 @@
 
 #include <cstdlib>
 
-#include "core/ProcessCore.h"
+#include "app/install/DataSearch.h"
 #include "links/common/LinkWorker.h"
 
-namespace {
-
-LumeridanProcess* current = nullptr;
-
-}  // namespace
-
-LumeridanProcess::LumeridanProcess()
-    : coreSleeper_(RealSleeper(), flags_),
-      coreStopCheck_(flags_),
-      environment_{flags_, status_, RealSleeper(), GetActiveSettings(),
-                   [](const FlightSample& sample) { return ProcessSample(sample); }} {
-    // A stop ends the core's pauses and a load under way, so a hand-over never waits for them.
-    ProcessLandmarkCore().SetSleeper(coreSleeper_);
-    ProcessLandmarkCore().SetStopCheck(coreStopCheck_);
-    current = this;
-}
-
-LumeridanProcess::~LumeridanProcess() {
-    current = nullptr;
-    LandmarkCore& core = ProcessLandmarkCore();
-    core.SetPrompt(CancellingPrompt());
-    core.SetSleeper(RealSleeper());
-    core.SetStopCheck(NeverStop());
-    core.SetDataDirectory({});
-}
-
-LumeridanProcess& LumeridanProcess::Current() {
-    return *current;
+LumeridanProcess::LumeridanProcess() {
+    core_.SetDataDirectories(DataSearchDirectories());
 }
 
 void LumeridanProcess::SetDataDirectory(const std::string& directory) {
-    ProcessLandmarkCore().SetDataDirectory(directory);
+    core_.SetDataDirectory(directory);
 }
 
 void LumeridanProcess::SetEndpoint(const LinkRow& row, const std::string& endpoint) {
@@ -58,12 +32,12 @@ std::string LumeridanProcess::EndpointSource(const LinkRow& row) const {
     return row.endpointVariable ? row.endpointVariable : row.name;
 }
 
-std::optional<std::string> LumeridanProcess::LinkProblem(const LinkRow& row) const {
+std::optional<std::string> LumeridanProcess::LinkProblem(const LinkRow& row) {
     const std::string endpoint = EndpointOf(row);
     if (endpoint.empty()) {
         return std::nullopt;
     }
-    LinkEnvironment trial = environment_;
+    LinkEnvironment trial{{}, flags_, RealSleeper(), *this, {}};
     const LinkMaking made = row.make(endpoint, trial);
     if (made.link) {
         return std::nullopt;
@@ -71,49 +45,47 @@ std::optional<std::string> LumeridanProcess::LinkProblem(const LinkRow& row) con
     return EndpointSource(row) + ": " + made.problem;
 }
 
-void LumeridanProcess::UsePrompt(DataFilePrompt& prompt) {
-    ProcessLandmarkCore().SetPrompt(prompt);
-}
-
-void LumeridanProcess::SetAnnouncementObserver(AnnouncementObserver observer) {
-    environment_.announced = std::move(observer);
-}
-
-void LumeridanProcess::SetDiagnostics(std::function<void(const std::string& text)> diagnostics) {
-    environment_.diagnostics = std::move(diagnostics);
-}
-
 SessionServices LumeridanProcess::Services() {
-    SessionServices services{flags_, GetActiveSettings(), RealSleeper(), {}};
+    SessionServices services{flags_, core_.GetActiveSettings(), RealSleeper(), {}};
     for (const LinkRow* row : LinkTable()) {
         services.links.push_back(
-            {row->mode, row->button, [this, mode = row->mode] { RunWorker(mode); }});
+            {row->mode, row->button,
+             [this, mode = row->mode](const AnnouncerSettings& settings, std::stop_token stop) {
+                 RunLink(mode, settings, std::move(stop));
+             }});
     }
     return services;
 }
 
-int LumeridanProcess::RunWorker(LinkMode mode) {
+void LumeridanProcess::RunLink(LinkMode mode, AnnouncerSettings settings, std::stop_token stop) {
     const LinkRow* row = FindLinkRow(mode);
     if (row == nullptr) {
-        return 0;
+        return;
     }
-    LinkMaking made = row->make(EndpointOf(*row), environment_);
+    LinkEnvironment environment{stop, flags_, RealSleeper(), *this,
+                                [this, &settings, stop](const FlightSample& sample) {
+                                    return core_.ProcessSample(sample, settings, stop);
+                                }};
+    LinkMaking made = row->make(EndpointOf(*row), environment);
     if (!made.link) {
-        status_.Publish(LinkState::Problem, EndpointSource(*row) + ": " + made.problem);
-        return 0;
+        StatusChanged({LinkState::Problem, EndpointSource(*row) + ": " + made.problem});
+        return;
     }
-    return RunLinkWorker(*made.link, mode, environment_);
+    RunLinkWorker(*made.link, environment);
 }
 
-// The worker entry points the links have always had.
-const RadarFeed& LumeridanProcess::Radar() const {
-    return ProcessLandmarkCore().Radar();
+void LumeridanProcess::StatusChanged(const LinkStatus& status) {
+    status_.Publish(status.state, status.text);
 }
 
-int RunFsuipcLink(void*) {
-    return LumeridanProcess::Current().RunWorker(LinkMode::Fsuipc);
+void LumeridanProcess::Announced(const Announcement& announcement, bool shownInSimulator) {
+    if (announced_) {
+        announced_(announcement, shownInSimulator);
+    }
 }
 
-int RunSimConnectLink(void*) {
-    return LumeridanProcess::Current().RunWorker(LinkMode::SimConnect);
+void LumeridanProcess::Diagnostic(const std::string& text) {
+    if (diagnostics_) {
+        diagnostics_(text);
+    }
 }

@@ -1,83 +1,72 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 #include "app/controller/LinkSession.h"
 #include "app/process/LinkTable.h"
 #include "core/DataFilePrompt.h"
+#include "core/LandmarkCore.h"
 #include "core/RadarSnapshot.h"
-#include "core/StopCheck.h"
-#include "links/common/LinkEnvironment.h"
+#include "links/common/LinkEvents.h"
 #include "links/common/LinkFlags.h"
 #include "links/common/StatusChannel.h"
-#include "links/common/StopAwareSleeper.h"
 
-// stopRequested as the core's long work asks for it.
-class StopRequestedCheck final : public StopCheck {
+// The one place a program is put together: the process's landmark core, the flags and status line
+// of its link runs, and the work of a run for each row of the link table. Every front-end (the Qt
+// dialog, the Win32 dialog, console mode) makes one at start-up and hands its Services to a link
+// session, which ends every run before the process goes.
+class LumeridanProcess final : private LinkEvents {
   public:
-    explicit StopRequestedCheck(const LinkFlags& flags) : flags_(flags) {}
-    bool StopRequested() const override { return flags_.stopRequested; }
-
-  private:
-    const LinkFlags& flags_;
-};
-
-// The one place a program is put together: the process's landmark core, the link environment
-// (flags, status line, pauses) and a worker for each row of the link table. Every front-end (the
-// Qt dialog, the Win32 dialog, console mode) makes one at start-up and hands its Services to a
-// link session. The destructor hands the core back to its defaults; by then every worker must
-// have ended, which the session sees to when it ends.
-class LumeridanProcess {
-  public:
+    // The core looks for its files where the installed programs keep them (DataSearch.h).
     LumeridanProcess();
-    ~LumeridanProcess();
     LumeridanProcess(const LumeridanProcess&) = delete;
     LumeridanProcess& operator=(const LumeridanProcess&) = delete;
 
-    // The three data files are opened in directory; empty means the working directory.
+    // The three data files are opened in directory; empty means the places searched.
     void SetDataDirectory(const std::string& directory);
     // Where row's link finds its simulator, as its endpoint option gave it; without one, the
     // row's variable or the link's default.
     void SetEndpoint(const LinkRow& row, const std::string& endpoint);
     // Why row's link cannot be made with the endpoint it would get, beginning with the option or
     // variable that gave it ("--flightgear: ..."); nothing when it can.
-    std::optional<std::string> LinkProblem(const LinkRow& row) const;
+    std::optional<std::string> LinkProblem(const LinkRow& row);
 
-    // The landmark core asks through prompt for data files it cannot open, until it is
-    // replaced; the destructor puts back the one that cancels.
-    void UsePrompt(DataFilePrompt& prompt);
-    // Told of every line a worker's sample produced, on the worker's thread.
-    void SetAnnouncementObserver(AnnouncementObserver observer);
-    // Told, on the worker's thread, what the links see that the pilot need not.
-    void SetDiagnostics(std::function<void(const std::string& text)> diagnostics);
+    // The landmark core asks through prompt for data files it cannot open.
+    void UsePrompt(DataFilePrompt& prompt) { core_.SetPrompt(prompt); }
+    // Told of every line a run produced, on the run's thread.
+    void SetAnnouncementObserver(AnnouncementObserver observer) {
+        announced_ = std::move(observer);
+    }
+    // Told, on the run's thread, what the links see that the pilot need not.
+    void SetDiagnostics(std::function<void(const std::string& text)> diagnostics) {
+        diagnostics_ = std::move(diagnostics);
+    }
 
     LinkFlags& Flags() { return flags_; }
     // What the core saw after each processed sample, for a radar on the dialog thread.
-    const RadarFeed& Radar() const;
+    const RadarFeed& Radar() const { return core_.Radar(); }
     StatusChannel& Status() { return status_; }
-    // The flags, settings block, hand-over pauses and one worker a row, for a link session.
+    // The flags, settings block, hand-over pauses and the work of a run for each row.
     SessionServices Services();
 
-    // Runs mode's worker on the calling thread until stopRequested (the thread entry points the
-    // links have always had forward here). Returns 0.
-    int RunWorker(LinkMode mode);
-    static LumeridanProcess& Current();
-
   private:
+    // A run of mode's link with its settings snapshot, until stop.
+    void RunLink(LinkMode mode, AnnouncerSettings settings, std::stop_token stop);
     std::string EndpointOf(const LinkRow& row) const;
     std::string EndpointSource(const LinkRow& row) const;
 
+    void StatusChanged(const LinkStatus& status) override;
+    void Announced(const Announcement& announcement, bool shownInSimulator) override;
+    void Diagnostic(const std::string& text) override;
+
+    LandmarkCore core_;
     LinkFlags flags_;
     StatusChannel status_;
-    StopAwareSleeper coreSleeper_;
-    StopRequestedCheck coreStopCheck_;
-    LinkEnvironment environment_;
+    AnnouncementObserver announced_;
+    std::function<void(const std::string& text)> diagnostics_;
     std::map<LinkMode, std::string> endpoints_;
 };
-
-// Thread entry points of the FSUIPC and SimConnect workers onto the current process; the
-// parameter is ignored. Each returns 0 when stopRequested has ended its worker.
-int RunFsuipcLink(void* parameter);
-int RunSimConnectLink(void* parameter);

@@ -16,8 +16,9 @@ bool CLumeridanApp::InitInstance() {
     SessionServices services = process.Services();
     for (LinkChoice& choice : services.links) {
         if (choice.mode == LinkMode::SimConnect) {
-            choice.worker = [&simConnect, worker = choice.worker] {
-                simConnect.RunActivated(worker);
+            choice.work = [&simConnect, work = choice.work](const AnnouncerSettings& settings,
+                                                            std::stop_token stop) {
+                simConnect.RunActivated([&] { work(settings, stop); });
             };
         }
     }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/Sleeper.h"
+#include "links/common/LinkEvents.h"
 #include "links/simconnect/SimConnectLink.h"
 #include "links/simconnect/SimConnectRecord.h"
 
@@ -59,15 +60,23 @@ class OneRecord final : public SimConnectCalls {
     SimConnectResult SimConnect_Close(SimConnectHandle) override { return 0; }
 };
 
+// A run nobody listens to.
+class SilentEvents final : public LinkEvents {
+  public:
+    void StatusChanged(const LinkStatus&) override {}
+    void Announced(const Announcement&, bool) override {}
+    void Diagnostic(const std::string&) override {}
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static LinkFlags flags;
-    static StatusChannel status;
-    static AnnouncerSettings settings;
+    static SilentEvents events;
     static LinkEnvironment environment{
-        flags, status, NoSleeper(), settings,
-        [](const FlightSample&) -> std::optional<Announcement> { return std::nullopt; }};
+        {}, flags, NoSleeper(), events, [](const FlightSample&) -> std::optional<Announcement> {
+            return std::nullopt;
+        }};
     static OneRecord calls;
     static SimConnectLink link(calls, environment);
     static const bool opened = link.Open();

@@ -2,32 +2,27 @@
 
 #include <functional>
 #include <optional>
-#include <string>
+#include <stop_token>
 
 #include "core/Announcer.h"
-#include "core/AnnouncerSettings.h"
 #include "core/FlightSample.h"
 #include "core/Sleeper.h"
+#include "links/common/LinkEvents.h"
 #include "links/common/LinkFlags.h"
-#include "links/common/StatusChannel.h"
 
-// Told of every line the worker of the selected link (linkMode) produced, and whether the
-// simulator itself took it; the outputs beside the simulator's own text (console, speech, the
-// window) hang here. A line of a worker that is being replaced reaches neither.
-using AnnouncementObserver =
-    std::function<void(const Announcement& announcement, bool shownInSimulator)>;
-
-// What a link worker uses of the world around it. The program has one (app/process); tests build
+// What one link run works with. The program makes one for each run (app/process); tests build
 // their own with a recording sleeper and a core or sample sink of their choosing.
 struct LinkEnvironment {
+    // The run's own stop: every wait of the run and of its link gives way to it.
+    std::stop_token stop;
     LinkFlags& flags;
-    StatusChannel& status;
     Sleeper& sleeper;
-    // linkMode tells whose worker shows the lines.
-    const AnnouncerSettings& settings;
+    LinkEvents& events;
+    // The core's sample step with the run's settings snapshot.
     std::function<std::optional<Announcement>(const FlightSample&)> processSample;
-    AnnouncementObserver announced = {};
-    // Told what a link saw that the pilot need not hear of (what it dropped of the simulator's
-    // input, say); console mode prints it with --verbose.
-    std::function<void(const std::string& text)> diagnostics = {};
 };
+
+// Waits duration through the environment's sleeper, giving way at once to the run's stop.
+// Returns false when the wait was cut short by a stop. The wait is taken in steps of at most one
+// worker pass (100 ms), so that a long wait reads, to a recording sleeper, as the passes it spans.
+bool SleepUnlessStopped(const LinkEnvironment& environment, std::chrono::milliseconds duration);

@@ -1,8 +1,7 @@
 #include "links/common/LinkWorker.h"
 
+#include <algorithm>
 #include <string>
-
-#include "links/common/StopAwareSleeper.h"
 
 using namespace std::chrono_literals;
 
@@ -13,8 +12,8 @@ constexpr auto kPassPause = 100ms;
 
 class Worker {
   public:
-    Worker(Link& link, LinkMode mode, LinkEnvironment& environment)
-        : link_(link), mode_(mode), environment_(environment), name_(link.DisplayName()) {}
+    Worker(Link& link, LinkEnvironment& environment)
+        : link_(link), environment_(environment), name_(link.DisplayName()) {}
 
     void Run() {
         bool everConnected = false;
@@ -33,9 +32,11 @@ class Worker {
     }
 
   private:
-    bool Stopped() const { return environment_.flags.stopRequested; }
+    bool Stopped() const { return environment_.stop.stop_requested(); }
     void Publish(LinkState state, const std::string& text) {
-        environment_.status.Publish(state, text);
+        if (!Stopped()) {
+            environment_.events.StatusChanged({state, text});
+        }
     }
 
     // After a loss the lost text stays up while the retries go on: it tells the pilot more than
@@ -73,7 +74,7 @@ class Worker {
             } else if (!link_.KeepUp()) {
                 return true;
             }
-            environment_.sleeper.Sleep(kPassPause);
+            SleepUnlessStopped(environment_, kPassPause);
         }
         return false;
     }
@@ -88,32 +89,32 @@ class Worker {
 
     void Announce(const FlightSample& sample) {
         const std::optional<Announcement> announcement = environment_.processSample(sample);
-        // A worker being replaced may still serve a tick after the settings named another link;
-        // its line belongs to nobody then.
-        if (!announcement || environment_.settings.linkMode != static_cast<std::int32_t>(mode_)) {
+        // A run being replaced may still finish a tick; its line belongs to nobody then.
+        if (!announcement || Stopped()) {
             return;
         }
         const bool shown = environment_.flags.simulatorText && link_.ShowText(*announcement);
-        if (environment_.announced) {
-            environment_.announced(*announcement, shown);
-        }
+        environment_.events.Announced(*announcement, shown);
     }
 
     Link& link_;
-    LinkMode mode_;
     LinkEnvironment& environment_;
     std::string name_;
 };
 
 }  // namespace
 
-int RunLinkWorker(Link& link, LinkMode mode, LinkEnvironment& environment) {
-    Worker(link, mode, environment).Run();
-    return 0;
+void RunLinkWorker(Link& link, LinkEnvironment& environment) {
+    Worker(link, environment).Run();
 }
 
-bool SleepUnlessStopped(LinkEnvironment& environment, std::chrono::milliseconds duration) {
-    constexpr std::chrono::milliseconds kStep{100};
-    return StopAwareSleeper(environment.sleeper, environment.flags, kStep)
-        .SleepUnlessStopped(duration);
+bool SleepUnlessStopped(const LinkEnvironment& environment, std::chrono::milliseconds duration) {
+    while (duration > 0ms) {
+        const auto step = std::min(duration, kPassPause);
+        if (!environment.sleeper.SleepUnlessStopped(step, environment.stop)) {
+            return false;
+        }
+        duration -= step;
+    }
+    return !environment.stop.stop_requested();
 }

@@ -4,14 +4,7 @@
 #include <mutex>
 #include <string>
 
-// Where a link worker stands, for front-ends that act on it (console mode may end when the
-// simulator goes away) rather than only show its words.
-enum class LinkState { Waiting, Connected, Lost, Problem };
-
-struct LinkStatus {
-    LinkState state = LinkState::Waiting;
-    std::string text;
-};
+#include "links/common/LinkEvents.h"
 
 // The status line protocol: a worker replaces statusText and then notifies the dialog
 // (UWM_STATUS_CHANGED), which copies the text into its status line. The text is guarded and each

@@ -10,9 +10,9 @@ constexpr const char* kShowMessagePath = "/run.cgi?value=show-message";
 
 }  // namespace
 
-FlightGearLink::FlightGearLink(NetworkEndpoint endpoint, const LinkFlags& flags,
+FlightGearLink::FlightGearLink(NetworkEndpoint endpoint, std::stop_token stop,
                                FlightGearLimits limits)
-    : endpoint_(std::move(endpoint)), flags_(flags), limits_(limits) {}
+    : endpoint_(std::move(endpoint)), stop_(std::move(stop)), limits_(limits) {}
 
 SampleRead FlightGearLink::ReadSample() {
     const std::optional<FlightSample> sample = ReadPosition();
@@ -43,6 +43,5 @@ bool FlightGearLink::ShowText(const Announcement& announcement) {
 }
 
 FlightGearHttp FlightGearLink::Http() const {
-    return FlightGearHttp(endpoint_, limits_,
-                          [&flags = flags_] { return bool(flags.stopRequested); });
+    return FlightGearHttp(endpoint_, limits_, [stop = stop_] { return stop.stop_requested(); });
 }

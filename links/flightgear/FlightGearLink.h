@@ -1,10 +1,10 @@
 #pragma once
 
 #include <optional>
+#include <stop_token>
 
 #include "core/FlightSample.h"
 #include "links/common/Link.h"
-#include "links/common/LinkFlags.h"
 #include "links/common/NetworkEndpoint.h"
 #include "links/flightgear/FlightGearHttp.h"
 
@@ -19,7 +19,7 @@ inline constexpr const char* kFlightGearEndpointVariable = "LUMERIDAN_FLIGHTGEAR
 // that finds no answer means the simulator has gone.
 class FlightGearLink final : public Link {
   public:
-    FlightGearLink(NetworkEndpoint endpoint, const LinkFlags& flags, FlightGearLimits limits = {});
+    FlightGearLink(NetworkEndpoint endpoint, std::stop_token stop, FlightGearLimits limits = {});
 
     std::string DisplayName() const override { return "FlightGear"; }
     bool Open() override { return ReadPosition().has_value(); }
@@ -34,6 +34,6 @@ class FlightGearLink final : public Link {
     FlightGearHttp Http() const;
 
     NetworkEndpoint endpoint_;
-    const LinkFlags& flags_;
+    std::stop_token stop_;
     FlightGearLimits limits_;
 };

@@ -16,11 +16,12 @@ std::uint16_t ModuleDisplaySec(std::int32_t displaySec) {
 
 }  // namespace
 
-FsuipcLink::FsuipcLink(CFSUIPC& client, const LinkFlags& flags) : client_(client), flags_(flags) {}
+FsuipcLink::FsuipcLink(CFSUIPC& client, std::stop_token stop)
+    : client_(client), stop_(std::move(stop)) {}
 
 bool FsuipcLink::Open() {
     // An exchange under way gives way to a stop instead of retrying its sends to the end.
-    client_.SetStopCheck([&flags = flags_] { return bool(flags.stopRequested); });
+    client_.SetStopCheck([stop = stop_] { return stop.stop_requested(); });
     return client_.Open();
 }
 

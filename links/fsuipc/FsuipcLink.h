@@ -1,16 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <stop_token>
 
 #include "links/common/Link.h"
-#include "links/common/LinkFlags.h"
 #include "links/fsuipc/FsuipcClient.h"
 
 // The FSUIPC link: one client, six reads in one exchange per tick, the line written to the
 // module's message offsets. A failed exchange means the module has gone.
 class FsuipcLink final : public Link {
   public:
-    FsuipcLink(CFSUIPC& client, const LinkFlags& flags);
+    FsuipcLink(CFSUIPC& client, std::stop_token stop);
 
     std::string DisplayName() const override { return "FS"; }
     bool Open() override;
@@ -20,7 +20,7 @@ class FsuipcLink final : public Link {
 
   private:
     CFSUIPC& client_;
-    const LinkFlags& flags_;
+    std::stop_token stop_;
 };
 
 // Writes the text (with its terminating zero) and the seconds it stays on screen in one exchange.

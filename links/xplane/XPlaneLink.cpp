@@ -85,9 +85,7 @@ void XPlaneLink::Close() {
     }
     SendSubscriptions(0);
     socket_->Close();
-    if (environment_.diagnostics) {
-        environment_.diagnostics(DescribeXPlaneInputCounts(InputCounts()));
-    }
+    environment_.events.Diagnostic(DescribeXPlaneInputCounts(InputCounts()));
     simulatorAddress_.reset();
     values_ = {};
     lastTaken_.reset();

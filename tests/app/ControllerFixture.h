@@ -29,8 +29,7 @@ class ControllerFixture : public ::testing::Test {
     }
 
     // The program's links in the order the link table offers them.
-    std::vector<LinkChoice> Links(WorkerEntry simConnect, WorkerEntry fsuipc,
-                                  WorkerEntry flightGear) {
+    std::vector<LinkChoice> Links(LinkWork simConnect, LinkWork fsuipc, LinkWork flightGear) {
         std::vector<LinkChoice> links;
         if (fsuipc) {
             links.push_back({LinkMode::Fsuipc, IDC_LINK_FSUIPC, std::move(fsuipc)});
@@ -44,7 +43,7 @@ class ControllerFixture : public ::testing::Test {
         return links;
     }
 
-    void Make(WorkerEntry simConnect, WorkerEntry fsuipc, WorkerEntry flightGear = {}) {
+    void Make(LinkWork simConnect, LinkWork fsuipc, LinkWork flightGear = {}) {
         MakeWith(Links(std::move(simConnect), std::move(fsuipc), std::move(flightGear)));
     }
 
@@ -63,7 +62,7 @@ class ControllerFixture : public ::testing::Test {
         sleeper.Clear();
     }
 
-    WorkerEntry PromptingWorker() {
+    LinkWork PromptingWorker() {
         return workers.Prompting("prompting",
                                  [this]() -> DataFilePrompt& { return controller->Prompt(); });
     }
@@ -81,7 +80,7 @@ class ControllerFixture : public ::testing::Test {
     AnnouncerSettings settings;
     RecordingSleeper sleeper;
     FakeDialogView view;
-    FakeWorkers workers{flags};
+    FakeWorkers workers;
     std::unique_ptr<DialogController> controller;
     // What the dialog opens with when a test sets it before Make; the defaults otherwise.
     std::optional<DialogSettings> startSettings;

@@ -227,7 +227,7 @@ TEST_F(DialogControllerTest, ATimerThatCouldNotStartIsNotRetriedAndIsStoppedAsTi
 TEST_F(DialogControllerTest, TheTimerRaisesTickPendingOnly) {
     controller->OnAnnounceTimer();
     EXPECT_TRUE(flags.tickPending);
-    EXPECT_FALSE(flags.stopRequested);
+    EXPECT_FALSE(controller->HasWorker());
 }
 
 // The pilot may be typing while the link comes and goes: a notice touches the status box only.
@@ -267,7 +267,7 @@ TEST_F(DialogControllerTest, OkClosesOnlyWithValidBoxesAndCancelAlways) {
     EXPECT_EQ(settings.kindMask, 0u);
 }
 
-TEST_F(DialogControllerTest, DestroyStopsTheTimerAndTheWorkerAndLeavesTheStopRaised) {
+TEST_F(DialogControllerTest, DestroyStopsTheTimerAndTheWorker) {
     controller->OnSetClicked();
     ASSERT_TRUE(Eventually([&] { return workers.Running() == 1; }));
     sleeper.Clear();
@@ -276,7 +276,6 @@ TEST_F(DialogControllerTest, DestroyStopsTheTimerAndTheWorkerAndLeavesTheStopRai
     EXPECT_EQ(controller->TimerId(), -1);
     EXPECT_EQ(sleeper.Pauses(), std::vector<std::chrono::milliseconds>{150ms});
     EXPECT_EQ(workers.Ended(), 1u);  // joined before OnDestroy returned
-    EXPECT_TRUE(flags.stopRequested);
     EXPECT_FALSE(controller->HasWorker());
 
     controller->OnDestroy();  // a second call changes nothing
@@ -287,7 +286,7 @@ TEST_F(DialogControllerTest, DestroyWithoutAnyPressStillPausesAndStopsNoTimer) {
     controller->OnDestroy();
     EXPECT_TRUE(view.stoppedTimers.empty());
     EXPECT_EQ(sleeper.Pauses(), std::vector<std::chrono::milliseconds>{150ms});
-    EXPECT_TRUE(flags.stopRequested);
+    EXPECT_TRUE(workers.Started().empty());
 }
 
 }  // namespace

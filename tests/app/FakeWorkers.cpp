@@ -1,49 +1,54 @@
 #include "tests/app/FakeWorkers.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
-WorkerEntry FakeWorkers::Counted(std::string name, std::function<void()> body) {
-    return [this, name = std::move(name), body = std::move(body)] {
+namespace {
+
+void WaitForStop(const std::stop_token& stop) {
+    std::mutex mutex;
+    std::condition_variable_any never;
+    std::unique_lock lock(mutex);
+    never.wait(lock, stop, [] { return false; });
+}
+
+}  // namespace
+
+LinkWork FakeWorkers::Counted(std::string name, std::function<void(std::stop_token)> body) {
+    return [this, name = std::move(name), body = std::move(body)](const AnnouncerSettings& settings,
+                                                                  std::stop_token stop) {
         {
             std::lock_guard lock(mutex_);
             started_.push_back(name);
+            rangesSeen_.push_back(settings.scanRangeNm);
             ++running_;
             maxConcurrent_ = std::max(maxConcurrent_, running_);
         }
-        body();
+        body(std::move(stop));
         std::lock_guard lock(mutex_);
         --running_;
         ++ended_;
     };
 }
 
-void FakeWorkers::WaitForStop() const {
-    while (!flags_.stopRequested) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+LinkWork FakeWorkers::UntilStopped(std::string name) {
+    return Counted(std::move(name), [](std::stop_token stop) { WaitForStop(stop); });
 }
 
-WorkerEntry FakeWorkers::UntilStopped(std::string name) {
-    return Counted(std::move(name), [this] { WaitForStop(); });
-}
-
-WorkerEntry FakeWorkers::Stuck(std::string name) {
-    return Counted(std::move(name), [this] {
+LinkWork FakeWorkers::Stuck(std::string name) {
+    return Counted(std::move(name), [this](std::stop_token) {
         std::unique_lock lock(mutex_);
         released_.wait(lock, [this] { return isReleased_; });
     });
 }
 
-WorkerEntry FakeWorkers::Prompting(std::string name, std::function<DataFilePrompt&()> prompt) {
-    return Counted(std::move(name), [this, prompt = std::move(prompt)] {
-        std::optional<std::string> answer = prompt().AskForDataFile("Lumeridan_Cities.csv");
+LinkWork FakeWorkers::Prompting(std::string name, std::function<DataFilePrompt&()> prompt) {
+    return Counted(std::move(name), [this, prompt = std::move(prompt)](std::stop_token stop) {
+        std::optional<std::string> answer = prompt().AskForDataFile("Lumeridan_Cities.csv", stop);
         {
             std::lock_guard lock(mutex_);
             answers_.push_back(std::move(answer));
         }
-        WaitForStop();
+        WaitForStop(stop);
     });
 }
 
@@ -78,4 +83,9 @@ int FakeWorkers::Running() const {
 std::vector<std::optional<std::string>> FakeWorkers::Answers() const {
     std::lock_guard lock(mutex_);
     return answers_;
+}
+
+std::vector<std::int32_t> FakeWorkers::RangesSeen() const {
+    std::lock_guard lock(mutex_);
+    return rangesSeen_;
 }

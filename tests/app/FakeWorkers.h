@@ -7,24 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "app/controller/WorkerHandOver.h"
+#include "app/controller/LinkSession.h"
 #include "core/DataFilePrompt.h"
-#include "links/common/LinkFlags.h"
 #include "tests/support/Eventually.h"
 
-// Link workers that stand in for the real ones in their slow states, and a record of which ran
-// and how many ran at the same time.
+// Link runs that stand in for the real ones in their slow states, and a record of which ran, with
+// which settings, and how many ran at the same time.
 class FakeWorkers {
   public:
-    explicit FakeWorkers(const LinkFlags& flags) : flags_(flags) {}
-
-    // Runs until stopRequested is raised, like a worker in its loop or its connection wait.
-    WorkerEntry UntilStopped(std::string name);
-    // Pays no attention to the stop until Release, like a worker inside a long exchange.
-    WorkerEntry Stuck(std::string name);
-    // Asks the prompt (looked up when the worker runs) for a data file once, then runs until
+    // Runs until its stop, like a run in its loop or its connection wait.
+    LinkWork UntilStopped(std::string name);
+    // Pays no attention to the stop until Release, like a run inside a long exchange.
+    LinkWork Stuck(std::string name);
+    // Asks the prompt (looked up when the run starts) for a data file once, then runs until
     // stopped.
-    WorkerEntry Prompting(std::string name, std::function<DataFilePrompt&()> prompt);
+    LinkWork Prompting(std::string name, std::function<DataFilePrompt&()> prompt);
     void Release();
 
     std::vector<std::string> Started() const;
@@ -32,12 +29,12 @@ class FakeWorkers {
     int MaxConcurrent() const;
     int Running() const;
     std::vector<std::optional<std::string>> Answers() const;
+    // The scan range of each run's settings, in the order the runs began.
+    std::vector<std::int32_t> RangesSeen() const;
 
   private:
-    WorkerEntry Counted(std::string name, std::function<void()> body);
-    void WaitForStop() const;
+    LinkWork Counted(std::string name, std::function<void(std::stop_token)> body);
 
-    const LinkFlags& flags_;
     mutable std::mutex mutex_;
     std::condition_variable released_;
     bool isReleased_ = false;
@@ -46,4 +43,5 @@ class FakeWorkers {
     int running_ = 0;
     int maxConcurrent_ = 0;
     std::vector<std::optional<std::string>> answers_;
+    std::vector<std::int32_t> rangesSeen_;
 };

@@ -127,7 +127,7 @@ TEST_F(FieldValidationTest, ARunningWorkerAndTheTimerGoOnAfterARefusedPress) {
     EXPECT_TRUE(controller->HasWorker());
     EXPECT_EQ(view.timerIntervals.size(), 1u);
     EXPECT_TRUE(sleeper.Pauses().empty());
-    EXPECT_FALSE(flags.stopRequested);
+    EXPECT_EQ(workers.Ended(), 0u);
 }
 
 }  // namespace

@@ -24,8 +24,7 @@ class LinkSessionTest : public ::testing::Test {
                 settings,
                 sleeper,
                 {{LinkMode::Fsuipc, IDC_LINK_FSUIPC, workers.UntilStopped("FSUIPC")},
-                 {LinkMode::SimConnect, IDC_LINK_SIMCONNECT, workers.UntilStopped("SimConnect")}},
-                [this] { ++stopsRaised; }},
+                 {LinkMode::SimConnect, IDC_LINK_SIMCONNECT, workers.UntilStopped("SimConnect")}}},
             timer);
     }
     void TearDown() override {
@@ -44,8 +43,7 @@ class LinkSessionTest : public ::testing::Test {
     AnnouncerSettings settings;
     RecordingSleeper sleeper;
     FakeDialogView timer;
-    FakeWorkers workers{flags};
-    int stopsRaised = 0;
+    FakeWorkers workers;
     std::unique_ptr<LinkSession> session;
 };
 
@@ -61,8 +59,9 @@ TEST_F(LinkSessionTest, EachApplyHandsOverToOneWorkerForItsLink) {
     }
     EXPECT_EQ(workers.Started(), (std::vector<std::string>{"SimConnect", "FSUIPC", "FSUIPC"}));
     EXPECT_EQ(workers.MaxConcurrent(), 1);
-    EXPECT_EQ(stopsRaised, 2);  // the first Apply has nothing to stop
+    // The first Apply has nothing to stop; each later one stops the run before it.
     EXPECT_EQ(sleeper.Pauses(), (std::vector<std::chrono::milliseconds>{150ms, 150ms}));
+    EXPECT_EQ(workers.Ended(), 2u);
     EXPECT_EQ(settings.linkMode, static_cast<std::int32_t>(LinkMode::Fsuipc));
 }
 
@@ -101,7 +100,6 @@ TEST_F(LinkSessionTest, TheTimerStartsOnceAndRestartsOnlyWhenThePeriodChanges) {
 TEST_F(LinkSessionTest, TheTimerOnlyRaisesTickPending) {
     session->OnAnnounceTimer();
     EXPECT_TRUE(flags.tickPending);
-    EXPECT_FALSE(flags.stopRequested);
     EXPECT_FALSE(session->HasWorker());
 }
 
@@ -111,23 +109,20 @@ TEST_F(LinkSessionTest, EndStopsTheTimerAndJoinsTheWorkerOnce) {
     sleeper.Clear();
     session->End();
     EXPECT_EQ(workers.Ended(), 1u);
-    EXPECT_TRUE(flags.stopRequested);
     EXPECT_FALSE(session->HasWorker());
     EXPECT_EQ(timer.stoppedTimers, std::vector<std::int32_t>{1});
     EXPECT_EQ(session->m_timerId, -1);
     EXPECT_EQ(sleeper.Pauses(), std::vector<std::chrono::milliseconds>{150ms});
-    EXPECT_EQ(stopsRaised, 1);
 
     session->End();
     EXPECT_EQ(timer.stoppedTimers.size(), 1u);
     EXPECT_EQ(sleeper.Pauses().size(), 1u);
-    EXPECT_EQ(stopsRaised, 1);
 }
 
 TEST_F(LinkSessionTest, EndBeforeAnyApplyStopsNoTimer) {
     session->End();
     EXPECT_TRUE(timer.stoppedTimers.empty());
-    EXPECT_TRUE(flags.stopRequested);
+    EXPECT_EQ(sleeper.Pauses(), std::vector<std::chrono::milliseconds>{150ms});
     EXPECT_TRUE(workers.Started().empty());
 }
 

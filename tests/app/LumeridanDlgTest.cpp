@@ -77,10 +77,10 @@ struct FakeLinks {
     std::atomic<int> flightGearStarts{0};
     std::atomic<int> xPlaneStarts{0};
 
-    WorkerEntry UntilStopped(std::atomic<int>& starts) {
-        return [this, &starts] {
+    LinkWork UntilStopped(std::atomic<int>& starts) {
+        return [&starts](const AnnouncerSettings&, std::stop_token stop) {
             ++starts;
-            while (!flags.stopRequested) {
+            while (!stop.stop_requested()) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         };
@@ -309,7 +309,6 @@ class LumeridanDlgTest : public QObject {
         Button(IDC_SET)->click();
         QTRY_COMPARE(links_->fsuipcStarts.load(), 1);
         dialog_->reject();
-        QVERIFY(links_->flags.stopRequested);
         QVERIFY(!dialog_->Controller().HasWorker());
         QCOMPARE(dialog_->Controller().TimerId(), -1);
     }
@@ -389,7 +388,6 @@ class LumeridanDlgTest : public QObject {
         click(IDC_SET);
         QTRY_COMPARE(status->text(), QStringLiteral("Waiting for connection with FS..."));
         dialog.reject();
-        QVERIFY(process.Flags().stopRequested);
         QVERIFY(!dialog.Controller().HasWorker());
     }
 

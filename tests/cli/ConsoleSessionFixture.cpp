@@ -47,19 +47,22 @@ void RecordedLines::SetOutcome(LineWrite outcome) {
     outcome_ = std::move(outcome);
 }
 
-void ConsoleSessionFixture::Make(std::function<void()> body) {
+void ConsoleSessionFixture::Make(std::function<void(std::stop_token)> body) {
     if (!body) {
-        body = [this] { Eventually([this] { return bool(flags.stopRequested); }); };
+        body = [](std::stop_token stop) { Eventually([&stop] { return stop.stop_requested(); }); };
     }
     SessionServices services{flags, settings, sleeper, {}};
     for (const LinkRow* row : LinkTable()) {
-        services.links.push_back({row->mode, row->button, [this, body, mode = row->mode] {
-                                      {
-                                          std::lock_guard lock(mutex_);
-                                          started_.push_back(mode);
-                                      }
-                                      body();
-                                  }});
+        services.links.push_back(
+            {row->mode, row->button,
+             [this, body, mode = row->mode](const AnnouncerSettings&, std::stop_token stop) {
+                 {
+                     std::lock_guard lock(mutex_);
+                     started_.push_back(mode);
+                 }
+                 body(std::move(stop));
+                 ++workersEnded;
+             }});
     }
     session = std::make_unique<ConsoleSession>(std::move(services), status, output,
                                                [this](const std::string& file) {

@@ -63,8 +63,8 @@ class ConsoleSessionFixture : public ::testing::Test {
   protected:
     void TearDown() override;
 
-    // Makes the session; the workers run body (default: until stopRequested).
-    void Make(std::function<void()> body = {});
+    // Makes the session; the workers run body (default: until stopped).
+    void Make(std::function<void(std::stop_token)> body = {});
     std::optional<FieldRefusal> Start(const std::vector<std::string>& arguments);
     void RunInBackground();
     void EndAndJoin();
@@ -74,6 +74,7 @@ class ConsoleSessionFixture : public ::testing::Test {
 
     LinkFlags flags;
     StatusChannel status;
+    std::atomic<int> workersEnded{0};
     AnnouncerSettings settings;
     RecordingSleeper sleeper;
     RecordedLines shown;

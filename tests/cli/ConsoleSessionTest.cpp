@@ -138,7 +138,7 @@ TEST_F(ConsoleSessionTest, EndingStopsTheTimerAndWaitsForTheWorker) {
     RunInBackground();
     ASSERT_TRUE(Eventually([this] { return WorkersStarted().size() == 1; }));
     EndAndJoin();
-    EXPECT_TRUE(flags.stopRequested);
+    EXPECT_EQ(workersEnded, 1);
     EXPECT_FALSE(session->Session().HasWorker());
     EXPECT_EQ(session->Session().m_timerId, -1);
     // The hand-over pause of closing the dialog, recorded rather than waited.
@@ -146,25 +146,25 @@ TEST_F(ConsoleSessionTest, EndingStopsTheTimerAndWaitsForTheWorker) {
 }
 
 // A worker whose simulator went away: it says so and goes back to waiting for it.
-std::function<void()> LosingWorker(StatusChannel& status, const LinkFlags& flags) {
-    return [&status, &flags] {
+std::function<void(std::stop_token)> LosingWorker(StatusChannel& status) {
+    return [&status](std::stop_token stop) {
         status.Publish(LinkState::Connected, "Connected with FSX!");
         status.Publish(LinkState::Lost, "Lost connection with FSX!");
-        Eventually([&flags] { return bool(flags.stopRequested); });
+        Eventually([&stop] { return stop.stop_requested(); });
     };
 }
 
 TEST_F(ConsoleSessionTest, EndsOnceTheLinkIsLostWhenAskedTo) {
-    Make(LosingWorker(status, flags));
+    Make(LosingWorker(status));
     ASSERT_FALSE(Start({"--link", "simconnect", "--exit-on-quit"}));
     RunInBackground();
     EXPECT_TRUE(Eventually([this] { return RunReturned(); }));
     EXPECT_EQ(err.Text(), "Connected with FSX!\nLost connection with FSX!\n");
-    EXPECT_TRUE(flags.stopRequested);  // the worker was ended on the way out
+    EXPECT_EQ(workersEnded, 1);  // the worker was ended on the way out
 }
 
 TEST_F(ConsoleSessionTest, OtherwiseKeepsRunningAfterTheLinkIsLost) {
-    Make(LosingWorker(status, flags));
+    Make(LosingWorker(status));
     ASSERT_FALSE(Start({"--link", "simconnect"}));
     RunInBackground();
     ASSERT_TRUE(Eventually([this] { return err.Text().find("Lost") != std::string::npos; }));
@@ -175,9 +175,9 @@ TEST_F(ConsoleSessionTest, OtherwiseKeepsRunningAfterTheLinkIsLost) {
 }
 
 TEST_F(ConsoleSessionTest, AProblemEndsNothingEvenWithExitOnQuit) {
-    Make([this] {
+    Make([this](std::stop_token stop) {
         status.Publish(LinkState::Problem, "--flightgear: cannot read");
-        Eventually([this] { return bool(flags.stopRequested); });
+        Eventually([&stop] { return stop.stop_requested(); });
     });
     ASSERT_FALSE(Start({"--exit-on-quit"}));
     RunInBackground();
@@ -191,7 +191,7 @@ TEST_F(ConsoleSessionTest, AsksForADataFileOnTheDialogThread) {
     ASSERT_FALSE(Start({}));
     RunInBackground();
     std::optional<std::string> answer = "unset";
-    std::thread worker([this, &answer] { answer = session->Prompt().AskForDataFile("x.csv"); });
+    std::thread worker([this, &answer] { answer = session->Prompt().AskForDataFile("x.csv", {}); });
     worker.join();
     EXPECT_EQ(answer, std::nullopt);
     EXPECT_EQ(askedFiles, std::vector<std::string>{"x.csv"});

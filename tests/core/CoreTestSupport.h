@@ -38,7 +38,8 @@ class ScriptedPrompt final : public DataFilePrompt {
     explicit ScriptedPrompt(std::vector<std::optional<std::string>> answers = {})
         : answers_(std::move(answers)) {}
 
-    std::optional<std::string> AskForDataFile(const std::string& fileName) override {
+    std::optional<std::string> AskForDataFile(const std::string& fileName,
+                                              std::stop_token) override {
         asked.push_back(fileName);
         if (next_ == answers_.size()) {
             return std::nullopt;

@@ -238,18 +238,19 @@ TEST_F(LandmarkLoaderTest, ThePromptComesBackUntilAPathOpensAndThatPathIsRead) {
     EXPECT_EQ(prompt.asked, (std::vector<std::string>{missing, alsoMissing, folder}));
 }
 
-// Counts the blocks the loader reads; the stop check asks to stop once the first one is read.
-class CountingSource final : public ByteSource, public StopCheck {
+// Counts the blocks the loader reads, and asks to stop once the first one is read.
+class CountingSource final : public ByteSource {
   public:
     explicit CountingSource(const std::string& bytes) : bytes_(bytes) {}
     std::optional<std::size_t> Read(char* buffer, std::size_t capacity) override {
         ++reads;
+        stop.request_stop();
         return bytes_.Read(buffer, capacity);
     }
     std::uint64_t SizeHint() const override { return bytes_.SizeHint(); }
-    bool StopRequested() const override { return reads > 0; }
 
     int reads = 0;
+    std::stop_source stop;
 
   private:
     MemoryByteSource bytes_;
@@ -263,7 +264,8 @@ TEST_F(LandmarkLoaderTest, AStopEndsTheLoadAfterOneReadBlockAndLeavesTheListAsIt
     CountingSource source(many);
     PoiList list = {Landmark(1, 1, 5, "Old")};
     settings.cosLatitude = CosLatitudeAt(kNear);
-    EXPECT_EQ(LoadLandmarks(source, list, settings, FlightSample{kNear, kNear, 0, 0}, source),
+    EXPECT_EQ(LoadLandmarks(source, list, settings, FlightSample{kNear, kNear, 0, 0},
+                            source.stop.get_token()),
               LoadOutcome::Stopped);
     EXPECT_EQ(source.reads, 1);
     EXPECT_EQ(Names(list), std::vector<std::string>{"Old"});

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/ProcessCore.h"
 #include "tests/core/CoreHarness.h"
 #include "tests/support/TempDirectory.h"
 
@@ -62,11 +61,6 @@ TEST(LandmarkCoreCreation, StartsSuppressedWithNoLoadPointAndEmptyLists) {
     EXPECT_EQ(core.lastLoadSample.latitude, 0.0);
     EXPECT_EQ(core.kindCursor, 0);
     EXPECT_TRUE(core.cityList.empty() && core.mountainList.empty() && core.otherList.empty());
-}
-
-TEST(ProcessCore, TheEntryPointsReachTheOneProcessWideCore) {
-    EXPECT_EQ(&ProcessLandmarkCore(), &ProcessLandmarkCore());
-    EXPECT_EQ(&GetActiveSettings(), &ProcessLandmarkCore().GetActiveSettings());
 }
 
 TEST_F(ProcessSampleTest, AReloadPassLoadsTheThreeFilesPausingAfterEachThenAnnounces) {
@@ -173,18 +167,14 @@ TEST_F(ProcessSampleTest, OverFijiTheCityAcrossTheDateLineIsAnnounced) {
         << harness.shown[0].text;
 }
 
-class StopAlways final : public StopCheck {
-  public:
-    bool StopRequested() const override { return true; }
-};
-
 TEST_F(ProcessSampleTest, AStoppedPassKeepsTheListsAndTheLoadPointAndLoadsNoFurther) {
     ASSERT_TRUE(Reloads(At(50.0, 10.0)));
-    const StopAlways stop;
-    core().SetStopCheck(stop);
+    std::stop_source stop;
+    stop.request_stop();
     data.WriteFile("Lumeridan_Cities.csv", "Other,1,60.2,40.0,r\n");
     harness.sleeper.Clear();
-    core().ProcessSample(At(60.0, 40.0));
+    AnnouncerSettings settings = core().GetActiveSettings();
+    core().ProcessSample(At(60.0, 40.0), settings, stop.get_token());
     ASSERT_EQ(core().cityList.size(), 1u);
     EXPECT_EQ(core().cityList[0].name, "City");
     EXPECT_EQ(core().lastLoadSample.latitude, 50.0);

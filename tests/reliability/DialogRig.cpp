@@ -84,28 +84,28 @@ DialogRig::DialogRig(const std::vector<FlightSample>& trackSamples, int pauseDiv
       sleeper(pauseDivisor),
       module(endpoints, trackSamples),
       client(ProcessIpcPlatform(), sleeper),
-      replay(trackPath),
-      environment{flags, linkStatus, sleeper, core.GetActiveSettings(),
-                  [this](const FlightSample& sample) { return AfterSample(sample); }} {
-    linkStatus.SetNotifier([this](const LinkStatus& published) {
-        {
-            std::lock_guard lock(mutex_);
-            published_.push_back(published.text);
-        }
-        status.Publish(published.state, published.text);
-    });
+      replay(trackPath) {
     replay.SetTextSink([this](const ShownText& shown) {
         std::lock_guard lock(mutex_);
         shownTexts_.push_back(shown);
     });
-    core.SetSleeper(coreSleeper);
+    core.SetSleeper(candidatePauses);
     core.SetDataDirectory(dataDirectory);
     SessionServices services{flags, core.GetActiveSettings(), sleeper, {}};
-    services.links.push_back({LinkMode::Fsuipc, IDC_LINK_FSUIPC,
-                              [this] { RunLinkWorker(fsuipc, LinkMode::Fsuipc, environment); }});
-    services.links.push_back({LinkMode::SimConnect, IDC_LINK_SIMCONNECT, [this] {
-                                  RunLinkWorker(simConnect, LinkMode::SimConnect, environment);
-                              }});
+    services.links.push_back(
+        {LinkMode::Fsuipc, IDC_LINK_FSUIPC,
+         [this](const AnnouncerSettings& settings, std::stop_token stop) {
+             RunLink(settings, std::move(stop), [this](LinkEnvironment& environment) {
+                 return std::make_unique<FsuipcLink>(client, environment.stop);
+             });
+         }});
+    services.links.push_back(
+        {LinkMode::SimConnect, IDC_LINK_SIMCONNECT,
+         [this](const AnnouncerSettings& settings, std::stop_token stop) {
+             RunLink(settings, std::move(stop), [this](LinkEnvironment& environment) {
+                 return std::make_unique<SimConnectLink>(simulator, environment);
+             });
+         }});
     controller = std::make_unique<DialogController>(view, std::move(services), status);
     core.SetPrompt(controller->Prompt());
     controller->OnInitDialog();
@@ -119,8 +119,28 @@ DialogRig::~DialogRig() {
     unsetenv(posix_channel::kDirectoryVariable);
 }
 
-std::optional<Announcement> DialogRig::AfterSample(const FlightSample& sample) {
-    std::optional<Announcement> announcement = core.ProcessSample(sample);
+void DialogRig::RunLink(AnnouncerSettings settings, std::stop_token stop,
+                        const std::function<std::unique_ptr<Link>(LinkEnvironment&)>& make) {
+    LinkEnvironment environment{stop, flags, sleeper, *this,
+                                [this, &settings, stop](const FlightSample& sample) {
+                                    return AfterSample(sample, settings, stop);
+                                }};
+    const std::unique_ptr<Link> link = make(environment);
+    RunLinkWorker(*link, environment);
+}
+
+void DialogRig::StatusChanged(const LinkStatus& published) {
+    {
+        std::lock_guard lock(mutex_);
+        published_.push_back(published.text);
+    }
+    status.Publish(published.state, published.text);
+}
+
+std::optional<Announcement> DialogRig::AfterSample(const FlightSample& sample,
+                                                   AnnouncerSettings& settings,
+                                                   std::stop_token stop) {
+    std::optional<Announcement> announcement = core.ProcessSample(sample, settings, stop);
     std::lock_guard lock(mutex_);
     ++snapshot_.samples;
     if (recordLists_) {

@@ -12,7 +12,7 @@
 #include "app/controller/DialogController.h"
 #include "core/LandmarkCore.h"
 #include "links/common/LinkEnvironment.h"
-#include "links/common/StopAwareSleeper.h"
+#include "links/common/StatusChannel.h"
 #include "links/fsuipc/FsuipcClient.h"
 #include "links/fsuipc/FsuipcLink.h"
 #include "links/simconnect/ReplaySimConnect.h"
@@ -55,7 +55,7 @@ class PauseCounter final : public Sleeper {
 // channel to a module on a thread of this process) and the SimConnect link (the replay
 // substitute, with faults on demand). The test's thread is the dialog thread: it presses the
 // buttons, fires the timer and runs what workers post.
-class DialogRig {
+class DialogRig final : private LinkEvents {
   public:
     static const std::string kFsWaiting;
     static const std::string kFsConnected;
@@ -115,22 +115,25 @@ class DialogRig {
     ShortSleeper sleeper;
     PauseCounter candidatePauses{sleeper, std::chrono::milliseconds(10)};
     LinkFlags flags;
-    StatusChannel status;      // the dialog's side
-    StatusChannel linkStatus;  // the workers' side: recorded, then passed on to status
+    StatusChannel status;  // the dialog's side; what runs publish is recorded, then passed on
     LandmarkCore core;
-    StopAwareSleeper coreSleeper{candidatePauses, flags};
     InProcessModule module;
     CFSUIPC client;
     ReplaySimConnect replay;
     FaultySimConnect simulator{replay};
-    LinkEnvironment environment;
-    FsuipcLink fsuipc{client, flags};
-    SimConnectLink simConnect{simulator, environment};
     FakeDialogView view;
     std::unique_ptr<DialogController> controller;
 
   private:
-    std::optional<Announcement> AfterSample(const FlightSample& sample);
+    // One run of a link made for it, with the run's settings and stop, as the program runs it.
+    void RunLink(AnnouncerSettings settings, std::stop_token stop,
+                 const std::function<std::unique_ptr<Link>(LinkEnvironment&)>& make);
+    std::optional<Announcement> AfterSample(const FlightSample& sample, AnnouncerSettings& settings,
+                                            std::stop_token stop);
+
+    void StatusChanged(const LinkStatus& published) override;
+    void Announced(const Announcement&, bool) override {}
+    void Diagnostic(const std::string&) override {}
 
     mutable std::mutex mutex_;
     std::vector<std::string> published_;

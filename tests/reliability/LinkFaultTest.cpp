@@ -195,8 +195,7 @@ TEST_F(LinkFault, TheSimulatorQuittingSaysSoAndItsReturnIsFoundByItself) {
     rig.simulator.Inject(SimConnectRecord::Make(SimConnectRecord::kQuit));
     ASSERT_TRUE(rig.WaitForStatus(DialogRig::kFsxLost));
     ASSERT_TRUE(rig.WaitForStatus(DialogRig::kFsxConnected));
-    EXPECT_TRUE(rig.TickForSample());
-    EXPECT_FALSE(rig.flags.stopRequested);  // the quit no longer stops the worker
+    EXPECT_TRUE(rig.TickForSample());  // the quit no longer stops the run
 }
 
 TEST_F(LinkFault, ASimulatorGoneWithoutNoticeIsNotServedAndSetWaitsForItsReturn) {

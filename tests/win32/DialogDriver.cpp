@@ -38,11 +38,11 @@ DialogDriver::~DialogDriver() {
     thread_.join();
 }
 
-WorkerEntry DialogDriver::FakeWorker(std::atomic<int>& starts) {
-    return [this, &starts] {
+LinkWork DialogDriver::FakeWorker(std::atomic<int>& starts) {
+    return [this, &starts](const AnnouncerSettings&, std::stop_token stop) {
         ++starts;
         ++workersRunning;
-        while (!flags.stopRequested) {
+        while (!stop.stop_requested()) {
             Sleep(1);
         }
         --workersRunning;

@@ -56,7 +56,7 @@ class DialogDriver {
     std::atomic<int> workersRunning{0};
 
   private:
-    WorkerEntry FakeWorker(std::atomic<int>& starts);
+    LinkWork FakeWorker(std::atomic<int>& starts);
 
     std::unique_ptr<CLumeridanDlg> dialog_;
     std::thread thread_;

@@ -11,6 +11,7 @@
 #include "links/common/LinkWorker.h"
 #include "links/fsuipc/FsuipcClient.h"
 #include "links/fsuipc/FsuipcLink.h"
+#include "tests/links/common/TestRun.h"
 #include "tests/support/RecordingSleeper.h"
 #include "tests/win32/ChildProcess.h"
 #include "tests/win32/StandInModule.h"
@@ -46,8 +47,7 @@ TEST_F(FsuipcModuleTest, HandshakeAcceptsTheModuleAndAPollReadsItsPosition) {
     EXPECT_EQ(client.versionWord2(), 1u);  // the signature's high half is dropped
     EXPECT_EQ(sleeper.Pauses(), (std::vector<std::chrono::milliseconds>{100ms}));
 
-    const LinkFlags flags;
-    FsuipcLink link(client, flags);
+    FsuipcLink link(client, std::stop_token());
     const SampleRead read = link.ReadSample();
     ASSERT_EQ(read.outcome, SampleRead::Outcome::Sample);
     EXPECT_NEAR(read.sample.latitude, 47.25, 1e-6);
@@ -134,8 +134,7 @@ TEST_F(FsuipcModuleTest, TwoClientProcessesAreServedAtTheSameTime) {
     ASSERT_TRUE(probe.Started());
 
     ASSERT_TRUE(client.Open());
-    const LinkFlags flags;
-    FsuipcLink link(client, flags);
+    FsuipcLink link(client, std::stop_token());
     int polls = 0;
     for (int i = 0; i < 200; ++i) {
         const SampleRead read = link.ReadSample();
@@ -150,21 +149,22 @@ TEST_F(FsuipcModuleTest, TheLinkWorkerConnectsAndServesATick) {
     ASSERT_TRUE(module.Ready());
     LinkFlags flags;
     StatusChannel status;
+    StatusEvents events(status);
+    std::stop_source stop;
     std::vector<std::string> published;
     status.SetNotifier(
         [&published](const LinkStatus& notice) { published.push_back(notice.text); });
     std::vector<FlightSample> samples;
-    AnnouncerSettings settings;
-    LinkEnvironment environment{flags, status, sleeper, settings,
+    LinkEnvironment environment{stop.get_token(), flags, sleeper, events,
                                 [&](const FlightSample& sample) -> std::optional<Announcement> {
                                     samples.push_back(sample);
-                                    flags.stopRequested = true;
+                                    stop.request_stop();
                                     return std::nullopt;
                                 }};
     flags.tickPending = true;
-    FsuipcLink link(client, flags);
+    FsuipcLink link(client, stop.get_token());
 
-    EXPECT_EQ(RunLinkWorker(link, LinkMode::Fsuipc, environment), 0);
+    RunLinkWorker(link, environment);
 
     ASSERT_EQ(samples.size(), 1u);
     EXPECT_NEAR(samples[0].latitude, 47.25, 1e-6);

@@ -18,8 +18,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "probe: open failed with %d\n", static_cast<int>(client.resultCode()));
         return 1;
     }
-    const LinkFlags flags;
-    FsuipcLink link(client, flags);
+    FsuipcLink link(client, std::stop_token());
     int good = 0;
     for (int i = 0; i < polls; ++i) {
         const SampleRead read = link.ReadSample();

@@ -372,7 +372,6 @@ TEST_F(LumeridanDlgTest, ClosingStopsTheTimerAndTheWorker) {
     PostMessageW(driver.Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
 
     EXPECT_EQ(driver.WaitForEnd(), IDCANCEL);
-    EXPECT_TRUE(driver.flags.stopRequested);
     EXPECT_EQ(driver.workersRunning, 0);  // the dialog waited for the worker to end
     EXPECT_EQ(driver.Dialog().Controller().TimerId(), -1);
 }
@@ -637,19 +636,20 @@ class LumeridanDlgPrompt : public LumeridanDlgTest {
     // Asks on a thread of its own; the answer is there once Finish has returned.
     void Ask() {
         asker = std::thread([this] {
-            answer = driver.Dialog().Controller().Prompt().AskForDataFile("Lumeridan_Cities.csv");
+            answer = driver.Dialog().Controller().Prompt().AskForDataFile("Lumeridan_Cities.csv",
+                                                                          giveUp.get_token());
         });
     }
     void Finish() {
         if (!WaitUntil([this] { return !FindWindowW(L"#32770", L"Open"); })) {
             // Whatever went wrong, the asking thread must not wait for ever.
-            driver.flags.stopRequested = true;
-            static_cast<DialogThreadPrompt&>(driver.Dialog().Controller().Prompt()).WakeWaiters();
+            giveUp.request_stop();
         }
         asker.join();
     }
     HWND OpenDialog() const { return DialogDriver::WaitForDialog(L"Open"); }
 
+    std::stop_source giveUp;
     std::thread asker;
     std::optional<std::string> answer = std::string("(not answered)");
 };

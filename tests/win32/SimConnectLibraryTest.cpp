@@ -19,6 +19,7 @@
 #include "links/common/LinkWorker.h"
 #include "links/simconnect/SimConnectLibrary_win32.h"
 #include "links/simconnect/SimConnectLink.h"
+#include "tests/links/common/TestRun.h"
 #include "tests/support/RecordingSleeper.h"
 #include "tests/win32/TestAssemblyIds.h"
 
@@ -83,6 +84,8 @@ TEST(SimConnectLibraryTest, TheLinkRunsThroughTheLoadedLibraryFromConnectionToQu
 
     LinkFlags flags;
     StatusChannel status;
+    StatusEvents events(status);
+    std::stop_source stop;
     RecordingSleeper sleeper;
     // The announcement timer, as seen by the worker: a tick during every loop pause.
     sleeper.SetHook([&flags](std::chrono::milliseconds pause) {
@@ -92,9 +95,7 @@ TEST(SimConnectLibraryTest, TheLinkRunsThroughTheLoadedLibraryFromConnectionToQu
     });
     SimConnectLibrary library;
     std::vector<FlightSample> samples;
-    AnnouncerSettings settings;
-    settings.linkMode = static_cast<std::int32_t>(LinkMode::SimConnect);
-    LinkEnvironment environment{flags, status, sleeper, settings,
+    LinkEnvironment environment{stop.get_token(), flags, sleeper, events,
                                 [&](const FlightSample& sample) -> std::optional<Announcement> {
                                     samples.push_back(sample);
                                     Announcement line;
@@ -103,14 +104,14 @@ TEST(SimConnectLibraryTest, TheLinkRunsThroughTheLoadedLibraryFromConnectionToQu
                                     return line;
                                 }};
     // The quit notice makes the worker wait for the simulator again; the test ends it there.
-    status.SetNotifier([&flags](const LinkStatus& notice) {
+    status.SetNotifier([&stop](const LinkStatus& notice) {
         if (notice.state == LinkState::Lost) {
-            flags.stopRequested = true;
+            stop.request_stop();
         }
     });
     SimConnectLink link(library, environment);
 
-    EXPECT_EQ(RunLinkWorker(link, LinkMode::SimConnect, environment), 0);
+    RunLinkWorker(link, environment);
 
     ASSERT_EQ(samples.size(), 2u);
     EXPECT_DOUBLE_EQ(samples[0].latitude, 47.5);

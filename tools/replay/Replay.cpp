@@ -24,7 +24,8 @@ class NoticePrompt final : public DataFilePrompt {
   public:
     explicit NoticePrompt(std::ostream& err) : err_(err) {}
 
-    std::optional<std::string> AskForDataFile(const std::string& fileName) override {
+    std::optional<std::string> AskForDataFile(const std::string& fileName,
+                                              std::stop_token) override {
         err_ << "lumeridan-replay: " << fileName << ": Cannot open data file!\n";
         return std::nullopt;
     }

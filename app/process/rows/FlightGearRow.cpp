@@ -6,7 +6,7 @@ namespace {
 LinkMaking MakeFlightGearLink(const std::string& endpoint, LinkEnvironment& environment) {
     return MakeAtEndpoint(endpoint, kFlightGearDefaultEndpoint,
                           [&environment](const NetworkEndpoint& server) {
-                              return std::make_unique<FlightGearLink>(server, environment.flags);
+                              return std::make_unique<FlightGearLink>(server, environment.stop);
                           });
 }
 

@@ -4,7 +4,7 @@
 namespace {
 
 LinkMaking MakeFsuipcLink(const std::string&, LinkEnvironment& environment) {
-    return {std::make_unique<FsuipcLink>(ProcessFsuipcClient(), environment.flags), {}};
+    return {std::make_unique<FsuipcLink>(ProcessFsuipcClient(), environment.stop), {}};
 }
 
 }  // namespace

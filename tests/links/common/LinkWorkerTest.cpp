@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/links/common/TestAnnouncement.h"
+#include "tests/links/common/TestRun.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/RecordingSleeper.h"
 
@@ -18,7 +19,7 @@ using std::chrono::milliseconds;
 using Strings = std::vector<std::string>;
 using Outcome = SampleRead::Outcome;
 // What the observer was told: each line and whether the simulator took it.
-using Announced = std::vector<std::pair<std::string, bool>>;
+using Lines = std::vector<std::pair<std::string, bool>>;
 
 namespace {
 
@@ -100,24 +101,42 @@ class ScriptedLink final : public Link {
     std::string problem_;
 };
 
-constexpr LinkMode kMode = LinkMode::FlightGear;
-constexpr LinkMode kOtherMode = LinkMode::XPlane;
-
 const std::string kWaiting = "status Waiting for connection with Sim...";
 const std::string kConnected = "status Connected with Sim!";
 const std::string kLost = "status Lost connection with Sim!";
 
-// One worker of mode kMode over a scripted link. The core announces "line N" for the Nth sample
-// it is given, unless told to stay silent; the status texts and the link's calls share one log.
-// onPause runs on every pause of the worker with its number, counted from 1 over the whole test.
+// Records what a run tells: the status line, and each line with whether the simulator took it.
+class RecordedEvents final : public LinkEvents {
+  public:
+    std::function<void(const LinkStatus&)> onStatus;
+    Lines announced;
+    bool observing = true;
+    std::string statusText;
+
+    void StatusChanged(const LinkStatus& status) override {
+        statusText = status.text;
+        if (onStatus) {
+            onStatus(status);
+        }
+    }
+    void Announced(const Announcement& announcement, bool shown) override {
+        if (observing) {
+            announced.emplace_back(announcement.text, shown);
+        }
+    }
+    void Diagnostic(const std::string&) override {}
+};
+
+// One run over a scripted link. The core announces "line N" for the Nth sample it is given,
+// unless told to stay silent; the status texts and the link's calls share one log. onPause runs
+// on every pause of the run with its number, counted from 1 over the whole test.
 class LinkWorkerTest : public ::testing::Test {
   protected:
     LinkWorkerTest() {
-        settings.linkMode = static_cast<std::int32_t>(kMode);
-        status.SetNotifier([this](const LinkStatus& published) {
+        events.onStatus = [this](const LinkStatus& published) {
             states.push_back(published.state);
             log.push_back("status " + published.text);
-        });
+        };
         sleeper.SetHook([this](milliseconds) {
             if (onPause) {
                 onPause(sleeper.Pauses().size());
@@ -125,18 +144,24 @@ class LinkWorkerTest : public ::testing::Test {
         });
     }
 
-    int Run(Link& worked, LinkMode mode = kMode) {
-        return RunLinkWorker(worked, mode, environment);
+    void Run(Link& worked) { RunLinkWorker(worked, environment); }
+    void Run() { Run(link); }
+    // The run's stopRequested.
+    void Stop() { stop.request_stop(); }
+    void StopWhen(bool now) {
+        if (now) {
+            Stop();
+        }
     }
-    int Run() { return Run(link); }
 
-    // Before each case of a table: no log, no lines, no pauses, no flags.
+    // Before each case of a table: no log, no lines, no pauses, no flags, a run not stopped.
     void StartCase() {
         log.clear();
-        announced.clear();
+        events.announced.clear();
         samples = 0;
         sleeper.Clear();
-        flags.stopRequested = false;
+        stop = std::stop_source();
+        environment.stop = stop.get_token();
         flags.tickPending = false;
     }
 
@@ -151,30 +176,24 @@ class LinkWorkerTest : public ::testing::Test {
     Strings log;
     ScriptedLink link{"Sim", log};
     LinkFlags flags;
-    StatusChannel status;
+    RecordedEvents events;
+    Lines& announced = events.announced;
+    std::stop_source stop;
     RecordingSleeper sleeper;
-    AnnouncerSettings settings;
     bool silentCore = false;
     int samples = 0;
     std::vector<LinkState> states;
-    Announced announced;
     std::function<void(std::size_t pause)> onPause;
-    LinkEnvironment environment{flags,
-                                status,
-                                sleeper,
-                                settings,
-                                [this](const FlightSample&) { return Announce(); },
-                                [this](const Announcement& announcement, bool shown) {
-                                    announced.emplace_back(announcement.text, shown);
-                                }};
+    LinkEnvironment environment{stop.get_token(), flags, sleeper, events,
+                                [this](const FlightSample&) { return Announce(); }};
 };
 
 }  // namespace
 
 TEST_F(LinkWorkerTest, SaysItWaitsOnceAndTriesAgainEveryThreeSecondsUntilTheLinkOpens) {
     link.opens = {false, false};
-    onPause = [this](std::size_t pause) { flags.stopRequested = pause == 61; };
-    EXPECT_EQ(Run(), 0);
+    onPause = [this](std::size_t pause) { StopWhen(pause == 61); };
+    Run();
     EXPECT_EQ(log, (Strings{kWaiting, "open failed", "open failed", "open", kConnected, "keep up",
                             "close"}));
     EXPECT_EQ(states, (std::vector<LinkState>{LinkState::Waiting, LinkState::Connected}));
@@ -188,7 +207,7 @@ TEST_F(LinkWorkerTest, ShowsEachNewReasonTheLinkCannotOpenOnce) {
     link.opens = {false, false, false, false, false};
     link.problems = {"Library missing", "Library missing", "", "Library too old",
                      "Library too old"};
-    onPause = [this](std::size_t pause) { flags.stopRequested = pause > 150; };
+    onPause = [this](std::size_t pause) { StopWhen(pause > 150); };
     Run();
     const std::string missing = "status Library missing";
     const std::string tooOld = "status Library too old";
@@ -204,67 +223,55 @@ TEST_F(LinkWorkerTest, ReadsOneSamplePerPendingTickAndKeepsUpOnTheOtherPasses) {
     // Ticks come in the pauses after passes 1, 2 and 4.
     onPause = [this](std::size_t pause) {
         flags.tickPending = flags.tickPending || pause == 1 || pause == 2 || pause == 4;
-        flags.stopRequested = pause == 6;
+        StopWhen(pause == 6);
     };
     Run();
     EXPECT_EQ(log, (Strings{kWaiting, "open", kConnected, "keep up", "read", "show line 1", "read",
                             "keep up", "read", "show line 2", "keep up", "close"}));
     EXPECT_FALSE(flags.tickPending);
-    EXPECT_EQ(announced, (Announced{{"line 1", true}, {"line 2", true}}));
+    EXPECT_EQ(announced, (Lines{{"line 1", true}, {"line 2", true}}));
 }
 
 TEST_F(LinkWorkerTest, TicksRaisedWhileWaitingAreServedOnceTheLinkOpens) {
     link.opens = {false};
     onPause = [this](std::size_t pause) {
         flags.tickPending = flags.tickPending || pause <= 30;
-        flags.stopRequested = pause == 32;
+        StopWhen(pause == 32);
     };
     Run();
     EXPECT_EQ(log, (Strings{kWaiting, "open failed", "open", kConnected, "read", "show line 1",
                             "keep up", "close"}));
 }
 
-TEST_F(LinkWorkerTest,
-       ALineGoesThroughTheLinkOnlyWhenLinkModeNamesItAndSimulatorTextIsOnAndThenToTheObserver) {
+TEST_F(LinkWorkerTest, ALineGoesThroughTheLinkOnlyWhenSimulatorTextIsOnAndThenToTheObserver) {
     struct Case {
         const char* name;
-        LinkMode linkMode;
         bool takesText;
         bool silentCore;
         bool observed;
         Strings shows;
-        Announced announced;
+        Lines announced;
         bool simulatorText = true;
     };
     const Case cases[] = {
-        {"this link, line taken", kMode, true, false, true, {"show line 1"}, {{"line 1", true}}},
-        {"this link, line refused",
-         kMode,
-         false,
-         false,
-         true,
-         {"show line 1"},
-         {{"line 1", false}}},
-        {"another link", kOtherMode, true, false, true, {}, {}},
-        {"nothing to announce", kMode, true, true, true, {}, {}},
+        {"line taken", true, false, true, {"show line 1"}, {{"line 1", true}}},
+        {"line refused", false, false, true, {"show line 1"}, {{"line 1", false}}},
+        {"nothing to announce", true, true, true, {}, {}},
         // The simulator's text switched off: the link is never asked, the outputs still hear.
-        {"this link, simulator text off", kMode, true, false, true, {}, {{"line 1", false}}, false},
-        {"this link, nobody observing", kMode, true, false, false, {"show line 1"}, {}},
+        {"simulator text off", true, false, true, {}, {{"line 1", false}}, false},
+        {"nobody observing", true, false, false, {"show line 1"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Strings calls;
         ScriptedLink caseLink("Sim", calls);
         caseLink.takesText = c.takesText;
-        settings.linkMode = static_cast<std::int32_t>(c.linkMode);
         silentCore = c.silentCore;
         StartCase();
-        if (!c.observed) {
-            environment.announced = {};
-        }
+        events.observing = c.observed;
         flags.simulatorText = c.simulatorText;
         flags.tickPending = true;
-        onPause = [this](std::size_t) { flags.stopRequested = true; };
+        onPause = [this](std::size_t) { Stop(); };
         Run(caseLink);
         Strings shows;
         for (const std::string& call : calls) {
@@ -277,32 +284,23 @@ TEST_F(LinkWorkerTest,
     }
 }
 
-// The dialog applies the new linkMode before it stops the running worker, which may serve one more
-// tick meanwhile: that line is shown by neither link, and the next worker shows its own.
-TEST_F(LinkWorkerTest, DuringAHandOverOnlyTheLinkThatLinkModeNamesShowsALine) {
+// A run told to stop while it reads may still get its sample to the core: that line is shown
+// nowhere, and the run that replaces it shows its own.
+TEST_F(LinkWorkerTest, DuringAHandOverTheStoppedRunShowsNoLine) {
     Strings nextCalls;
     ScriptedLink next("Next", nextCalls);
-    onPause = [this](std::size_t pause) {
-        if (pause == 1) {
-            flags.tickPending = true;
-        } else if (pause == 2) {
-            settings.linkMode = static_cast<std::int32_t>(kOtherMode);
-            flags.tickPending = true;
-        }
-        flags.stopRequested = pause == 3;
-    };
+    link.onRead = [this] { Stop(); };
+    onPause = [this](std::size_t pause) { flags.tickPending = flags.tickPending || pause == 1; };
     Run();
     ASSERT_FALSE(link.isOpen);
-    flags.stopRequested = false;
+    StartCase();
     flags.tickPending = true;
-    onPause = [this](std::size_t) { flags.stopRequested = true; };
-    Run(next, kOtherMode);
-    ASSERT_EQ(link.shown.size(), 1u);
-    EXPECT_EQ(link.shown[0].text, "line 1");
+    onPause = [this](std::size_t) { Stop(); };
+    Run(next);
+    EXPECT_TRUE(link.shown.empty());
     ASSERT_EQ(next.shown.size(), 1u);
-    EXPECT_EQ(next.shown[0].text, "line 3");
-    EXPECT_EQ(samples, 3);
-    EXPECT_EQ(announced, (Announced{{"line 1", true}, {"line 3", true}}));
+    EXPECT_EQ(next.shown[0].text, "line 1");
+    EXPECT_EQ(announced, (Lines{{"line 1", true}}));
 }
 
 TEST_F(LinkWorkerTest, ALostConnectionIsSaidAndTheLinkIsFoundAgainWithoutWaitingAnew) {
@@ -327,11 +325,11 @@ TEST_F(LinkWorkerTest, ALostConnectionIsSaidAndTheLinkIsFoundAgainWithoutWaiting
                     flags.tickPending = true;
                 }
             } else if (pause >= 3 && pause <= 32) {
-                textsWhileRetrying.push_back(status.Text());
+                textsWhileRetrying.push_back(events.statusText);
                 caseLink.keepUp = true;
             }
             flags.tickPending = flags.tickPending || pause == 1 || pause == 33;
-            flags.stopRequested = pause == 34;
+            StopWhen(pause == 34);
         };
         Run(caseLink);
         const std::string loss = c.lostInRead ? "read" : "keep up";
@@ -340,7 +338,7 @@ TEST_F(LinkWorkerTest, ALostConnectionIsSaidAndTheLinkIsFoundAgainWithoutWaiting
                   (Strings{"open", "keep up", "read", "show line 1", loss, "close", "open failed",
                            "open", "keep up", "read", "show line 2", "close"}));
         EXPECT_EQ(textsWhileRetrying, Strings(30, "Lost connection with Sim!"));
-        EXPECT_EQ(announced, (Announced{{"line 1", true}, {"line 2", true}}));
+        EXPECT_EQ(announced, (Lines{{"line 1", true}, {"line 2", true}}));
     }
 }
 
@@ -352,7 +350,7 @@ TEST_F(LinkWorkerTest, AStopEndsTheWorkerWhereverItComesAndLeavesTheLinkClosed) 
         Strings statuses;
         std::size_t pauses;
     };
-    const auto stop = [this] { flags.stopRequested = true; };
+    const auto stopNow = [this] { Stop(); };
     const Case cases[] = {
         {"in the first wait",
          [](ScriptedLink& l) {
@@ -362,14 +360,14 @@ TEST_F(LinkWorkerTest, AStopEndsTheWorkerWhereverItComesAndLeavesTheLinkClosed) 
          {kWaiting},
          35},
         {"inside an open that succeeds",
-         [&](ScriptedLink& l) { l.onOpen = stop; },
+         [&](ScriptedLink& l) { l.onOpen = stopNow; },
          0,
          {kWaiting},
          0},
         {"between ticks", [](ScriptedLink&) {}, 3, {kWaiting, kConnected}, 3},
         {"inside a read it cut short",
          [&](ScriptedLink& l) {
-             l.onRead = stop;
+             l.onRead = stopNow;
              l.reads = {Outcome::Lost};
              flags.tickPending = true;
          },
@@ -389,10 +387,8 @@ TEST_F(LinkWorkerTest, AStopEndsTheWorkerWhereverItComesAndLeavesTheLinkClosed) 
         caseLink.opens = {true, false};
         StartCase();
         c.script(caseLink);
-        onPause = [&](std::size_t pause) {
-            flags.stopRequested = flags.stopRequested || pause == c.stopAtPause;
-        };
-        EXPECT_EQ(Run(caseLink), 0);
+        onPause = [&](std::size_t pause) { StopWhen(pause == c.stopAtPause); };
+        Run(caseLink);
         EXPECT_EQ(log, c.statuses);
         EXPECT_EQ(sleeper.Pauses().size(), c.pauses);
         EXPECT_FALSE(caseLink.isOpen);
@@ -408,18 +404,16 @@ TEST(LinkWorkerThreads, AStopFromAnotherThreadEndsAWaitingOrConnectedWorker) {
         link.laterOpens = opens;
         LinkFlags flags;
         StatusChannel status;
-        RecordingSleeper sleeper;
-        // Each pause yields for a moment so that the worker does not spin.
-        sleeper.SetHook([](milliseconds) { std::this_thread::sleep_for(milliseconds(1)); });
-        AnnouncerSettings settings;
-        LinkEnvironment environment{flags, status, sleeper, settings,
+        StatusEvents events(status);
+        std::stop_source stop;
+        // Real pauses: the stop must wake them.
+        LinkEnvironment environment{stop.get_token(), flags, RealSleeper(), events,
                                     [](const FlightSample&) { return std::nullopt; }};
-        std::thread worker([&] { RunLinkWorker(link, kMode, environment); });
+        std::thread worker([&] { RunLinkWorker(link, environment); });
         const std::string expected =
             opens ? "Connected with Sim!" : "Waiting for connection with Sim...";
-        EXPECT_TRUE(
-            Eventually([&] { return status.Text() == expected && sleeper.Pauses().size() > 3; }));
-        flags.stopRequested = true;
+        EXPECT_TRUE(Eventually([&] { return status.Text() == expected; }));
+        stop.request_stop();
         worker.join();
         EXPECT_FALSE(link.isOpen);
         EXPECT_EQ(status.Text(), expected);

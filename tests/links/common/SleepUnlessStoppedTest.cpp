@@ -1,7 +1,9 @@
-#include "links/common/LinkWorker.h"
-
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "links/common/LinkWorker.h"
+#include "tests/links/common/TestRun.h"
 #include "tests/support/RecordingSleeper.h"
 
 using std::chrono::milliseconds;
@@ -11,9 +13,10 @@ namespace {
 struct Fixture {
     LinkFlags flags;
     StatusChannel status;
+    StatusEvents events{status};
+    TestStop stop;
     RecordingSleeper sleeper;
-    AnnouncerSettings settings;
-    LinkEnvironment environment{flags, status, sleeper, settings,
+    LinkEnvironment environment{stop.Token(), flags, sleeper, events,
                                 [](const FlightSample&) { return std::nullopt; }};
 };
 
@@ -29,18 +32,27 @@ TEST(SleepUnlessStopped, WaitsInStepsOfAtMostOneHundredMilliseconds) {
 
 TEST(SleepUnlessStopped, GivesWayToAStopRaisedDuringTheWait) {
     Fixture f;
-    f.sleeper.SetHook([&](milliseconds) {
-        if (f.sleeper.Pauses().size() == 3) {
-            f.flags.stopRequested = true;
-        }
-    });
+    f.sleeper.SetHook([&](milliseconds) { f.stop.RaiseWhen(f.sleeper.Pauses().size() == 3); });
     EXPECT_FALSE(SleepUnlessStopped(f.environment, milliseconds(3000)));
     EXPECT_EQ(f.sleeper.Total(), milliseconds(300));
 }
 
 TEST(SleepUnlessStopped, DoesNotSleepWhenAlreadyStopped) {
     Fixture f;
-    f.flags.stopRequested = true;
+    f.stop.Raise();
     EXPECT_FALSE(SleepUnlessStopped(f.environment, milliseconds(100)));
     EXPECT_TRUE(f.sleeper.Pauses().empty());
+}
+
+// The real pause is woken by the stop itself, not by looking at it now and then: an hour's wait
+// ends as soon as another thread asks.
+TEST(SleepUnlessStopped, TheRealSleeperWakesTheMomentTheStopIsRequested) {
+    std::stop_source stop;
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(milliseconds(20));
+        stop.request_stop();
+    });
+    EXPECT_FALSE(RealSleeper().SleepUnlessStopped(std::chrono::hours(1), stop.get_token()));
+    stopper.join();
+    EXPECT_TRUE(RealSleeper().SleepUnlessStopped(milliseconds(1), std::stop_token()));
 }

@@ -11,6 +11,7 @@
 #include "links/common/LinkWorker.h"
 #include "links/flightgear/FlightGearLink.h"
 #include "tests/links/common/TestAnnouncement.h"
+#include "tests/links/common/TestRun.h"
 #include "tests/links/flightgear/FakeFlightGear.h"
 #include "tests/support/RecordingSleeper.h"
 
@@ -25,7 +26,6 @@ class FlightGearLinkFixture : public ::testing::Test {
 
     FlightGearLinkFixture() {
         fake.AnswerWith(kSample);
-        settings.linkMode = static_cast<std::int32_t>(LinkMode::FlightGear);
         status.SetNotifier(
             [this](const LinkStatus& published) { statuses.push_back(published.text); });
         sleeper.SetHook([this](std::chrono::milliseconds) {
@@ -35,20 +35,26 @@ class FlightGearLinkFixture : public ::testing::Test {
         });
     }
 
-    int RunWorker() { return RunLinkWorker(link, LinkMode::FlightGear, environment); }
+    void RunWorker() { RunLinkWorker(link, environment); }
+    // A fresh run: the stop lowered, and the link made again with the new one.
+    void RenewRun() {
+        stop.Renew(environment);
+        link = FlightGearLink(fake.Endpoint(), stop.Token(), {kTimeout, kMaxBody});
+    }
 
     FakeFlightGear fake;
     LinkFlags flags;
     StatusChannel status;
+    StatusEvents events{status};
+    TestStop stop;
     RecordingSleeper sleeper;
-    AnnouncerSettings settings;
     std::vector<std::string> statuses;
     std::vector<FlightSample> processed;
     std::function<void()> onPause;
-    LinkEnvironment environment{flags, status, sleeper, settings,
+    LinkEnvironment environment{stop.Token(), flags, sleeper, events,
                                 [this](const FlightSample& sample) {
                                     processed.push_back(sample);
                                     return AnnouncementOf("Nearest City", 10);
                                 }};
-    FlightGearLink link{fake.Endpoint(), flags, {kTimeout, kMaxBody}};
+    FlightGearLink link{fake.Endpoint(), stop.Token(), {kTimeout, kMaxBody}};
 };

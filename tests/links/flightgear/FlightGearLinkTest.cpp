@@ -31,9 +31,9 @@ TEST_F(FlightGearLinkTest, RetriesEveryThreeSecondsUntilAReadSucceeds) {
         if (Pauses() == 60) {  // two retry waits
             fake.AnswerWith(kSample);
         }
-        flags.stopRequested = Pauses() == 61;
+        stop.RaiseWhen(Pauses() == 61);
     };
-    EXPECT_EQ(RunWorker(), 0);
+    RunWorker();
     EXPECT_EQ(statuses, (Strings{kWaiting, kConnected}));
     EXPECT_EQ(sleeper.Count(100ms), 61u);
     EXPECT_EQ(sleeper.Total(), 6100ms);
@@ -42,8 +42,8 @@ TEST_F(FlightGearLinkTest, RetriesEveryThreeSecondsUntilAReadSucceeds) {
 
 TEST_F(FlightGearLinkTest, AStopEndsTheWaitWithinOneStep) {
     fake.Stop();
-    onPause = [this] { flags.stopRequested = Pauses() == 5; };
-    EXPECT_EQ(RunWorker(), 0);
+    onPause = [this] { stop.RaiseWhen(Pauses() == 5); };
+    RunWorker();
     EXPECT_EQ(statuses, Strings{kWaiting});
     EXPECT_EQ(Pauses(), 5u);
 }
@@ -67,7 +67,7 @@ TEST_F(FlightGearLinkTest, TheWorkerFindsTheSimulatorAgainAfterItsServerStopsOrF
         statuses.clear();
         processed.clear();
         sleeper.Clear();
-        flags.stopRequested = false;
+        RenewRun();
         const std::size_t shownBefore = fake.Commands().size();
         // The first tick is read; the simulator goes and the next tick's read fails; it comes back
         // during the retry wait (pauses 2 to 31); after reconnecting, pass 1 keeps up and the
@@ -81,7 +81,7 @@ TEST_F(FlightGearLinkTest, TheWorkerFindsTheSimulatorAgainAfterItsServerStopsOrF
                 c.comeBack();
             }
             flags.tickPending = pause == 1 || pause == 32;
-            flags.stopRequested = pause == 33;
+            stop.RaiseWhen(pause == 33);
         };
         RunWorker();
         EXPECT_EQ(statuses, (Strings{kWaiting, kConnected, kLost, kConnected}));
@@ -99,7 +99,7 @@ TEST_F(FlightGearLinkTest, TicksRaisedWhileWaitingAreServedOnceAfterConnecting) 
             fake.AnswerWith(kSample);
         }
         flags.tickPending = flags.tickPending || Pauses() < 30;
-        flags.stopRequested = Pauses() == 32;
+        stop.RaiseWhen(Pauses() == 32);
     };
     RunWorker();
     EXPECT_EQ(processed.size(), 1u);
@@ -108,7 +108,7 @@ TEST_F(FlightGearLinkTest, TicksRaisedWhileWaitingAreServedOnceAfterConnecting) 
 TEST_F(FlightGearLinkTest, AReadCutShortByAStopIsNoLostConnection) {
     flags.tickPending = true;
     fake.SetPositionAnswer({200, FakeFlightGear::PositionNode(kSample), {}, [this] {
-                                flags.stopRequested = fake.Requests() > 1;
+                                stop.RaiseWhen(fake.Requests() > 1);
                             }});
     RunWorker();
     EXPECT_EQ(statuses, (Strings{kWaiting, kConnected}));

@@ -82,6 +82,6 @@ TEST_F(FlightGearReadTest, NothingListeningIsALostConnectionAndNoOpen) {
 
 TEST_F(FlightGearReadTest, AStopGivesUpTheReadInProgress) {
     fake.SetPositionAnswer(
-        {200, FakeFlightGear::PositionNode(kSample), {}, [this] { flags.stopRequested = true; }});
+        {200, FakeFlightGear::PositionNode(kSample), {}, [this] { stop.Raise(); }});
     EXPECT_EQ(link.ReadSample().outcome, SampleRead::Outcome::Lost);
 }

@@ -56,7 +56,7 @@ TEST_F(FlightGearShowTextTest, BytesThatAreNotUtf8AreReplacedNotDropped) {
 TEST_F(FlightGearShowTextTest, TheDisplayTimeGoesUnchanged) {
     for (const std::int32_t displaySec : {0, 10, 36000}) {
         FakeFlightGear simulator;
-        FlightGearLink caseLink(simulator.Endpoint(), flags);
+        FlightGearLink caseLink(simulator.Endpoint(), stop.Token());
         EXPECT_TRUE(caseLink.ShowText(AnnouncementOf("Nearest City", displaySec)));
         EXPECT_EQ(LastMessage(simulator).delay, displaySec);
     }
@@ -70,7 +70,7 @@ TEST_F(FlightGearShowTextTest, ReportsALineTheSimulatorDidNotTake) {
 }
 
 TEST_F(FlightGearShowTextTest, NothingIsSentOnceAStopIsRaised) {
-    flags.stopRequested = true;
+    stop.Raise();
     EXPECT_FALSE(link.ShowText(AnnouncementOf("Nearest City", 10)));
     EXPECT_EQ(link.ReadSample().outcome, SampleRead::Outcome::Lost);
     EXPECT_EQ(fake.Requests(), 0u);

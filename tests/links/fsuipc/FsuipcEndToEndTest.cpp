@@ -13,12 +13,14 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "links/common/LinkWorker.h"
 #include "links/fsuipc/FsuipcLink.h"
 #include "links/fsuipc/LocalChannel_posix.h"
+#include "tests/links/common/TestRun.h"
 #include "tests/support/StandinProcess.h"
 #include "tests/support/TempDirectory.h"
 
@@ -64,13 +66,14 @@ struct EndToEnd : testing::Test {
     ShortSleeper sleeper;
     CFSUIPC client{ProcessIpcPlatform(), sleeper};
     LinkFlags flags;
-    FsuipcLink link{client, flags};
+    TestStop stop;
+    std::optional<FsuipcLink> link;  // made for each run, with that run's stop
     StatusChannel status;
-    AnnouncerSettings settings;
+    StatusEvents events{status};
     bool showText = false;
     std::mutex mutex;
     std::vector<FlightSample> samples;
-    LinkEnvironment environment{flags, status, sleeper, settings,
+    LinkEnvironment environment{stop.Token(), flags, sleeper, events,
                                 [this](const FlightSample& sample) -> std::optional<Announcement> {
                                     {
                                         std::lock_guard lock(mutex);
@@ -86,10 +89,7 @@ struct EndToEnd : testing::Test {
                                 }};
     std::thread worker;
 
-    void SetUp() override {
-        setenv(posix_channel::kDirectoryVariable, endpoints.c_str(), 1);
-        settings.linkMode = static_cast<std::int32_t>(LinkMode::Fsuipc);
-    }
+    void SetUp() override { setenv(posix_channel::kDirectoryVariable, endpoints.c_str(), 1); }
     void TearDown() override {
         if (worker.joinable()) {
             StopWorker();
@@ -98,12 +98,13 @@ struct EndToEnd : testing::Test {
     }
 
     void StartWorker(LinkEnvironment& used) {
-        flags.stopRequested = false;
-        worker = std::thread([this, &used] { RunLinkWorker(link, LinkMode::Fsuipc, used); });
+        stop.Renew(used);
+        link.emplace(client, stop.Token());
+        worker = std::thread([this, &used] { RunLinkWorker(*link, used); });
     }
     void StartWorker() { StartWorker(environment); }
     void StopWorker() {
-        flags.stopRequested = true;
+        stop.Raise();
         worker.join();
     }
     bool WaitForStatus(const std::string& text) {
@@ -243,20 +244,21 @@ TEST_F(EndToEnd, AStopDuringAnUnansweredExchangeReturnsPromptly) {
     ASSERT_TRUE(WaitForEndpoint());
     StartWorker();
     std::this_thread::sleep_for(300ms);  // the handshake's first send is waiting for its answer
-    const auto stop = Clock::now();
+    const auto stopped = Clock::now();
     StopWorker();
-    EXPECT_LT(Clock::now() - stop, 1s);  // one unanswered attempt alone lasts 2 s
+    EXPECT_LT(Clock::now() - stopped, 1s);  // one unanswered attempt alone lasts 2 s
     EXPECT_EQ(status.Text(), kWaiting);
 }
 
 TEST_F(EndToEnd, AStopDuringTheConnectionWaitReturnsPromptly) {
-    LinkEnvironment realPauses{flags, status, RealSleeper(), settings, environment.processSample};
+    LinkEnvironment realPauses{stop.Token(), flags, RealSleeper(), events,
+                               environment.processSample};
     StartWorker(realPauses);
     ASSERT_TRUE(WaitForStatus(kWaiting));
     std::this_thread::sleep_for(300ms);
-    const auto stop = Clock::now();
+    const auto stopped = Clock::now();
     StopWorker();
-    EXPECT_LT(Clock::now() - stop, 1s);  // the wait between attempts is 3 s
+    EXPECT_LT(Clock::now() - stopped, 1s);  // the wait between attempts is 3 s
 }
 
 TEST_F(EndToEnd, RejectedVersionWordsAreReportedByWindowClass) {

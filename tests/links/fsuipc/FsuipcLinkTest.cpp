@@ -9,6 +9,7 @@
 #include "core/AnnouncerSettings.h"
 #include "links/common/LinkWorker.h"
 #include "tests/links/common/TestAnnouncement.h"
+#include "tests/links/common/TestRun.h"
 #include "tests/links/fsuipc/FakeIpcPlatform.h"
 #include "tests/support/RecordingSleeper.h"
 
@@ -38,10 +39,12 @@ struct FsuipcLinkTest : testing::Test {
     RecordingSleeper sleeper;
     CFSUIPC client{platform, sleeper};
     LinkFlags flags;
-    FsuipcLink link{client, flags};
+    TestStop stop;
+    FsuipcLink link{client, stop.Token()};
 
     StatusChannel status;
-    AnnouncerSettings settings;
+    StatusEvents events{status};
+    std::int32_t displaySec = 36000;
     std::vector<std::string> statuses;
     bool connected = false;
     std::vector<FlightSample> samples;
@@ -50,20 +53,14 @@ struct FsuipcLinkTest : testing::Test {
     std::function<void(int pass)> onPass;
     int waitSteps = 0;
     int passes = 0;
-    LinkEnvironment environment{
-        flags,
-        status,
-        sleeper,
-        settings,
-        [this](const FlightSample& sample) {
-            samples.push_back(sample);
-            return AnnouncementOf("Hello", settings.displaySec);
-        },
-        [this](const Announcement&, bool shown) { taken.push_back(shown); }};
+    LinkEnvironment environment{stop.Token(), flags, sleeper, events,
+                                [this](const FlightSample& sample) {
+                                    samples.push_back(sample);
+                                    return AnnouncementOf("Hello", displaySec);
+                                }};
 
     void SetUp() override {
-        settings.linkMode = static_cast<std::int32_t>(LinkMode::Fsuipc);
-        settings.displaySec = 36000;
+        events.announced = [this](const Announcement&, bool shown) { taken.push_back(shown); };
         status.SetNotifier([this](const LinkStatus& published) {
             statuses.push_back(published.text);
             connected = published.state == LinkState::Connected;
@@ -78,7 +75,7 @@ struct FsuipcLinkTest : testing::Test {
         });
     }
 
-    int RunWorker() { return RunLinkWorker(link, LinkMode::Fsuipc, environment); }
+    void RunWorker() { RunLinkWorker(link, environment); }
 
     // The display time the module holds now.
     std::uint32_t ModuleDisplayTime() const {
@@ -134,7 +131,7 @@ TEST_F(FsuipcLinkTest, AStopGivesWayInsideAnUnansweredExchange) {
     ASSERT_TRUE(link.Open());
     const int first = platform.sendAttempts + 1;
     platform.failingSends = first + 100;
-    platform.onSend = [&] { flags.stopRequested = platform.sendAttempts == first + 1; };
+    platform.onSend = [&] { stop.RaiseWhen(platform.sendAttempts == first + 1); };
     EXPECT_EQ(link.ReadSample().outcome, SampleRead::Outcome::Lost);
     EXPECT_EQ(platform.sendAttempts, first + 1) << "two of the nine attempts";
 }
@@ -191,8 +188,8 @@ TEST_F(FsuipcLinkTest, TheWorkerConnectsWhenTheModuleAppearsAndShowsTheLinesOfIt
         }
     };
     flags.tickPending = true;  // a tick raised while waiting is served once connected
-    onPass = [&](int pass) { flags.stopRequested = pass == 1; };
-    EXPECT_EQ(RunWorker(), 0);
+    onPass = [&](int pass) { stop.RaiseWhen(pass == 1); };
+    RunWorker();
     EXPECT_EQ(statuses, (std::vector<std::string>{kWaiting, kConnected}));
     EXPECT_EQ(sleeper.Count(milliseconds(100)), 60u + 1 + 1);  // two waits, handshake, one pass
     EXPECT_EQ(samples.size(), 1u);
@@ -210,7 +207,7 @@ TEST_F(FsuipcLinkTest, AModuleThatStopsAnsweringIsLostAndFoundAgainWhenItAnswers
             platform.answer = 0;
         }
         flags.tickPending = pass <= 2;
-        flags.stopRequested = pass == 3;
+        stop.RaiseWhen(pass == 3);
     };
     onWait = [&](int step) {
         if (step == 45) {
@@ -231,7 +228,7 @@ TEST_F(FsuipcLinkTest, AStopDuringAnUnansweredExchangeEndsTheWorkerWithoutALostL
             flags.tickPending = true;
             platform.failingSends = platform.sendAttempts + 100;
             platform.onSend = [&, first = platform.sendAttempts + 1] {
-                flags.stopRequested = platform.sendAttempts == first + 1;
+                stop.RaiseWhen(platform.sendAttempts == first + 1);
             };
         }
     };

@@ -9,6 +9,7 @@
 #include "core/TrackFile.h"
 #include "links/common/LinkWorker.h"
 #include "links/simconnect/SimConnectLink.h"
+#include "tests/links/common/TestRun.h"
 #include "tests/support/RecordingSleeper.h"
 #include "tests/support/TempDirectory.h"
 
@@ -176,18 +177,20 @@ TEST(ReplaySimConnect, TheWorkerOverTheBundledTrackShowsWhatTheCoreSaysForTheSam
     replay.SetTextSink([&](const ShownText& text) { shown.push_back(text); });
     LinkFlags flags;
     StatusChannel status;
+    StatusEvents events(status);
+    TestStop stop;
     status.SetNotifier([&](const LinkStatus& published) {
         if (published.state == LinkState::Lost) {
-            flags.stopRequested = true;
+            stop.Raise();
         }
     });
     RecordingSleeper sleeper;
     sleeper.SetHook([&](milliseconds) { flags.tickPending = true; });
     LinkEnvironment environment{
-        flags, status, sleeper, core.GetActiveSettings(),
+        stop.Token(), flags, sleeper, events,
         [&](const FlightSample& sample) { return core.ProcessSample(sample); }};
     SimConnectLink link(replay, environment);
-    EXPECT_EQ(RunLinkWorker(link, LinkMode::SimConnect, environment), 0);
+    RunLinkWorker(link, environment);
     EXPECT_EQ(status.Text(), "Lost connection with FSX!");
 
     LandmarkCore reference;

@@ -9,6 +9,7 @@
 #include "links/common/LinkWorker.h"
 #include "links/simconnect/SimConnectRecord.h"
 #include "tests/links/common/TestAnnouncement.h"
+#include "tests/links/common/TestRun.h"
 #include "tests/links/simconnect/FakeSimConnect.h"
 #include "tests/support/RecordingSleeper.h"
 
@@ -67,7 +68,6 @@ void ExpectSample(const SampleRead& read, const FlightSample& expected) {
 class SimConnectLinkTest : public ::testing::Test {
   protected:
     SimConnectLinkTest() {
-        settings.linkMode = static_cast<std::int32_t>(LinkMode::SimConnect);
         status.SetNotifier([this](const LinkStatus& published) {
             statuses.push_back(published.text);
             fake.Note("status " + published.text);
@@ -80,7 +80,7 @@ class SimConnectLinkTest : public ::testing::Test {
         });
     }
 
-    int RunWorker() { return RunLinkWorker(link, LinkMode::SimConnect, environment); }
+    void RunWorker() { RunLinkWorker(link, environment); }
 
     // The log from the first call after the link was opened.
     Strings LogAfterOpening() const {
@@ -92,12 +92,13 @@ class SimConnectLinkTest : public ::testing::Test {
     FakeSimConnect fake;
     LinkFlags flags;
     StatusChannel status;
+    StatusEvents events{status};
+    TestStop stop;
     RecordingSleeper sleeper;
-    AnnouncerSettings settings;
     Strings statuses;
     std::vector<FlightSample> processed;
     std::function<void(std::size_t pause)> onPause;
-    LinkEnvironment environment{flags, status, sleeper, settings,
+    LinkEnvironment environment{stop.Token(), flags, sleeper, events,
                                 [this](const FlightSample& sample) {
                                     processed.push_back(sample);
                                     return AnnouncementOf("Nearest City", 36000);
@@ -180,7 +181,7 @@ TEST_F(SimConnectLinkTest, TakesOnlyCompleteAnswersToItsOwnRequestAndLosesTheLin
             ExpectSample(read, kSample);
         }
     }
-    EXPECT_FALSE(flags.stopRequested) << "the quit notice is the link's own affair";
+    EXPECT_FALSE(stop.Raised()) << "the quit notice is the link's own affair";
 }
 
 TEST_F(SimConnectLinkTest, KeepingUpBetweenTicksDispatchesAndSeesTheQuitNotice) {
@@ -191,7 +192,7 @@ TEST_F(SimConnectLinkTest, KeepingUpBetweenTicksDispatchesAndSeesTheQuitNotice) 
     fake.QueueRecord(Record::Make(Record::kQuit));
     EXPECT_FALSE(link.KeepUp());
     EXPECT_EQ(LogAfterOpening(), Repeated(kDispatch, 3));
-    EXPECT_FALSE(flags.stopRequested);
+    EXPECT_FALSE(stop.Raised());
 }
 
 TEST_F(SimConnectLinkTest, TheLastAnswerBeforeTheQuitNoticeIsStillASample) {
@@ -205,7 +206,7 @@ TEST_F(SimConnectLinkTest, TheLastAnswerBeforeTheQuitNoticeIsStillASample) {
 
 TEST_F(SimConnectLinkTest, AStopEndsAReadWithinOnePauseWithoutLosingTheLink) {
     ASSERT_TRUE(link.Open());
-    onPause = [this](std::size_t pause) { flags.stopRequested = pause == 3; };
+    onPause = [this](std::size_t pause) { stop.RaiseWhen(pause == 3); };
     EXPECT_EQ(link.ReadSample().outcome, Outcome::Missed);
     EXPECT_EQ(sleeper.Pauses().size(), 3u);
 }
@@ -255,8 +256,8 @@ TEST_F(SimConnectLinkTest, TheWorkerRetriesTheOpenEveryThreeSecondsAndShowsTheLi
     fake.ScriptOpenResults({-1, kSimConnectFailed});
     fake.QueueRecord(Record::MakeSampleData(0, 1, 0, kSample));
     flags.tickPending = true;
-    onPause = [this](std::size_t pause) { flags.stopRequested = pause == 61; };
-    EXPECT_EQ(RunWorker(), 0);
+    onPause = [this](std::size_t pause) { stop.RaiseWhen(pause == 61); };
+    RunWorker();
     const Strings text = {
         "SimConnect_Text(handle, 257, 36000, 2, 13, Nearest City)",
     };
@@ -284,7 +285,7 @@ TEST_F(SimConnectLinkTest, TheWorkerFindsTheSimulatorAgainAfterItsQuitNotice) {
             fake.QueueRecord(Record::MakeSampleData(0, 1, 0, FlightSample{1.0, 2.0, 3.0, 4.0}));
             flags.tickPending = true;
         }
-        flags.stopRequested = pause == 33;
+        stop.RaiseWhen(pause == 33);
     };
     RunWorker();
     EXPECT_EQ(statuses, (Strings{"Waiting for connection with FSX...", "Connected with FSX!",

@@ -7,6 +7,7 @@
 
 #include "links/common/LinkWorker.h"
 #include "links/xplane/XPlaneLink.h"
+#include "tests/links/common/TestRun.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/StandinProcess.h"
 #include "tests/support/TempDirectory.h"
@@ -53,12 +54,13 @@ struct XPlaneEndToEnd : testing::Test {
     TempDirectory temp;
     LinkFlags flags;
     StatusChannel status;
+    StatusEvents events{status};
+    TestStop stop;
     FastSleeper sleeper{flags};
-    AnnouncerSettings settings;
     std::mutex mutex;
     std::vector<FlightSample> samples;
     std::vector<std::string> texts;
-    LinkEnvironment environment{flags, status, sleeper, settings,
+    LinkEnvironment environment{stop.Token(), flags, sleeper, events,
                                 [this](const FlightSample& sample) {
                                     std::lock_guard lock(mutex);
                                     samples.push_back(sample);
@@ -99,14 +101,15 @@ struct XPlaneEndToEnd : testing::Test {
 
     void StartWorker(std::uint16_t port) {
         const auto start = std::chrono::steady_clock::now();
+        stop.Renew(environment);
         link = std::make_unique<XPlaneLink>(
             NetworkEndpoint{"127.0.0.1", port}, environment, MakeUdpSocket(),
             [start] { return start + (std::chrono::steady_clock::now() - start) * kSpeedUp; });
-        worker = std::thread([this] { RunLinkWorker(*link, LinkMode::XPlane, environment); });
+        worker = std::thread([this] { RunLinkWorker(*link, environment); });
     }
 
     void StopWorker() {
-        flags.stopRequested = true;
+        stop.Raise();
         worker.join();
     }
 

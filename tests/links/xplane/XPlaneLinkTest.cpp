@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "links/xplane/XPlaneProtocol.h"
+#include "tests/links/common/TestRun.h"
 #include "tests/links/xplane/FakeUdpSocket.h"
 #include "tests/support/RecordingSleeper.h"
 
@@ -29,9 +30,10 @@ Datagram FullSet(float latitude) {
 struct XPlaneLinkTest : testing::Test {
     LinkFlags flags;
     StatusChannel status;
+    StatusEvents events{status};
+    TestStop stop;
     RecordingSleeper sleeper;
-    AnnouncerSettings settings;
-    LinkEnvironment environment{flags, status, sleeper, settings,
+    LinkEnvironment environment{stop.Token(), flags, sleeper, events,
                                 [](const FlightSample&) { return std::nullopt; }};
     std::chrono::steady_clock::time_point now{};
     FakeUdpSocket* socket = nullptr;
@@ -81,7 +83,7 @@ TEST_F(XPlaneLinkTest, OpenSubscribesToTheFourValuesAndWaitsBrieflyForThem) {
 }
 
 TEST_F(XPlaneLinkTest, OpenGivesWayToAStop) {
-    sleeper.SetHook([this](std::chrono::milliseconds) { flags.stopRequested = true; });
+    sleeper.SetHook([this](std::chrono::milliseconds) { stop.Raise(); });
     EXPECT_FALSE(link->Open());
     EXPECT_EQ(sleeper.Pauses().size(), 1u);
 }

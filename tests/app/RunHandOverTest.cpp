@@ -8,7 +8,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class WorkerHandOverTest : public ControllerFixture {
+class RunHandOverTest : public ControllerFixture {
   protected:
     // A SimConnect worker that ignores the stop is running when "&Set!" asks for FSUIPC.
     void ReplaceAStuckWorker() {
@@ -24,7 +24,7 @@ class WorkerHandOverTest : public ControllerFixture {
 
 // The dialog thread never waits for a worker: each press returns while the old worker still runs,
 // and its only pause is the recorded 150 ms.
-TEST_F(WorkerHandOverTest, AWorkerThatEndsOnTheStopIsFollowedByTheNextOne) {
+TEST_F(RunHandOverTest, AWorkerThatEndsOnTheStopIsFollowedByTheNextOne) {
     controller->OnSetClicked();
     ASSERT_TRUE(Eventually([&] { return workers.Running() == 1; }));
     ChooseSimConnect();
@@ -33,16 +33,14 @@ TEST_F(WorkerHandOverTest, AWorkerThatEndsOnTheStopIsFollowedByTheNextOne) {
     ASSERT_TRUE(
         Eventually([&] { return workers.Started().size() == 2 && workers.Running() == 1; }));
     EXPECT_EQ(workers.Started(), (std::vector<std::string>{"FSUIPC", "SimConnect"}));
-    EXPECT_FALSE(flags.stopRequested);  // lowered for the new worker
     EXPECT_EQ(workers.MaxConcurrent(), 1);
 }
 
-TEST_F(WorkerHandOverTest, AStuckWorkerHoldsBackItsSuccessorButNotTheDialog) {
+TEST_F(RunHandOverTest, AStuckWorkerHoldsBackItsSuccessorButNotTheDialog) {
     ReplaceAStuckWorker();       // returns although the stuck worker ignores the stop
     controller->OnSetClicked();  // a third press while the second still waits
     EXPECT_EQ(workers.Started(), std::vector<std::string>{"stuck"});
     EXPECT_EQ(sleeper.Pauses(), (std::vector<std::chrono::milliseconds>{150ms, 150ms}));
-    EXPECT_TRUE(flags.stopRequested);  // nobody lowered it while the stuck worker runs
 
     workers.Release();
     ASSERT_TRUE(
@@ -50,10 +48,9 @@ TEST_F(WorkerHandOverTest, AStuckWorkerHoldsBackItsSuccessorButNotTheDialog) {
     // The superseded second press never ran a worker; only the third one did.
     EXPECT_EQ(workers.Started(), (std::vector<std::string>{"stuck", "next"}));
     EXPECT_EQ(workers.MaxConcurrent(), 1);
-    EXPECT_FALSE(flags.stopRequested);
 }
 
-TEST_F(WorkerHandOverTest, AWorkerWaitingForThePromptGivesUpOnTheStop) {
+TEST_F(RunHandOverTest, AWorkerWaitingForThePromptGivesUpOnTheStop) {
     Make(PromptingWorker(), workers.UntilStopped("next"));
     ChooseSimConnect();
     controller->OnSetClicked();
@@ -70,7 +67,7 @@ TEST_F(WorkerHandOverTest, AWorkerWaitingForThePromptGivesUpOnTheStop) {
     EXPECT_EQ(workers.MaxConcurrent(), 1);
 }
 
-TEST_F(WorkerHandOverTest, ThePromptIsAskedOnTheDialogThreadAndItsAnswerReachesTheWorker) {
+TEST_F(RunHandOverTest, ThePromptIsAskedOnTheDialogThreadAndItsAnswerReachesTheWorker) {
     Make(PromptingWorker(), workers.UntilStopped("FSUIPC"));
     ChooseSimConnect();
     view.fileToChoose = "/data/Cities.csv";
@@ -83,7 +80,7 @@ TEST_F(WorkerHandOverTest, ThePromptIsAskedOnTheDialogThreadAndItsAnswerReachesT
     EXPECT_EQ(workers.Answers()[0], "/data/Cities.csv");
 }
 
-TEST_F(WorkerHandOverTest, ClosingTheDialogWhileAWorkerWaitsForThePromptDoesNotHang) {
+TEST_F(RunHandOverTest, ClosingTheDialogWhileAWorkerWaitsForThePromptDoesNotHang) {
     Make(PromptingWorker(), workers.UntilStopped("FSUIPC"));
     ChooseSimConnect();
     controller->OnSetClicked();
@@ -93,28 +90,36 @@ TEST_F(WorkerHandOverTest, ClosingTheDialogWhileAWorkerWaitsForThePromptDoesNotH
     EXPECT_EQ(workers.Answers(), std::vector<std::optional<std::string>>{std::nullopt});
 }
 
-TEST_F(WorkerHandOverTest, ASupersededWorkerNeverRunsAfterTheDialogIsDestroyed) {
+TEST_F(RunHandOverTest, ASupersededWorkerNeverRunsAfterTheDialogIsDestroyed) {
     ReplaceAStuckWorker();
     // The stuck worker ends during OnDestroy's hand-over pause, once the stop has superseded the
     // waiting one, so that the join can end.
     sleeper.SetHook([this](std::chrono::milliseconds) { workers.Release(); });
     controller->OnDestroy();
     EXPECT_EQ(workers.Started(), std::vector<std::string>{"stuck"});
-    EXPECT_TRUE(flags.stopRequested);
 }
 
-TEST_F(WorkerHandOverTest, AWorkerThatEndedOnItsOwnIsReplacedAsUsual) {
+TEST_F(RunHandOverTest, AWorkerThatEndedOnItsOwnIsReplacedAsUsual) {
     // A worker whose link cannot be made ends without the dialog; the next press still pauses
     // and restarts.
-    Make([&] { flags.stopRequested = true; }, workers.UntilStopped("FSUIPC"));
+    Make([](const AnnouncerSettings&, std::stop_token) {}, workers.UntilStopped("FSUIPC"));
     ChooseSimConnect();
     controller->OnSetClicked();
     view.SetChecked(IDC_LINK_SIMCONNECT, false);
     view.SetChecked(IDC_LINK_FSUIPC, true);
     controller->OnSetClicked();
     ASSERT_TRUE(Eventually([&] { return workers.Running() == 1; }));
-    EXPECT_FALSE(flags.stopRequested);
     EXPECT_EQ(sleeper.Count(150ms), 1u);
+}
+
+TEST_F(RunHandOverTest, EachRunKeepsTheSettingsItStartedWith) {
+    controller->OnSetClicked();
+    ASSERT_TRUE(Eventually([&] { return workers.Running() == 1; }));
+    view.SetControlText(IDC_SCAN_RANGE, "20");
+    controller->OnSetClicked();
+    ASSERT_TRUE(Eventually([&] { return workers.Started().size() == 2; }));
+    EXPECT_EQ(workers.RangesSeen(), (std::vector<std::int32_t>{100, 20}));
+    EXPECT_EQ(settings.scanRangeNm, 20);  // the block the dialog writes
 }
 
 }  // namespace
