@@ -21,8 +21,10 @@ constexpr int kLines = 8;
 // replay and the link see the very same numbers.
 constexpr const char* kSample = "51.5,-0.25,32000,90";
 
+// The console takes its real 10 ms per candidate: over London a 10 NM range keeps a city line to
+// under 2 s, so the eight lines come well inside the wait below.
 std::vector<std::string> Settings() {
-    return {"--data-dir",       kDataDirectory,     "--range", "20",
+    return {"--data-dir",       kDataDirectory,     "--range", "10",
             "--front-and-back", "--suppress-below", "0"};
 }
 

@@ -335,8 +335,9 @@ TEST_P(LumeridanDlgAbout, TheSystemCommandOpensTheAboutBox) {
     for (HWND child = GetWindow(about, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         texts.push_back(WindowText(child));
     }
-    ASSERT_EQ(texts.size(), 4u);
+    ASSERT_EQ(texts.size(), 7u);
     EXPECT_EQ(texts[1], L"Lumeridan, Version 1.0");
+    EXPECT_EQ(texts[3], L"Cities: GeoNames (www.geonames.org), CC BY 4.0");
     // Over the middle of the dialog, not in a corner of the screen.
     RECT dialog;
     RECT box;
