@@ -9,6 +9,7 @@
 
 #include "app/options/OptionTable.h"
 #include "core/DataFileSource.h"
+#include "core/NumberConversion.h"
 #include "tools/data/DataCommands.h"
 #include "tools/data/Landmark.h"
 #include "tools/data/LandmarkSet.h"
@@ -163,7 +164,7 @@ class Checker {
         if (found >= 1 && !WholeInteger(TrimTrailing(fields[1]))) {
             report("value \"" + std::string(TrimTrailing(fields[1])) +
                    "\" is not a whole 32-bit number; the programs read " +
-                   std::to_string(std::strtol(std::string(fields[1]).c_str(), nullptr, 10)));
+                   std::to_string(ConvertInteger(fields[1])));
         }
         std::optional<double> latitude;
         std::optional<double> longitude;

@@ -48,7 +48,7 @@ struct ImportOptions {
     std::string outDirectory;
     std::optional<InputFormat> format;
     SourceChoices choices;
-    std::int64_t minPopulation = 1;
+    std::int64_t minPopulation = 0;
     std::int64_t minElevation = std::numeric_limits<std::int32_t>::min();
     std::optional<BoundingBox> box;
     std::set<std::string> countries;
@@ -100,7 +100,8 @@ OptionTable MakeTable(ImportOptions& options) {
                     }
                     return std::nullopt;
                 });
-    table.Value("min-population", "N", "cities with at least N people (default 1)",
+    table.Value("min-population", "N",
+                "cities with at least N people (default: every place with a population)",
                 [&options, noted](const std::string& value) {
                     noted("min-population", value);
                     return ReadWholeNumber(value, 0, std::numeric_limits<std::int32_t>::max(),
@@ -305,8 +306,11 @@ class Importer {
             return std::nullopt;
         }
         const std::string start = StartOf(*source);
-        if (start.find('\0') != std::string::npos) {
-            err_ << path << ": holds NUL bytes: a binary file, not one of the inputs\n";
+        if (const std::size_t nul = start.find('\0'); nul != std::string::npos) {
+            const auto line =
+                std::count(start.begin(), start.begin() + static_cast<long>(nul), '\n');
+            err_ << path << ": line " << line + 1
+                 << ": NUL byte: a binary file, not one of the inputs\n";
             return std::nullopt;
         }
         const std::optional<InputFormat> format = DetectFormat(start);

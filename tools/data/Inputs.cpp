@@ -21,8 +21,7 @@ struct FormatInfo {
 
 constexpr std::array<FormatInfo, 8> kFormats{{
     {InputFormat::GeoNames, "geonames",
-     "GeoNames (www.geonames.org), CC BY 4.0 (https://creativecommons.org/licenses/by/4.0/); "
-     "selection and layout changed"},
+     "GeoNames (www.geonames.org), CC BY 4.0 (https://creativecommons.org/licenses/by/4.0/)"},
     {InputFormat::GeoNamesAdmin1, "geonames-admin1",
      "GeoNames (www.geonames.org), CC BY 4.0 (https://creativecommons.org/licenses/by/4.0/)"},
     {InputFormat::GeoNamesCountries, "geonames-countries",
