@@ -7,7 +7,9 @@ namespace {
 
 constexpr const char* kProgramName = "lumeridan-data";
 
-// The subcommands. Another one plugs in with a row here and its usage in Usage().
+// The subcommands. Another one plugs in with a row here (its entry taking the arguments after its
+// name, out and err) and its usage added to Usage(): the flight-log export's RunLogCommand, from
+// tools/data/log, goes after "check".
 struct Subcommand {
     const char* name;
     const char* summary;

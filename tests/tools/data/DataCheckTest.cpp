@@ -10,10 +10,6 @@ using namespace std::string_literals;
 #include "tools/data/DataCommands.h"
 #include "tools/data/TextRules.h"
 
-#ifndef _WIN32
-#include <sys/stat.h>
-#endif
-
 namespace {
 
 struct CheckResult {
@@ -87,13 +83,6 @@ TEST(DataCheckTest, CleanFilePassesAndUnreadableOnesAreNamed) {
     EXPECT_NE(Check({directory.Path().string()}).out.find("is a directory"), std::string::npos);
     EXPECT_NE(Check({(directory.Path() / "missing").string()}).out.find("no such file"),
               std::string::npos);
-#ifndef _WIN32
-    const std::string fifo = (directory.Path() / "fifo").string();
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const CheckResult refused = Check({fifo, clean});
-    EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.out.find("not a regular file"), std::string::npos);
-#endif
 }
 
 TEST(TextRulesTest, CleanedTextsHoldOnlyWhatLoadsAsWritten) {

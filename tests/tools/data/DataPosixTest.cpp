@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,10 +9,12 @@
 
 #include <chrono>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
 #include "tests/support/TempDirectory.h"
+#include "tools/data/DataCommands.h"
 
 namespace {
 
@@ -73,6 +76,21 @@ TEST(DataKillTest, KilledImportLeavesTheOldFileOrTheWholeNewOne) {
         }
     }
     EXPECT_TRUE(finished);
+}
+
+// A FIFO is refused by both commands, without waiting for a writer.
+TEST(DataPosixTest, FifoIsRefusedWithoutWaiting) {
+    TempDirectory directory;
+    const std::string fifo = (directory.Path() / "Lumeridan_Cities.csv").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunCheckCommand({fifo}, out, err), 1);
+    EXPECT_NE(out.str().find("not a regular file"), std::string::npos);
+    const int status = RunDataTool({"import", fifo, "--out", (directory.Path() / "o").string()},
+                                   out, err, DataToolEnvironment{});
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.str().find("not a regular file"), std::string::npos);
 }
 
 }  // namespace
