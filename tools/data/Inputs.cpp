@@ -84,15 +84,22 @@ class GeoNamesParser final : public InputParser {
         : choices_(choices), names_(names) {}
 
     std::optional<std::string> Line(std::string_view line, const LandmarkSink& sink) override {
-        if (!SplitTabs(line, kGeoColumns, fields_)) {
+        // Most lines are neither a place nor a chosen terrain feature: they are ruled out by
+        // their first eight columns, and only the first line and those taken are counted whole.
+        if (!SplitLeadingTabs(line, kGeoCode + 1, fields_) ||
+            (first_ && !SplitTabs(line, kGeoColumns, fields_))) {
             return ColumnProblem();
         }
+        first_ = false;
         const std::string_view featureClass = fields_[kGeoClass];
         const bool city = featureClass == "P" && IsLivingPlace(fields_[kGeoCode]);
         const bool mountain =
             featureClass == "T" && choices_.featureCodes.count(std::string(fields_[kGeoCode])) != 0;
         if (!city && !mountain) {
             return std::nullopt;
+        }
+        if (!SplitTabs(line, kGeoColumns, fields_)) {
+            return ColumnProblem();
         }
         Landmark landmark;
         if (city) {
@@ -131,7 +138,13 @@ class GeoNamesParser final : public InputParser {
         return std::nullopt;
     }
 
-    std::optional<std::string> Finish(bool /*lastLineUnended*/) override { return std::nullopt; }
+    std::optional<std::string> Finish(bool lastLineUnended) override {
+        // The dumps end with a line end; a file that does not was cut short.
+        if (lastLineUnended) {
+            return std::string("the last line has no line end: a truncated download?");
+        }
+        return std::nullopt;
+    }
 
   private:
     std::string ColumnProblem() const {
@@ -142,6 +155,7 @@ class GeoNamesParser final : public InputParser {
     const SourceChoices& choices_;
     const PlaceNames& names_;
     std::vector<std::string_view> fields_;
+    bool first_ = true;
 };
 
 // admin1CodesASCII.txt: "CH.ZH<TAB>Zurich<TAB>Zurich<TAB>2657895".
@@ -657,6 +671,23 @@ bool SplitTabs(std::string_view line, std::size_t count, std::vector<std::string
         const char* fieldEnd = tab != nullptr ? static_cast<const char*>(tab) : end;
         fields.emplace_back(at, static_cast<std::size_t>(fieldEnd - at));
         if (tab == nullptr || fields.size() > count) {
+            break;
+        }
+        at = fieldEnd + 1;
+    }
+    return fields.size() == count;
+}
+
+bool SplitLeadingTabs(std::string_view line, std::size_t count,
+                      std::vector<std::string_view>& fields) {
+    fields.clear();
+    const char* at = line.data();
+    const char* const end = at + line.size();
+    while (fields.size() < count) {
+        const void* tab = std::memchr(at, '\t', static_cast<std::size_t>(end - at));
+        const char* fieldEnd = tab != nullptr ? static_cast<const char*>(tab) : end;
+        fields.emplace_back(at, static_cast<std::size_t>(fieldEnd - at));
+        if (tab == nullptr) {
             break;
         }
         at = fieldEnd + 1;

@@ -213,6 +213,9 @@ TEST_F(DataImportTest, BadInputIsRefusedWithItsLineAndNothingIsWritten) {
     };
     const std::vector<Case> cases{
         {"truncated dump", good + good.substr(0, 30), ":2: 7 tab-separated columns"},
+        {"cut at the end",
+         good + GeoLine("Lake", "47.0", "8.0", "H", "LK", "ZH", "0", "", "1").substr(0, 60),
+         "line 2: the last line has no line end"},
         {"invalid UTF-8", good + GeoLine("B\xFFg", "47.0", "8.0", "P", "PPL", "ZH", "5", "", "1"),
          ":2: the name or region is not valid UTF-8"},
         {"binary", good + std::string("\x01\x02\0\x03", 4), "line 2: NUL byte"},
