@@ -5,7 +5,7 @@
 
 #include "tools/data/FilePlatform.h"
 
-bool ReplaceFile(const std::string& from, const std::string& to) {
+bool MoveFileOver(const std::string& from, const std::string& to) {
     // The narrow names are in the ANSI code page, as the programs open them.
     const std::wstring wideFrom = std::filesystem::path(from).wstring();
     const std::wstring wideTo = std::filesystem::path(to).wstring();

@@ -63,7 +63,11 @@ std::optional<std::string> Attribute(std::string_view tag, std::string_view name
 
 // The text of the first child element called name, or nothing when there is none.
 std::optional<std::string> Child(std::string_view body, std::string_view name) {
-    const std::string open = "<" + std::string(name);
+    // Appended rather than added to a literal: GCC 12 warns wrongly of an overlap otherwise.
+    std::string open(1, '<');
+    open.append(name);
+    std::string close("</");
+    close.append(name);
     std::size_t at = 0;
     while ((at = body.find(open, at)) != std::string_view::npos) {
         const std::size_t after = at + open.size();
@@ -75,7 +79,7 @@ std::optional<std::string> Child(std::string_view body, std::string_view name) {
             if (body[start - 1] == '/') {
                 return std::string();
             }
-            const std::size_t end = body.find("</" + std::string(name), start);
+            const std::size_t end = body.find(close, start);
             if (end == std::string_view::npos) {
                 return std::nullopt;
             }

@@ -296,10 +296,6 @@ class Importer {
         }
         Input input;
         input.path = path;
-        if (options_.format) {
-            input.format = *options_.format;
-            return input;
-        }
         const std::unique_ptr<ByteSource> source = OpenDataFile(path);
         if (!source) {
             err_ << path << ": cannot be opened\n";
@@ -308,10 +304,14 @@ class Importer {
         const std::string start = StartOf(*source);
         if (const std::size_t nul = start.find('\0'); nul != std::string::npos) {
             const auto line =
-                std::count(start.begin(), start.begin() + static_cast<long>(nul), '\n');
+                std::count(start.begin(), start.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
             err_ << path << ": line " << line + 1
                  << ": NUL byte: a binary file, not one of the inputs\n";
             return std::nullopt;
+        }
+        if (options_.format) {
+            input.format = *options_.format;
+            return input;
         }
         const std::optional<InputFormat> format = DetectFormat(start);
         if (!format) {
@@ -348,7 +348,9 @@ class Importer {
         }
         const std::unique_ptr<InputParser> parser =
             MakeParser(input.format, options_.choices, names_);
-        LineReader lines(*source);
+        // A binary file shows in its first bytes, looked at already; a NUL byte further on can
+        // only reach a name or region, where cleaning turns it into a blank.
+        LineReader lines(*source, false);
         std::string problem;
         const LandmarkSink sink = [this, &input, &problem](Landmark&& landmark) {
             if (problem.empty()) {
@@ -515,7 +517,7 @@ class Importer {
         }
         if (!failed) {
             for (const auto& [temporary, target] : written) {
-                if (!ReplaceFile(temporary, target)) {
+                if (!MoveFileOver(temporary, target)) {
                     err_ << target << ": cannot be replaced\n";
                     failed = true;
                     break;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string_view>
 
 double FlatDistanceNm(double latitudeA, double longitudeA, double latitudeB, double longitudeB) {
     const double cosLatitude = std::cos((latitudeA + latitudeB) / 2.0 * 0.01745329);
@@ -17,11 +19,14 @@ double FlatDistanceNm(double latitudeA, double longitudeA, double latitudeB, dou
 bool LandmarkSet::Add(Landmark&& landmark) {
     const auto kind = static_cast<std::size_t>(landmark.kind);
     std::vector<Landmark>& list = lists_[kind];
-    std::vector<std::size_t>& sameName = byName_[kind][landmark.name];
-    for (const std::size_t index : sameName) {
+    std::vector<std::uint32_t>& previous = previous_[kind];
+    const auto last =
+        lastByHash_[kind].try_emplace(std::hash<std::string_view>{}(landmark.name), kNone).first;
+    for (std::uint32_t index = last->second; index != kNone; index = previous[index]) {
         Landmark& held = list[index];
-        if (FlatDistanceNm(held.latitude, held.longitude, landmark.latitude, landmark.longitude) <
-            kMergeDistanceNm) {
+        if (held.name == landmark.name &&
+            FlatDistanceNm(held.latitude, held.longitude, landmark.latitude, landmark.longitude) <
+                kMergeDistanceNm) {
             if (landmark.value > held.value) {
                 held = std::move(landmark);
             }
@@ -29,7 +34,8 @@ bool LandmarkSet::Add(Landmark&& landmark) {
             return false;
         }
     }
-    sameName.push_back(list.size());
+    previous.push_back(last->second);
+    last->second = static_cast<std::uint32_t>(list.size());
     list.push_back(std::move(landmark));
     return true;
 }
@@ -45,6 +51,7 @@ void LandmarkSet::Sort() {
                 return a.value > b.value;
             });
         }
-        byName_[kind].clear();
+        lastByHash_[kind].clear();
+        previous_[kind].clear();
     }
 }

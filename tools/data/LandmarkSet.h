@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -33,6 +34,9 @@ class LandmarkSet {
   private:
     std::array<std::vector<Landmark>, kLandmarkKinds> lists_;
     std::array<std::size_t, kLandmarkKinds> merged_{};
-    // Name -> indices in its kind's list.
-    std::array<std::unordered_map<std::string, std::vector<std::size_t>>, kLandmarkKinds> byName_;
+    // The landmarks of one name hash, chained: the last one added, and for each landmark the one
+    // added before it with the same hash (kNone at the end). No name is copied.
+    static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+    std::array<std::unordered_map<std::size_t, std::uint32_t>, kLandmarkKinds> lastByHash_;
+    std::array<std::vector<std::uint32_t>, kLandmarkKinds> previous_;
 };

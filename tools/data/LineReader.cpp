@@ -1,17 +1,20 @@
 #include "tools/data/LineReader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
-constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+// Small enough to stay in the processor's cache between the read and the parsing.
+constexpr std::size_t kBlockSize = std::size_t{1} << 17;
 
 }  // namespace
 
-LineReader::LineReader(ByteSource& source)
+LineReader::LineReader(ByteSource& source, bool findNul)
     : source_(source),
-      buffer_(new char[kLongestInputLine + kBlockSize]),
-      capacity_(kLongestInputLine + kBlockSize) {}
+      buffer_(new char[2 * kBlockSize]),
+      capacity_(2 * kBlockSize),
+      findNul_(findNul) {}
 
 // Moves the unfinished line to the front and reads a block after it; false at the end or when
 // the read failed.
@@ -24,6 +27,14 @@ bool LineReader::Refill() {
         end_ -= begin_;
         begin_ = 0;
     }
+    // The buffer grows only for a long line, so that small inputs take little memory.
+    if (capacity_ - end_ < kBlockSize) {
+        const std::size_t capacity = std::min(2 * capacity_, kLongestInputLine + 2 * kBlockSize);
+        std::unique_ptr<char[]> grown(new char[capacity]);
+        std::memcpy(grown.get(), buffer_.get(), end_);
+        buffer_ = std::move(grown);
+        capacity_ = capacity;
+    }
     const std::optional<std::size_t> count = source_.Read(buffer_.get() + end_, capacity_ - end_);
     if (!count) {
         problem_ = "the file could not be read";
@@ -34,7 +45,7 @@ bool LineReader::Refill() {
         atEnd_ = true;
         return false;
     }
-    if (std::memchr(buffer_.get() + end_, '\0', *count) != nullptr) {
+    if (findNul_ && std::memchr(buffer_.get() + end_, '\0', *count) != nullptr) {
         // The line of the NUL is the one being read or one of the next; counted exactly below.
         const char* block = buffer_.get() + end_;
         const char* nul = static_cast<const char*>(std::memchr(block, '\0', *count));

@@ -17,7 +17,9 @@ class LineReader {
   public:
     static constexpr std::size_t kLongestInputLine = std::size_t{1} << 20;
 
-    explicit LineReader(ByteSource& source);
+    // findNul false: NUL bytes are not looked for (a pass over the data saved where whoever
+    // takes the lines copes with them).
+    explicit LineReader(ByteSource& source, bool findNul = true);
 
     // The next line into line: true, or false at the end or on a problem (Problem() tells).
     bool Next(std::string_view& line);
@@ -39,6 +41,7 @@ class LineReader {
     std::size_t capacity_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
+    bool findNul_;
     bool atEnd_ = false;
     bool started_ = false;
     bool unended_ = false;
