@@ -85,6 +85,21 @@ TEST(DataCheckTest, CleanFilePassesAndUnreadableOnesAreNamed) {
               std::string::npos);
 }
 
+// Lines far longer than any data line, which the reader holds whole up to its limit.
+TEST(DataCheckTest, VeryLongLinesAreReadOverOrRefused) {
+    TempDirectory directory;
+    const std::string longLine = "Long," + std::string(300000, '1') + ",46,7,x\n";
+    const std::string readOver = directory.WriteFile(
+        "Lumeridan_Others.csv", longLine + "After,1,46,7,x\n" + longLine + "Last,1,46,7,x");
+    const CheckResult result = Check({readOver});
+    EXPECT_NE(result.out.find(":3: longer than 1023 characters"), std::string::npos);
+    EXPECT_NE(result.out.find("2 others, 2 lines with problems"), std::string::npos) << result.out;
+
+    const std::string refused = directory.WriteFile(
+        "Lumeridan_Cities.csv", "A,1,2,3,x\n" + std::string(std::size_t{1} << 21, 'x'));
+    EXPECT_NE(Check({refused}).out.find("line 2: longer than 1048576 bytes"), std::string::npos);
+}
+
 TEST(TextRulesTest, CleanedTextsHoldOnlyWhatLoadsAsWritten) {
     struct Case {
         std::string raw;
