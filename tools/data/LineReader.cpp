@@ -12,9 +12,11 @@ constexpr std::size_t kBlockSize = std::size_t{1} << 17;
 
 LineReader::LineReader(ByteSource& source, bool findNul)
     : source_(source),
-      buffer_(new char[2 * kBlockSize]),
-      capacity_(2 * kBlockSize),
-      findNul_(findNul) {}
+      capacity_(static_cast<std::size_t>(
+          std::clamp<std::uint64_t>(source.SizeHint() + 1, 4096, 2 * kBlockSize))),
+      findNul_(findNul) {
+    buffer_.reset(new char[capacity_]);
+}
 
 // Moves the unfinished line to the front and reads a block after it; false at the end or when
 // the read failed.
@@ -28,7 +30,7 @@ bool LineReader::Refill() {
         begin_ = 0;
     }
     // The buffer grows only for a long line, so that small inputs take little memory.
-    if (capacity_ - end_ < kBlockSize) {
+    if (capacity_ - end_ < std::min(kBlockSize, capacity_ / 2)) {
         const std::size_t capacity = std::min(2 * capacity_, kLongestInputLine + 2 * kBlockSize);
         std::unique_ptr<char[]> grown(new char[capacity]);
         std::memcpy(grown.get(), buffer_.get(), end_);

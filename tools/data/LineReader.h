@@ -37,8 +37,8 @@ class LineReader {
     bool Refill();
 
     ByteSource& source_;
-    std::unique_ptr<char[]> buffer_;
     std::size_t capacity_;
+    std::unique_ptr<char[]> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool findNul_;
