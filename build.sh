@@ -208,8 +208,8 @@ make_packages() {
         configure "$dir" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-$arch.cmake" \
             -DCMAKE_BUILD_TYPE=Release -DLUMERIDAN_TESTS=OFF -DLUMERIDAN_QT=OFF \
             -DLUMERIDAN_PACKAGE=ON
-        ninja -C "$dir" -j "$JOBS" Lumeridan lumeridan-cli >/dev/null ||
-            ninja -C "$dir" -j 1 Lumeridan lumeridan-cli
+        ninja -C "$dir" -j "$JOBS" Lumeridan lumeridan-cli lumeridan-data >/dev/null ||
+            ninja -C "$dir" -j 1 Lumeridan lumeridan-cli lumeridan-data
         (cd "$dir" && cpack -G ZIP >cpack.log) || { cat "$dir/cpack.log"; return 1; }
     done
 }
@@ -245,12 +245,16 @@ package_and_check() {
     mkdir -p "$scratch/root" "$scratch/elsewhere"
     dpkg-deb -x "$deb" "$scratch/root"
     "$scratch/root/usr/bin/lumeridan-cli" --version
+    "$scratch/root/usr/bin/lumeridan-data" --version
+    [ -f "$scratch/root/usr/share/man/man1/lumeridan-data.1.gz" ]
     fly_installed "$scratch/elsewhere" "$scratch/root/usr/share/lumeridan/data/tracks/EGLL_LFPG.csv" \
         "$scratch/root/usr/bin/lumeridan-cli"
 
     unzip -q dist/Lumeridan-*-win64.zip -d "$scratch/win64"
     # The 32-bit programs cannot run here: that archive is only checked for them.
     [ "$(unzip -Z1 dist/Lumeridan-*-win32.zip | grep -c -E '/(Lumeridan|lumeridan-cli)\.exe$')" = 2 ]
+    unzip -Z1 dist/Lumeridan-*-win32.zip | grep -q '/lumeridan-data\.exe$'
+    unzip -Z1 dist/Lumeridan-*-win64.zip | grep -q '/lumeridan-data\.exe$'
     local folder
     folder=$(echo "$scratch"/win64/Lumeridan-*-win64)
     export WINEDEBUG=-all WINEPREFIX=$scratch/wine-prefix WINEDLLOVERRIDES="mscoree,mshtml="

@@ -3,7 +3,7 @@
 find_program(LUMERIDAN_HELP2MAN help2man REQUIRED)
 find_program(LUMERIDAN_GZIP gzip REQUIRED)
 
-set(LUMERIDAN_PACKAGE_PROGRAMS lumeridan-cli lumeridan-replay)
+set(LUMERIDAN_PACKAGE_PROGRAMS lumeridan-cli lumeridan-replay lumeridan-data)
 if(TARGET lumeridan)
     list(PREPEND LUMERIDAN_PACKAGE_PROGRAMS lumeridan)
 endif()
@@ -24,20 +24,25 @@ set(man_pages)
 set(lumeridan_man_name "${LUMERIDAN_PACKAGE_SUMMARY}")
 set(lumeridan-cli_man_name "Lumeridan's settings and links driven from a console")
 set(lumeridan-replay_man_name "fly a recorded track over the landmark files and print the lines")
+set(lumeridan-data_man_name "make the landmark files from downloaded data and check them")
 foreach(program ${LUMERIDAN_PACKAGE_PROGRAMS})
     set(version_option)
     if(program STREQUAL lumeridan-replay)
         set(version_option --version-string=${PROJECT_VERSION})
+    endif()
+    set(man_include ${LUMERIDAN_PACKAGING_DIR}/data-files.h2m)
+    if(program STREQUAL lumeridan-data)
+        set(man_include ${LUMERIDAN_PACKAGING_DIR}/data-tool.h2m)
     endif()
     add_custom_command(
         OUTPUT ${man_dir}/${program}.1.gz
         COMMAND ${CMAKE_COMMAND} -E make_directory ${man_dir}
         COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
                 ${LUMERIDAN_HELP2MAN} --no-info --section=1 "--name=${${program}_man_name}"
-                --include=${LUMERIDAN_PACKAGING_DIR}/data-files.h2m ${version_option}
+                --include=${man_include} ${version_option}
                 --output=${man_dir}/${program}.1 $<TARGET_FILE:${program}>
         COMMAND ${LUMERIDAN_GZIP} -9nf ${man_dir}/${program}.1
-        DEPENDS ${program} ${LUMERIDAN_PACKAGING_DIR}/data-files.h2m
+        DEPENDS ${program} ${man_include}
         VERBATIM)
     list(APPEND man_pages ${man_dir}/${program}.1.gz)
 endforeach()

@@ -14,7 +14,7 @@ configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${notes}/LICENSE.txt @ONLY NEWLINE_
 configure_file(${PROJECT_SOURCE_DIR}/THIRD-PARTY.md ${notes}/THIRD-PARTY.txt @ONLY
                NEWLINE_STYLE CRLF)
 
-install(TARGETS Lumeridan lumeridan-cli RUNTIME DESTINATION .)
+install(TARGETS Lumeridan lumeridan-cli lumeridan-data RUNTIME DESTINATION .)
 install(FILES ${notes}/README.txt ${notes}/LICENSE.txt ${notes}/THIRD-PARTY.txt DESTINATION .)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION data)
 

@@ -1,0 +1,5 @@
+#include "fuzz/data/FuzzInputParsers.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return FuzzParser(InputFormat::Userpoints, data, size);
+}

@@ -1,0 +1,96 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/support/TempDirectory.h"
+#include "tools/data/DataCommands.h"
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Starts lumeridan-data import on dump into directory and returns its process id.
+pid_t StartImport(const std::string& dump, const std::string& directory) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        ::execl(LUMERIDAN_DATA_PROGRAM, LUMERIDAN_DATA_PROGRAM, "import", dump.c_str(), "--out",
+                directory.c_str(), "--force", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return child;
+}
+
+// A run killed at any moment leaves the old file or the whole new one, never a part: killed
+// ever later until a run ends by itself.
+TEST(DataKillTest, KilledImportLeavesTheOldFileOrTheWholeNewOne) {
+    TempDirectory directory;
+    std::string dump;
+    constexpr int kCities = 30000;
+    for (int city = 0; city < kCities; ++city) {
+        dump += std::to_string(city) + "\tTown " + std::to_string(city) + "\tx\t\t" +
+                std::to_string(city % 80) + ".5\t8.25\tP\tPPL\tCH\t\tZH\t\t\t\t" +
+                std::to_string(1000 + city) + "\t\t400\tEurope/Zurich\t2024-01-01\n";
+    }
+    const std::string dumpPath = directory.WriteFile("dump.txt", dump);
+    const std::string out = (directory.Path() / "out").string();
+    const std::string target = out + "/Lumeridan_Cities.csv";
+    const std::string old = "Old Town,1,47,8,x\n";
+    bool finished = false;
+    for (int delayMs = 0; !finished && delayMs < 60000; delayMs = delayMs * 2 + 5) {
+        std::filesystem::create_directories(out);
+        std::ofstream(target, std::ios::trunc) << old;
+        const pid_t child = StartImport(dumpPath, out);
+        ASSERT_GT(child, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        finished = WIFEXITED(status);
+        if (finished) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        }
+        const std::string content = ReadAll(target);
+        if (content != old) {
+            // The new file, whole: its header counts all the towns and its last line is there.
+            EXPECT_NE(content.find(std::to_string(kCities) + " cities"), std::string::npos);
+            EXPECT_NE(content.find("Town 0,1000,0.5,8.25,ZH, CH\n"), std::string::npos);
+            EXPECT_EQ(std::count(content.begin(), content.end(), '\n'),
+                      kCities + std::count(content.begin(), content.end(), '#'));
+        }
+    }
+    EXPECT_TRUE(finished);
+}
+
+// A FIFO is refused by both commands, without waiting for a writer.
+TEST(DataPosixTest, FifoIsRefusedWithoutWaiting) {
+    TempDirectory directory;
+    const std::string fifo = (directory.Path() / "Lumeridan_Cities.csv").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunCheckCommand({fifo}, out, err), 1);
+    EXPECT_NE(out.str().find("not a regular file"), std::string::npos);
+    const int status = RunDataTool({"import", fifo, "--out", (directory.Path() / "o").string()},
+                                   out, err, DataToolEnvironment{});
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.str().find("not a regular file"), std::string::npos);
+}
+
+}  // namespace

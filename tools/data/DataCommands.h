@@ -1,0 +1,26 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+// What the commands take from the running program, so that tests can give their own.
+struct DataToolEnvironment {
+    std::string userDataDirectory;  // where import writes without --out; "" when unknown
+    bool progress = false;          // a progress line on err (a terminal)
+    std::string today;              // "2026-12-17" for the headers; "" for today's date
+};
+
+// lumeridan-data import FILE... [options]: the landmark files from downloaded data.
+int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& out,
+                     std::ostream& err, const DataToolEnvironment& environment);
+std::string ImportUsage();
+
+// lumeridan-data check FILE...: what the programs make of each line of landmark files.
+int RunCheckCommand(const std::vector<std::string>& arguments, std::ostream& out,
+                    std::ostream& err);
+std::string CheckUsage();
+
+// The whole program: the subcommand named first, or --help / --version.
+int RunDataTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                const DataToolEnvironment& environment);

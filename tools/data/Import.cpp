@@ -1,0 +1,587 @@
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "app/options/OptionTable.h"
+#include "core/DataFileSource.h"
+#include "tools/data/DataCommands.h"
+#include "tools/data/FilePlatform.h"
+#include "tools/data/Inputs.h"
+#include "tools/data/LandmarkSet.h"
+#include "tools/data/LineReader.h"
+#include "tools/data/TextRules.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct BoundingBox {
+    double south = -90.0;
+    double west = -180.0;
+    double north = 90.0;
+    double east = 180.0;
+
+    bool Holds(double latitude, double longitude) const {
+        if (latitude < south || latitude > north) {
+            return false;
+        }
+        // A box across the 180th meridian has its west edge east of its east edge.
+        return west <= east ? longitude >= west && longitude <= east
+                            : longitude >= west || longitude <= east;
+    }
+};
+
+struct ImportOptions {
+    std::vector<std::string> files;
+    std::string outDirectory;
+    std::optional<InputFormat> format;
+    SourceChoices choices;
+    std::int64_t minPopulation = 0;
+    std::int64_t minElevation = std::numeric_limits<std::int32_t>::min();
+    std::optional<BoundingBox> box;
+    std::set<std::string> countries;
+    bool force = false;
+    bool help = false;
+    // The filters as given, for the files' headers.
+    std::vector<std::string> filterWords;
+};
+
+std::vector<std::string> SplitList(const std::string& text) {
+    std::vector<std::string> items;
+    std::string item;
+    std::istringstream stream(text);
+    while (std::getline(stream, item, ',')) {
+        if (!item.empty()) {
+            items.push_back(item);
+        }
+    }
+    return items;
+}
+
+std::string Upper(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    return text;
+}
+
+OptionTable MakeTable(ImportOptions& options) {
+    OptionTable table;
+    const auto noted = [&options](std::string name, std::string value) {
+        options.filterWords.push_back("--" + name + " " + value);
+    };
+    table.Value("out", "DIR",
+                "directory the three files are written to (default: the user's data directory, "
+                "where the programs look first)",
+                [&options](const std::string& value) -> std::optional<std::string> {
+                    options.outDirectory = value;
+                    return std::nullopt;
+                });
+    table.Value("format", "NAME",
+                "read every FILE as NAME instead of recognising it: geonames, geonames-admin1, "
+                "geonames-countries, ourairports, ourairports-regions, ourairports-countries, "
+                "userpoints, gpx",
+                [&options](const std::string& value) -> std::optional<std::string> {
+                    options.format = InputFormatNamed(value);
+                    if (!options.format) {
+                        return "unknown format \"" + value + "\"";
+                    }
+                    return std::nullopt;
+                });
+    table.Value("min-population", "N",
+                "cities with at least N people (default: every place with a population)",
+                [&options, noted](const std::string& value) {
+                    noted("min-population", value);
+                    return ReadWholeNumber(value, 0, std::numeric_limits<std::int32_t>::max(),
+                                           options.minPopulation);
+                });
+    table.Value("min-elevation", "M", "mountains at least M metres high (default: all)",
+                [&options, noted](const std::string& value) {
+                    noted("min-elevation", value);
+                    return ReadWholeNumber(value, -20000, 20000, options.minElevation);
+                });
+    table.Value("box", "S,W,N,E",
+                "only landmarks inside the box of these decimal degrees (W greater than E: the "
+                "box spans the 180th meridian)",
+                [&options, noted](const std::string& value) -> std::optional<std::string> {
+                    noted("box", value);
+                    const std::vector<std::string> parts = SplitList(value);
+                    std::vector<double> edges;
+                    for (const std::string& part : parts) {
+                        const std::optional<double> edge = ReadDecimal(part);
+                        if (!edge) {
+                            return "\"" + part + "\" is not a decimal number";
+                        }
+                        edges.push_back(*edge);
+                    }
+                    if (edges.size() != 4 || edges[0] > edges[2] || edges[0] < -90.0 ||
+                        edges[2] > 90.0 || std::fabs(edges[1]) > 180.0 ||
+                        std::fabs(edges[3]) > 180.0) {
+                        return std::string("give south,west,north,east in degrees, south <= north");
+                    }
+                    options.box = BoundingBox{edges[0], edges[1], edges[2], edges[3]};
+                    return std::nullopt;
+                });
+    table.Value("countries", "CC,...",
+                "only landmarks in these countries (ISO 3166 two-letter codes; userpoints and "
+                "GPX waypoints carry no country and are kept)",
+                [&options, noted](const std::string& value) -> std::optional<std::string> {
+                    noted("countries", value);
+                    for (const std::string& code : SplitList(value)) {
+                        options.countries.insert(Upper(code));
+                    }
+                    return std::nullopt;
+                });
+    table.Value("feature-codes", "CODE,...",
+                "GeoNames class T codes taken as mountains (default MT,PK,VLC; add e.g. MTS,PKS,"
+                "HLL,VLCS,RDGE)",
+                [&options, noted](const std::string& value) -> std::optional<std::string> {
+                    noted("feature-codes", value);
+                    options.choices.featureCodes.clear();
+                    for (const std::string& code : SplitList(value)) {
+                        options.choices.featureCodes.insert(Upper(code));
+                    }
+                    return std::nullopt;
+                });
+    table.Value("airport-types", "TYPE,...",
+                "OurAirports types taken (default medium_airport,large_airport; also "
+                "small_airport, heliport, seaplane_base, balloonport, closed)",
+                [&options, noted](const std::string& value) -> std::optional<std::string> {
+                    noted("airport-types", value);
+                    options.choices.airportTypes.clear();
+                    for (const std::string& type : SplitList(value)) {
+                        options.choices.airportTypes.insert(type);
+                    }
+                    return std::nullopt;
+                });
+    table.Flag("no-terrain-model",
+               "leave out GeoNames peaks without an elevation instead of taking the terrain "
+               "model's (dem) value",
+               [&options] {
+                   options.choices.useTerrainModel = false;
+                   options.filterWords.emplace_back("--no-terrain-model");
+               });
+    table.Flag("force", "replace landmark files that exist", [&options] { options.force = true; });
+    table.Flag("help", "show this help", [&options] { options.help = true; });
+    return table;
+}
+
+// An input named on the command line, with what it turned out to be.
+struct Input {
+    std::string path;
+    InputFormat format = InputFormat::GeoNames;
+    std::array<std::size_t, kLandmarkKinds> given{};
+};
+
+// Why path cannot be read as an input, or nothing.
+std::optional<std::string> UnreadableReason(const std::string& path) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (error || !fs::exists(status)) {
+        return std::string("no such file");
+    }
+    if (fs::is_directory(status)) {
+        return std::string("is a directory");
+    }
+    if (!fs::is_regular_file(status)) {
+        return std::string("not a regular file (a FIFO or a device?); give the file itself");
+    }
+    return std::nullopt;
+}
+
+// The first bytes of path, for recognising its format.
+std::string StartOf(ByteSource& source) {
+    std::string start(4096, '\0');
+    std::size_t filled = 0;
+    while (filled < start.size()) {
+        const std::optional<std::size_t> count =
+            source.Read(start.data() + filled, start.size() - filled);
+        if (!count || *count == 0) {
+            break;
+        }
+        filled += *count;
+    }
+    start.resize(filled);
+    return start;
+}
+
+std::string FormatNumber(double value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+std::string Today(const DataToolEnvironment& environment) {
+    if (!environment.today.empty()) {
+        return environment.today;
+    }
+    const auto days = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+    const std::chrono::year_month_day date{days};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    return text;
+}
+
+const char* ValueMeaning(LandmarkKind kind) {
+    switch (kind) {
+        case LandmarkKind::City:
+            return "population";
+        case LandmarkKind::Mountain:
+            return "height in metres (GeoNames: elevation, else the terrain model's value)";
+        case LandmarkKind::Other:
+            break;
+    }
+    return "field elevation in feet (airports), elevation in feet (waypoints)";
+}
+
+class Importer {
+  public:
+    Importer(const ImportOptions& options, std::ostream& err,
+             const DataToolEnvironment& environment)
+        : options_(options), err_(err), environment_(environment) {}
+
+    int Run() {
+        std::vector<Input> inputs;
+        for (const std::string& path : options_.files) {
+            std::optional<Input> input = Recognise(path);
+            if (!input) {
+                return 1;
+            }
+            inputs.push_back(*input);
+        }
+        const std::string directory = OutDirectory();
+        if (directory.empty()) {
+            err_ << "lumeridan-data: no user data directory is known here; give --out DIR\n";
+            return 1;
+        }
+        std::set<LandmarkKind> possible;
+        for (const Input& input : inputs) {
+            for (const LandmarkKind kind : KindsOf(input.format)) {
+                possible.insert(kind);
+            }
+        }
+        if (!options_.force && RefuseOverwrite(directory, possible)) {
+            return 1;
+        }
+        // The name files first, whatever their order on the command line.
+        std::stable_partition(inputs.begin(), inputs.end(),
+                              [](const Input& input) { return GivesNamesOnly(input.format); });
+        for (Input& input : inputs) {
+            if (!Read(input)) {
+                return 1;
+            }
+        }
+        landmarks_.Sort();
+        return Write(directory, inputs);
+    }
+
+  private:
+    std::optional<Input> Recognise(const std::string& path) {
+        if (const std::optional<std::string> reason = UnreadableReason(path)) {
+            err_ << path << ": " << *reason << "\n";
+            return std::nullopt;
+        }
+        Input input;
+        input.path = path;
+        const std::unique_ptr<ByteSource> source = OpenDataFile(path);
+        if (!source) {
+            err_ << path << ": cannot be opened\n";
+            return std::nullopt;
+        }
+        const std::string start = StartOf(*source);
+        if (const std::size_t nul = start.find('\0'); nul != std::string::npos) {
+            const auto line =
+                std::count(start.begin(), start.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
+            err_ << path << ": line " << line + 1
+                 << ": NUL byte: a binary file, not one of the inputs\n";
+            return std::nullopt;
+        }
+        if (options_.format) {
+            input.format = *options_.format;
+            return input;
+        }
+        const std::optional<InputFormat> format = DetectFormat(start);
+        if (!format) {
+            err_ << path << ": not recognised as any input (see --format)\n";
+            return std::nullopt;
+        }
+        input.format = *format;
+        return input;
+    }
+
+    std::string OutDirectory() const {
+        return options_.outDirectory.empty() ? environment_.userDataDirectory
+                                             : options_.outDirectory;
+    }
+
+    bool RefuseOverwrite(const std::string& directory, const std::set<LandmarkKind>& kinds) const {
+        bool refused = false;
+        for (const LandmarkKind kind : kinds) {
+            const fs::path target = fs::path(directory) / LandmarkFileName(kind);
+            std::error_code error;
+            if (fs::exists(target, error)) {
+                err_ << target.string() << ": exists; give --force to replace it\n";
+                refused = true;
+            }
+        }
+        return refused;
+    }
+
+    bool Read(Input& input) {
+        const std::unique_ptr<ByteSource> source = OpenDataFile(input.path);
+        if (!source) {
+            err_ << input.path << ": cannot be opened\n";
+            return false;
+        }
+        const std::unique_ptr<InputParser> parser =
+            MakeParser(input.format, options_.choices, names_);
+        // A binary file shows in its first bytes, looked at already; a NUL byte further on can
+        // only reach a name or region, where cleaning turns it into a blank.
+        LineReader lines(*source, false);
+        std::string problem;
+        const LandmarkSink sink = [this, &input, &problem](Landmark&& landmark) {
+            if (problem.empty()) {
+                problem = Take(input, std::move(landmark));
+            }
+        };
+        std::string_view line;
+        std::uint64_t nextProgress = 0;
+        while (lines.Next(line)) {
+            std::optional<std::string> parsed = parser->Line(line, sink);
+            if (parsed) {
+                problem = std::move(*parsed);
+            }
+            if (!problem.empty()) {
+                ClearProgress();
+                err_ << input.path << ":" << lines.LineNumber() << ": " << problem
+                     << "\nNothing was written.\n";
+                return false;
+            }
+            if (environment_.progress && lines.BytesRead() >= nextProgress) {
+                ShowProgress(input, lines);
+                nextProgress = lines.BytesRead() + (std::uint64_t{16} << 20);
+            }
+        }
+        ClearProgress();
+        std::optional<std::string> ending;
+        if (!lines.Problem().empty()) {
+            ending = lines.Problem();
+        } else if (std::optional<std::string> finished = parser->Finish(lines.LastLineUnended())) {
+            ending = "line " + std::to_string(lines.LineNumber()) + ": " + *finished;
+        }
+        if (ending) {
+            err_ << input.path << ": " << *ending << "\nNothing was written.\n";
+            return false;
+        }
+        return true;
+    }
+
+    void ShowProgress(const Input& input, const LineReader& lines) {
+        const std::uint64_t size = lines.SizeHint();
+        err_ << "\r" << fs::path(input.path).filename().string() << ": "
+             << lines.BytesRead() / 1000000 << " MB";
+        if (size != 0) {
+            err_ << " of " << size / 1000000 << " MB";
+        }
+        std::size_t kept = 0;
+        for (int kind = 0; kind < kLandmarkKinds; ++kind) {
+            kept += landmarks_.Of(static_cast<LandmarkKind>(kind)).size();
+        }
+        err_ << ", " << kept << " landmarks   " << std::flush;
+        progressShown_ = true;
+    }
+
+    void ClearProgress() {
+        if (progressShown_) {
+            err_ << "\r" << std::string(70, ' ') << "\r" << std::flush;
+            progressShown_ = false;
+        }
+    }
+
+    // Cleans, filters and keeps one landmark; a problem with it, or "".
+    std::string Take(Input& input, Landmark&& landmark) {
+        if (!IsValidUtf8(landmark.name) || !IsValidUtf8(landmark.region)) {
+            return "the name or region is not valid UTF-8";
+        }
+        if (!(landmark.latitude >= -90.0 && landmark.latitude <= 90.0 &&
+              landmark.longitude >= -180.0 && landmark.longitude <= 180.0)) {
+            return "latitude " + FormatNumber(landmark.latitude) + " or longitude " +
+                   FormatNumber(landmark.longitude) + " out of range";
+        }
+        if (options_.box && !options_.box->Holds(landmark.latitude, landmark.longitude)) {
+            return "";
+        }
+        if (!options_.countries.empty() && !landmark.country.empty() &&
+            options_.countries.count(landmark.country) == 0) {
+            return "";
+        }
+        if ((landmark.kind == LandmarkKind::City && landmark.value < options_.minPopulation) ||
+            (landmark.kind == LandmarkKind::Mountain && landmark.value < options_.minElevation)) {
+            return "";
+        }
+        landmark.name = CleanName(landmark.name);
+        landmark.region = CleanRegion(landmark.region);
+        if (landmark.name.empty()) {
+            ++nameless_;
+            return "";
+        }
+        landmark.country.clear();
+        ++input.given[static_cast<std::size_t>(landmark.kind)];
+        landmarks_.Add(std::move(landmark));
+        return "";
+    }
+
+    std::string Header(LandmarkKind kind, const std::vector<Input>& inputs) const {
+        std::ostringstream header;
+        const auto k = static_cast<std::size_t>(kind);
+        header << "# " << LandmarkFileName(kind) << ": " << landmarks_.Of(kind).size() << " "
+               << LandmarkKindWord(kind) << ", made by lumeridan-data import on "
+               << Today(environment_) << "\n";
+        std::set<std::string> licences;
+        for (const Input& input : inputs) {
+            if (input.given[k] != 0) {
+                header << "# Source: " << CleanRegion(fs::path(input.path).filename().string())
+                       << " (" << InputFormatName(input.format) << "), " << input.given[k]
+                       << " taken\n";
+                licences.insert(LicenceOf(input.format));
+            }
+        }
+        for (const Input& input : inputs) {
+            if (GivesNamesOnly(input.format)) {
+                header << "# Names of regions and countries: "
+                       << CleanRegion(fs::path(input.path).filename().string()) << " ("
+                       << InputFormatName(input.format) << ")\n";
+                licences.insert(LicenceOf(input.format));
+            }
+        }
+        for (const std::string& licence : licences) {
+            header << "# Licence: " << licence << "\n";
+        }
+        header << "# Filters:";
+        if (options_.filterWords.empty()) {
+            header << " none beyond the defaults";
+        }
+        for (const std::string& word : options_.filterWords) {
+            header << " " << CleanRegion(word);
+        }
+        header << "\n# " << landmarks_.Merged(kind) << " duplicates merged (same name within "
+               << kMergeDistanceNm << " NM)\n";
+        header << "# value = " << ValueMeaning(kind) << "\n";
+        header << "# Format: name,value,latitude,longitude,region\n";
+        return header.str();
+    }
+
+    int Write(const std::string& directory, const std::vector<Input>& inputs) {
+        std::error_code error;
+        fs::create_directories(directory, error);
+        if (error) {
+            err_ << directory << ": cannot be made: " << error.message() << "\n";
+            return 1;
+        }
+        std::vector<std::pair<std::string, std::string>> written;  // temporary, final
+        bool failed = false;
+        std::random_device random;
+        for (int k = 0; k < kLandmarkKinds && !failed; ++k) {
+            const auto kind = static_cast<LandmarkKind>(k);
+            if (landmarks_.Of(kind).empty()) {
+                continue;  // an empty file would hide the bundled one
+            }
+            const std::string target = (fs::path(directory) / LandmarkFileName(kind)).string();
+            const std::string temporary = target + ".tmp-" + std::to_string(random());
+            std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+            file << Header(kind, inputs);
+            for (const Landmark& landmark : landmarks_.Of(kind)) {
+                file << landmark.name << ',' << landmark.value << ','
+                     << FormatNumber(landmark.latitude) << ',' << FormatNumber(landmark.longitude)
+                     << ',' << landmark.region << '\n';
+            }
+            file.close();
+            written.emplace_back(temporary, target);
+            if (!file) {
+                err_ << temporary << ": cannot be written\n";
+                failed = true;
+            }
+        }
+        if (!failed) {
+            for (const auto& [temporary, target] : written) {
+                if (!MoveFileOver(temporary, target)) {
+                    err_ << target << ": cannot be replaced\n";
+                    failed = true;
+                    break;
+                }
+            }
+        }
+        for (const auto& [temporary, target] : written) {
+            fs::remove(temporary, error);
+        }
+        if (failed) {
+            return 1;
+        }
+        for (int k = 0; k < kLandmarkKinds; ++k) {
+            const auto kind = static_cast<LandmarkKind>(k);
+            if (!landmarks_.Of(kind).empty()) {
+                err_ << (fs::path(directory) / LandmarkFileName(kind)).string() << ": "
+                     << landmarks_.Of(kind).size() << " " << LandmarkKindWord(kind) << "\n";
+            }
+        }
+        if (written.empty()) {
+            err_ << "lumeridan-data: no landmark passed the filters; nothing was written\n";
+        }
+        if (nameless_ != 0) {
+            err_ << nameless_ << " landmarks without a name were left out\n";
+        }
+        return 0;
+    }
+
+    const ImportOptions& options_;
+    std::ostream& err_;
+    const DataToolEnvironment& environment_;
+    PlaceNames names_;
+    LandmarkSet landmarks_;
+    std::size_t nameless_ = 0;
+    bool progressShown_ = false;
+};
+
+}  // namespace
+
+int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& out,
+                     std::ostream& err, const DataToolEnvironment& environment) {
+    ImportOptions options;
+    if (std::optional<std::string> refusal = MakeTable(options).Parse(arguments, &options.files)) {
+        err << "lumeridan-data import: " << *refusal << "\n" << ImportUsage();
+        return 2;
+    }
+    if (options.help) {
+        out << ImportUsage();
+        return 0;
+    }
+    if (options.files.empty()) {
+        err << "lumeridan-data import: FILE: missing\n" << ImportUsage();
+        return 2;
+    }
+    return Importer(options, err, environment).Run();
+}
+
+std::string ImportUsage() {
+    ImportOptions unused;
+    return "usage: lumeridan-data import FILE... [options]\n" + MakeTable(unused).Help() +
+           "Each FILE's format is recognised from its first lines. GeoNames dumps give cities\n"
+           "(populated places, value = population) and mountains (class T, value = metres);\n"
+           "admin1CodesASCII.txt and countryInfo.txt name their regions. OurAirports\n"
+           "airports.csv gives others (value = field elevation in feet). Little Navmap\n"
+           "userpoints and GPX waypoints go by their type. A file that exists is replaced only\n"
+           "with --force; a kind no input gave is not written.\n";
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// What a name or a region may hold so that its line loads as intended and its announcement reads
+// well: valid UTF-8 without control characters; a name without commas and not starting with '#';
+// no leading or trailing blanks; at most kLongestText bytes.
+constexpr std::size_t kLongestText = 100;
+
+// True when text is well-formed UTF-8 (no overlong forms, surrogates or code points past
+// U+10FFFF).
+bool IsValidUtf8(std::string_view text);
+
+// The text as it may be written: control characters (tabs, line ends, NUL, DEL) become blanks,
+// runs of blanks become one, leading and trailing blanks go, and a text longer than kLongestText
+// bytes is cut at the last whole character that fits. Invalid UTF-8 sequences become '?'.
+std::string CleanRegion(std::string_view text);
+// The same, and each comma becomes ';' (a comma would end the name) and '#' characters at the
+// start go (the line would be a comment).
+std::string CleanName(std::string_view text);
