@@ -12,7 +12,8 @@ enum class LinkMode : std::int32_t {
     XPlane = 3,
 };
 
-// The seven values the settings dialog writes together on each accepted "&Set!".
+// The values the settings dialog writes together on each accepted "&Set!": the seven it always
+// had, then how long an announced landmark is left out (0 = never).
 struct DialogSettings {
     LinkMode linkMode = LinkMode::Fsuipc;
     std::int32_t scanRangeNm = 100;
@@ -21,9 +22,10 @@ struct DialogSettings {
     std::int32_t periodSec = 120;
     std::int32_t displaySec = 10;
     std::uint32_t kindMask = 0x3F;
+    std::int32_t freshMinutes = 0;
 };
 
-// The one settings block of the process. The dialog thread writes the first seven fields while
+// The one settings block of the process. The dialog thread writes the first eight fields while
 // the worker may be reading them, hence the atomics; cosLatitude belongs to the worker alone.
 struct AnnouncerSettings {
     RelaxedAtomic<std::int32_t> linkMode{0};
@@ -33,9 +35,12 @@ struct AnnouncerSettings {
     RelaxedAtomic<std::int32_t> periodSec{0};
     RelaxedAtomic<std::int32_t> displaySec{0};
     RelaxedAtomic<std::uint32_t> kindMask{0};
+    RelaxedAtomic<std::int32_t> freshMinutes{0};
     double cosLatitude = 0.0;
+    // Raised by the dialog thread when a new run starts, taken by the worker with its next sample.
+    RelaxedAtomic<bool> forgetAnnounced{false};
 
-    // Overwrites linkMode through kindMask, in field order; cosLatitude is left alone.
+    // Overwrites linkMode through freshMinutes, in field order; cosLatitude is left alone.
     void Apply(const DialogSettings& values) {
         linkMode = static_cast<std::int32_t>(values.linkMode);
         scanRangeNm = values.scanRangeNm;
@@ -44,5 +49,6 @@ struct AnnouncerSettings {
         periodSec = values.periodSec;
         displaySec = values.displaySec;
         kindMask = values.kindMask;
+        freshMinutes = values.freshMinutes;
     }
 };

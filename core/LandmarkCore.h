@@ -10,6 +10,7 @@
 #include "AnnouncerSettings.h"
 #include "DataFilePrompt.h"
 #include "FlightSample.h"
+#include "FreshLandmarks.h"
 #include "PoiRecord.h"
 #include "RadarSnapshot.h"
 #include "Sleeper.h"
@@ -32,6 +33,11 @@ class LandmarkCore {
     void RefreshLandmarks(const FlightSample& sample, const AnnouncerSettings& settings);
     std::optional<Announcement> AnnounceNext(const FlightSample& sample,
                                              const AnnouncerSettings& settings);
+
+    // Every landmark counts as new again from the next sample on. Any thread.
+    void ForgetAnnounced() { settings_.forgetAnnounced = true; }
+    // The landmarks announced lately, left out for the settings' freshMinutes.
+    FreshLandmarks& Fresh() { return fresh_; }
 
     // The snapshot published after each processed sample, for a window on another thread.
     const RadarFeed& Radar() const { return radar_; }
@@ -66,5 +72,6 @@ class LandmarkCore {
     std::string dataDirectory_;
     std::vector<std::string> searchDirectories_;
     std::optional<Announcement> lastAnnouncement_;
+    FreshLandmarks fresh_;
     RadarFeed radar_;
 };

@@ -14,12 +14,14 @@ struct BoxOption {
     const char* help;
 };
 
-constexpr std::array<BoxOption, 4> kBoxOptions{{
+constexpr std::array<BoxOption, 5> kBoxOptions{{
     {"range", IDC_SCAN_RANGE, "NM", "scan range, 0..500 (default 100)"},
     {"suppress-below", IDC_SUPPRESS_BELOW, "FT",
      "announce nothing below this altitude, 0..60000 (default 10000)"},
     {"display", IDC_DISPLAY_TIME, "SEC", "seconds a line stays on screen, 0..36000 (default 10)"},
     {"period", IDC_PERIOD, "SEC", "seconds between announcements, 0..36000 (default 120)"},
+    {"fresh", IDC_FRESH_MINUTES, "MINUTES",
+     "leave out a landmark announced within this many minutes, 0..1440 (default 0: never)"},
 }};
 
 struct NamedKind {

@@ -42,6 +42,7 @@ void LinkSession::RaiseStop() {
 
 void LinkSession::Apply(const DialogSettings& settings) {
     services_.settings.Apply(settings);
+    services_.settings.forgetAnnounced = true;
     if (m_workerThread.HasWorker()) {
         RaiseStop();
         services_.sleeper.Sleep(kHandOverPause);

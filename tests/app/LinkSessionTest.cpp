@@ -64,6 +64,8 @@ TEST_F(LinkSessionTest, EachApplyHandsOverToOneWorkerForItsLink) {
     EXPECT_EQ(stopsRaised, 2);  // the first Apply has nothing to stop
     EXPECT_EQ(sleeper.Pauses(), (std::vector<std::chrono::milliseconds>{150ms, 150ms}));
     EXPECT_EQ(settings.linkMode, static_cast<std::int32_t>(LinkMode::Fsuipc));
+    // Each new run starts with no landmark counted as lately announced.
+    EXPECT_TRUE(settings.forgetAnnounced);
 }
 
 TEST_F(LinkSessionTest, ALinkTheProgramLacksGetsTheFirstLinkOffered) {

@@ -43,6 +43,10 @@ TEST(CliOptionsTest, EachOptionSetsItsOwnPart) {
                            {IDC_PERIOD, ""},
                            {IDC_DISPLAY_TIME, " +7"}};
          }},
+        {{"--fresh", "30"},
+         [](CliOptions& o) {
+             o.boxTexts = {{IDC_FRESH_MINUTES, "30"}};
+         }},
         {{"--range", "1", "--range", "2"},
          [](CliOptions& o) {
              o.boxTexts = {{IDC_SCAN_RANGE, "2"}};
@@ -123,6 +127,7 @@ TEST(CliOptionsTest, RefusalsNameTheOffendingArgument) {
         {{"--period", ""}, "--period: Enter an integer."},
         {{"--display", "36001"}, "--display: Enter an integer between 0 and 36000."},
         {{"--display", "x", "--range", "501"}, "--range: Enter an integer between 0 and 500."},
+        {{"--fresh", "1441"}, "--fresh: Enter an integer between 0 and 1440."},
         {{"--data-dir", "/nonexistent"}, "--data-dir: no such directory: /nonexistent"},
     };
     for (const Case& c : cases) {
@@ -146,9 +151,10 @@ TEST(CliOptionsTest, RefusalsNameTheOffendingArgument) {
 
 TEST(CliOptionsTest, HelpListsEveryOptionAndLink) {
     const std::string usage = CliUsage();
-    for (const char* option : {"--link", "--range NM", "--suppress-below FT", "--display SEC",
-                               "--period SEC", "--front-only", "--front-and-back", "--kinds LIST",
-                               "--data-dir DIR", "--exit-on-quit", "--help", "--version"}) {
+    for (const char* option :
+         {"--link", "--range NM", "--suppress-below FT", "--display SEC", "--period SEC",
+          "--front-only", "--front-and-back", "--kinds LIST", "--data-dir DIR", "--fresh MINUTES",
+          "--exit-on-quit", "--help", "--version"}) {
         EXPECT_NE(usage.find(std::string("  ") + option), std::string::npos) << option;
     }
     EXPECT_NE(usage.find(LinkNames()), std::string::npos);
