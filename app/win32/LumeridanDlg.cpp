@@ -17,7 +17,7 @@ namespace {
 constexpr UINT_PTR kAnnounceTimerId = 1;
 constexpr UINT kSystemCommandMask = 0xFFF0;
 // The settings column, in dialog units: the template's width and height.
-constexpr RECT kColumn{0, 0, 210, 379};
+constexpr RECT kColumn{0, 0, 210, 411};
 constexpr int kMargin = 7;
 // The smallest radar worth drawing, beside the column.
 constexpr int kSmallestRadar = 80;
