@@ -101,6 +101,17 @@ void AddOutputOptions(OptionTable& table, CliOptions& options) {
                     options.speechWav = value;
                     return std::optional<std::string>();
                 });
+    table.Value("log", "DIR",
+                "keep the flight log in DIR (default: flights/ in the user's data directory)",
+                [&options](const std::string& value) {
+                    if (value.empty()) {
+                        return std::optional<std::string>("a directory is needed");
+                    }
+                    options.flightLogDirectory = value;
+                    options.flightLog = true;
+                    return std::optional<std::string>();
+                });
+    table.Flag("no-log", "keep no flight log", [&options] { options.flightLog = false; });
     table.Flag("overlay", "refused: the overlay is a window of the dialog program",
                [&options] { options.overlay = true; });
 }

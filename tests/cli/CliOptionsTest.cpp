@@ -25,6 +25,8 @@ void ExpectSame(const CliOptions& actual, const CliOptions& expected) {
     EXPECT_EQ(actual.dataDirectory, expected.dataDirectory);
     EXPECT_EQ(actual.endpoints, expected.endpoints);
     EXPECT_EQ(actual.exitOnQuit, expected.exitOnQuit);
+    EXPECT_EQ(actual.flightLog, expected.flightLog);
+    EXPECT_EQ(actual.flightLogDirectory, expected.flightLogDirectory);
     EXPECT_EQ(actual.help, expected.help);
     EXPECT_EQ(actual.version, expected.version);
 }
@@ -42,6 +44,13 @@ TEST(CliOptionsTest, EachOptionSetsItsOwnPart) {
                            {IDC_SUPPRESS_BELOW, "x"},
                            {IDC_PERIOD, ""},
                            {IDC_DISPLAY_TIME, " +7"}};
+         }},
+        {{"--no-log", "--log", "/flights"},
+         [](CliOptions& o) { o.flightLogDirectory = "/flights"; }},
+        {{"--log=/f", "--no-log"},
+         [](CliOptions& o) {
+             o.flightLogDirectory = "/f";
+             o.flightLog = false;
          }},
         {{"--fresh", "30"},
          [](CliOptions& o) {
@@ -128,6 +137,7 @@ TEST(CliOptionsTest, RefusalsNameTheOffendingArgument) {
         {{"--display", "36001"}, "--display: Enter an integer between 0 and 36000."},
         {{"--display", "x", "--range", "501"}, "--range: Enter an integer between 0 and 500."},
         {{"--fresh", "1441"}, "--fresh: Enter an integer between 0 and 1440."},
+        {{"--log="}, "--log: a directory is needed"},
         {{"--data-dir", "/nonexistent"}, "--data-dir: no such directory: /nonexistent"},
     };
     for (const Case& c : cases) {
