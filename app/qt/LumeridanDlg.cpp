@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -15,8 +16,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QUrl>
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 #include "app/qt/AboutDlg.h"
 #include "app/qt/DialogUnits.h"
@@ -129,6 +132,10 @@ CLumeridanDlg::CLumeridanDlg(SessionServices services, StatusChannel& status,
               [this](const std::string& note) {
                   PostToDialogThread([this, note] { SetControlText(IDC_STATUS, note); });
               }),
+      flightLog_(DefaultFlightDirectory(),
+                 [this](const std::string& note) {
+                     PostToDialogThread([this, note] { SetControlText(IDC_STATUS, note); });
+                 }),
       kept_(kept) {
     setWindowTitle(QStringLiteral("Lumeridan V1.0"));
     QFont dialogFont = font();
@@ -147,6 +154,8 @@ CLumeridanDlg::CLumeridanDlg(SessionServices services, StatusChannel& status,
             KeepSettings();
         });
     }
+    controller_.SetStatusListener(
+        [this](const LinkStatus& status) { flightLog_.OnLinkState(status.state); });
     controller_.OnInitDialog();
     Control(IDC_SCAN_RANGE)->setFocus();
 }
@@ -228,6 +237,7 @@ void CLumeridanDlg::CreateOutputs(LinkFlags& flags) {
     outputs_.Add(OutputTable::Row::Window, *panel_, true);
     outputs_.Add(OutputTable::Row::Speech, speech_, false);
     outputs_.Add(OutputTable::Row::Overlay, overlay_, false);
+    outputs_.Add(OutputTable::Row::FlightLog, flightLog_, true);
     speech_.Start();
     connect(panel_->SimulatorBox(), &QCheckBox::toggled, this,
             [&flags](bool on) { flags.simulatorText = on; });
@@ -240,12 +250,22 @@ void CLumeridanDlg::CreateOutputs(LinkFlags& flags) {
         }
     });
     connect(panel_->PlaceButton(), &QPushButton::toggled, &overlay_, &OverlayWindow::SetPlacing);
+    connect(panel_->FlightLogBox(), &QCheckBox::toggled, this,
+            [this](bool on) { outputs_.SetEnabled(OutputTable::Row::FlightLog, on); });
+    connect(panel_->OpenFlightsButton(), &QPushButton::clicked, this, [] {
+        // The folder is made with the first flight; the pilot may look before that.
+        const std::filesystem::path flights = DefaultFlightDirectory();
+        std::error_code ignored;
+        std::filesystem::create_directories(flights, ignored);
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(flights.string())));
+    });
 }
 
 void CLumeridanDlg::RestoreOutputs(const SavedSettings& saved) {
     panel_->SimulatorBox()->setChecked(saved.outputs.simulatorText);
     panel_->SpeakBox()->setChecked(saved.outputs.speak);
     panel_->OverlayBox()->setChecked(saved.outputs.overlay);
+    panel_->FlightLogBox()->setChecked(saved.outputs.flightLog);
     // A place on a screen that has gone since (a second monitor unplugged) would hide the
     // subtitles: the overlay then keeps its own place.
     if (saved.overlayPosition) {
@@ -262,7 +282,7 @@ void CLumeridanDlg::KeepSettings() {
     SavedSettings now;
     now.dialog = accepted_;
     now.outputs = {panel_->SimulatorBox()->isChecked(), panel_->SpeakBox()->isChecked(),
-                   panel_->OverlayBox()->isChecked()};
+                   panel_->OverlayBox()->isChecked(), panel_->FlightLogBox()->isChecked()};
     if (overlayPlaced_) {
         now.overlayPosition = ScreenPoint{overlay_.x(), overlay_.y()};
     }

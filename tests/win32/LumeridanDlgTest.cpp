@@ -436,7 +436,9 @@ TEST_F(LumeridanDlgTest, TheOutputSwitchesStartAsTheyShouldAndTurnTheirOutputs) 
 }
 
 TEST(LumeridanDlgKeptOutputs, TheDialogOpensWithTheKeptSwitchesAndReportsThemAsLeft) {
-    DialogDriver driver(OutputSwitches{false, true, false});
+    DialogDriver driver(OutputSwitches{false, true, false, true});
+    EXPECT_TRUE(driver.Checked(IDC_OUTPUT_FLIGHT_LOG));
+    EXPECT_TRUE(driver.Dialog().Outputs().Enabled(OutputTable::Row::FlightLog));
     EXPECT_FALSE(driver.Checked(IDC_OUTPUT_SIMULATOR));
     EXPECT_TRUE(driver.Checked(IDC_OUTPUT_SPEAK));
     EXPECT_FALSE(driver.flags.simulatorText);
@@ -444,11 +446,14 @@ TEST(LumeridanDlgKeptOutputs, TheDialogOpensWithTheKeptSwitchesAndReportsThemAsL
 
     driver.Click(IDC_OUTPUT_SIMULATOR);
     driver.Click(IDC_OUTPUT_OVERLAY);
+    driver.Click(IDC_OUTPUT_FLIGHT_LOG);
 
     const OutputSwitches left = driver.Dialog().CurrentOutputSwitches();
     EXPECT_TRUE(left.simulatorText);
     EXPECT_TRUE(left.speak);
     EXPECT_TRUE(left.overlay);
+    EXPECT_FALSE(left.flightLog);
+    EXPECT_FALSE(driver.Dialog().Outputs().Enabled(OutputTable::Row::FlightLog));
 }
 
 TEST(LumeridanDlgKeptOutputs, TheOverlayOpensWhereItWasPlacedAndKeepsWhereThePilotPutsIt) {
