@@ -18,8 +18,8 @@
 
 // Everything the core keeps between samples: the settings block, the three landmark lists, where
 // they were loaded and which kind is announced next. The program runs one of these (see
-// ProcessCore.h); tests make their own. All but the settings' first seven fields belong to the
-// link worker thread.
+// ProcessCore.h); tests make their own. All but the settings' atomics (the fields the dialog
+// writes and the request to forget what was announced) belong to the link worker thread.
 class LandmarkCore {
   public:
     LandmarkCore();
