@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct FreshCase {
     std::uint32_t kindMask;
     std::vector<Step> steps;
 };
+
+void PrintTo(const FreshCase& freshCase, std::ostream* out) {
+    *out << freshCase.name;
+}
 
 // Cities: Alpha is the largest, Beta and Gamma lie close to the route, and two towns share the
 // name Twin. One mountain.
