@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "FlightSample.h"
 #include "PoiRecord.h"
 
 // The six announcement kinds; bit k of kindMask enables kind k.
@@ -31,4 +32,5 @@ struct Announcement {
     std::int32_t clock = 0;
     std::int32_t distanceNm = 0;
     PoiRecord landmark;
+    FlightSample sample;  // the aircraft's position the line was made for
 };

@@ -10,7 +10,8 @@ enum class LinkMode : std::int32_t {
     XPlane = 3,
 };
 
-// The seven values the settings dialog writes together on each accepted "&Set!".
+// The values the settings dialog writes together on each accepted "&Set!": the seven it always
+// had, then how long an announced landmark is left out (0 = never).
 struct DialogSettings {
     LinkMode linkMode = LinkMode::Fsuipc;
     std::int32_t scanRangeNm = 100;
@@ -19,6 +20,7 @@ struct DialogSettings {
     std::int32_t periodSec = 120;
     std::int32_t displaySec = 10;
     std::uint32_t kindMask = 0x3F;
+    std::int32_t freshMinutes = 0;
 };
 
 // The settings block. The dialog thread writes the process's block on each "&Set!" and every link
@@ -32,9 +34,10 @@ struct AnnouncerSettings {
     std::int32_t periodSec = 0;
     std::int32_t displaySec = 0;
     std::uint32_t kindMask = 0;
+    std::int32_t freshMinutes = 0;
     double cosLatitude = 0.0;
 
-    // Overwrites linkMode through kindMask, in field order; cosLatitude is left alone.
+    // Overwrites linkMode through freshMinutes, in field order; cosLatitude is left alone.
     void Apply(const DialogSettings& values) {
         linkMode = static_cast<std::int32_t>(values.linkMode);
         scanRangeNm = values.scanRangeNm;
@@ -43,5 +46,6 @@ struct AnnouncerSettings {
         periodSec = values.periodSec;
         displaySec = values.displaySec;
         kindMask = values.kindMask;
+        freshMinutes = values.freshMinutes;
     }
 };

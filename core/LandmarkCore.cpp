@@ -1,5 +1,6 @@
 #include "LandmarkCore.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -83,6 +84,10 @@ LandmarkCore::LandmarkCore() : sleeper_(&RealSleeper()), prompt_(&CancellingProm
 std::optional<Announcement> LandmarkCore::ProcessSample(const FlightSample& sample,
                                                         AnnouncerSettings& settings,
                                                         std::stop_token stop) {
+    // Before the altitude test: a new flight that starts on the ground still counts as a jump.
+    if (IsFinite(sample)) {
+        fresh_.Follow(sample);
+    }
     if (TruncateToInt32(sample.altitudeFt) < settings.suppressBelowFt) {
         return std::nullopt;
     }
@@ -129,6 +134,7 @@ std::optional<Announcement> LandmarkCore::AnnounceNext(const FlightSample& sampl
                                                        std::stop_token stop) {
     StopBoundSleeper pauses(*sleeper_, std::move(stop));
     const std::uint32_t kindMask = settings.kindMask;
+    const std::chrono::minutes freshFor(std::max<std::int32_t>(settings.freshMinutes, 0));
     for (std::int32_t attempt = 0; attempt < kPoiKindCount; ++attempt) {
         const std::int32_t kind = kindCursor;
         kindCursor = NextKind(kind);
@@ -144,12 +150,20 @@ std::optional<Announcement> LandmarkCore::AnnounceNext(const FlightSample& sampl
         if (index >= 0) {
             const PoiRecord& landmark = list[static_cast<std::size_t>(index)];
             const auto poiKind = static_cast<PoiKind>(kind);
+            // The kind's own choice or nothing: a runner-up would not be what the label says.
+            if (freshFor.count() > 0) {
+                if (!fresh_.IsFresh(poiKind, landmark, freshFor)) {
+                    continue;
+                }
+                fresh_.Remember(poiKind, landmark, freshFor);
+            }
             return Announcement{poiKind,
                                 FormatAnnouncement(poiKind, clock, distanceNm, landmark),
                                 settings.displaySec,
                                 clock,
                                 distanceNm,
-                                landmark};
+                                landmark,
+                                sample};
         }
     }
     // Six failed tries bring the cursor back to where it started; it still moves on by one.

@@ -11,6 +11,7 @@
 #include "AnnouncerSettings.h"
 #include "DataFilePrompt.h"
 #include "FlightSample.h"
+#include "FreshLandmarks.h"
 #include "PoiRecord.h"
 #include "RadarSnapshot.h"
 #include "Sleeper.h"
@@ -42,6 +43,12 @@ class LandmarkCore {
                                              const AnnouncerSettings& settings,
                                              std::stop_token stop = {});
 
+    // Every landmark counts as new again: each link run starts so, since a new "&Set!" may be a
+    // new flight.
+    void ForgetAnnounced() { fresh_.Forget(); }
+    // The landmarks announced lately, left out for the settings' freshMinutes.
+    FreshLandmarks& Fresh() { return fresh_; }
+
     // The snapshot published after each processed sample, for a window on another thread.
     const RadarFeed& Radar() const { return radar_; }
 
@@ -72,5 +79,6 @@ class LandmarkCore {
     std::string dataDirectory_;
     std::vector<std::string> searchDirectories_;
     std::optional<Announcement> lastAnnouncement_;
+    FreshLandmarks fresh_;
     RadarFeed radar_;
 };

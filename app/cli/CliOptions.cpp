@@ -14,12 +14,14 @@ struct BoxOption {
     const char* help;
 };
 
-constexpr std::array<BoxOption, 4> kBoxOptions{{
+constexpr std::array<BoxOption, 5> kBoxOptions{{
     {"range", IDC_SCAN_RANGE, "NM", "scan range, 0..500 (default 100)"},
     {"suppress-below", IDC_SUPPRESS_BELOW, "FT",
      "announce nothing below this altitude, 0..60000 (default 10000)"},
     {"display", IDC_DISPLAY_TIME, "SEC", "seconds a line stays on screen, 0..36000 (default 10)"},
     {"period", IDC_PERIOD, "SEC", "seconds between announcements, 0..36000 (default 120)"},
+    {"fresh", IDC_FRESH_MINUTES, "MINUTES",
+     "leave out a landmark announced within this many minutes, 0..1440 (default 0: never)"},
 }};
 
 struct NamedKind {
@@ -99,6 +101,17 @@ void AddOutputOptions(OptionTable& table, CliOptions& options) {
                     options.speechWav = value;
                     return std::optional<std::string>();
                 });
+    table.Value("log", "DIR",
+                "keep the flight log in DIR (default: flights/ in the user's data directory)",
+                [&options](const std::string& value) {
+                    if (value.empty()) {
+                        return std::optional<std::string>("a directory is needed");
+                    }
+                    options.flightLogDirectory = value;
+                    options.flightLog = true;
+                    return std::optional<std::string>();
+                });
+    table.Flag("no-log", "keep no flight log", [&options] { options.flightLog = false; });
     table.Flag("overlay", "refused: the overlay is a window of the dialog program",
                [&options] { options.overlay = true; });
 }

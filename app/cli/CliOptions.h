@@ -24,6 +24,8 @@ struct CliOptions {
     bool speak = false;
     std::string speechWav;  // non-empty: speech goes to this WAV file, not the speakers
     bool overlay = false;   // asked for, and refused: the console has no window to float
+    bool flightLog = true;
+    std::string flightLogDirectory;  // empty: flights/ in the user's data directory
     bool help = false;
     bool version = false;
 };

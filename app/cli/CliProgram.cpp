@@ -5,6 +5,7 @@
 #include "app/cli/ConsoleSession.h"
 #include "app/cli/TerminalInput.h"
 #include "app/cli/TerminalPrompt.h"
+#include "app/flightlog/FlightLog.h"
 #include "app/outputs/OutputTable.h"
 #include "app/process/LumeridanProcess.h"
 #include "app/signals/StopSignals.h"
@@ -69,6 +70,14 @@ int Serve(const CliOptions& options, ConsoleOutput& output, LumeridanProcess& pr
         speech->Start();
         outputs.Add(OutputTable::Row::Speech, *speech, true);
     }
+    std::optional<FlightLog> flightLog;
+    if (options.flightLog) {
+        const std::filesystem::path directory =
+            options.flightLogDirectory.empty() ? DefaultFlightDirectory()
+                                               : std::filesystem::path(options.flightLogDirectory);
+        flightLog.emplace(directory, [&output](const std::string& note) { output.Notice(note); });
+        outputs.Add(OutputTable::Row::FlightLog, *flightLog, true);
+    }
     process.SetAnnouncementObserver(outputs.Observer());
     if (options.verbose) {
         process.SetDiagnostics([&output](const std::string& text) { output.Notice(text); });
@@ -78,6 +87,10 @@ int Serve(const CliOptions& options, ConsoleOutput& output, LumeridanProcess& pr
     ConsoleSession session(
         process.Services(), process.Status(), output,
         [&terminal](const std::string& file) { return terminal.AskForDataFile(file); });
+    if (flightLog) {
+        session.SetStatusListener(
+            [&flightLog](const LinkStatus& status) { flightLog->OnLinkState(status.state); });
+    }
     StopSignals signals([&session] { session.End(); });
     output.SetReaderGone([&session] { session.End(); });
     process.UsePrompt(session.Prompt());

@@ -39,6 +39,9 @@ std::optional<FieldRefusal> ConsoleSession::Start(const CliOptions& options) {
         return refusal;
     }
     status_.SetNotifier([this](const LinkStatus& status) {
+        if (statusListener_) {
+            statusListener_(status);
+        }
         dialogThread_.Post([this, status] { OnStatus(status); });
     });
     session_.Apply(form_.Settings(options.link, options.frontOnly, options.kindMask));

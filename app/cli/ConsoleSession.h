@@ -33,6 +33,12 @@ class ConsoleSession final : private AnnounceTimerControl {
     // Any thread.
     void End() { dialogThread_.Quit(); }
 
+    // Told of every status on the worker's thread, in step with its lines (the flight log's
+    // flights follow the connection). Set before Start.
+    void SetStatusListener(StatusChannel::Notifier listener) {
+        statusListener_ = std::move(listener);
+    }
+
     DataFilePrompt& Prompt() { return prompt_; }
     const LinkSession& Session() const { return session_; }
 
@@ -43,6 +49,7 @@ class ConsoleSession final : private AnnounceTimerControl {
 
     ConsoleOutput& output_;
     StatusChannel& status_;
+    StatusChannel::Notifier statusListener_;
     TaskQueue dialogThread_;
     DialogThreadPrompt prompt_;
     SettingsForm form_;

@@ -24,6 +24,9 @@ void DialogController::SetAcceptedListener(std::function<void(const DialogSettin
 void DialogController::OnInitDialog() {
     LoadFields();
     status_.SetNotifier([this](const LinkStatus& status) {
+        if (statusListener_) {
+            statusListener_(status);
+        }
         view_.PostToDialogThread([this, text = status.text] { OnStatusChanged(text); });
     });
     for (ControlId button : kLinkButtons) {

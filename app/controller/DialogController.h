@@ -42,6 +42,11 @@ class DialogController {
     // A worker published text: shows it in the status line. The number boxes keep what the pilot
     // may be typing.
     void OnStatusChanged(const std::string& text);
+    // Told of every status on the worker's thread, in step with its lines (the flight log's
+    // flights follow the connection). Set before OnInitDialog.
+    void SetStatusListener(StatusChannel::Notifier listener) {
+        statusListener_ = std::move(listener);
+    }
     // OK (Enter outside a push button): validates, then ends the dialog; stays open on a refusal.
     void OnOk();
     // Cancel (Escape, close box): ends the dialog without validation.
@@ -75,6 +80,7 @@ class DialogController {
 
     DialogView& view_;
     StatusChannel& status_;
+    StatusChannel::Notifier statusListener_;
     DialogThreadPrompt prompt_;
     SettingsForm form_;
     DialogSettings start_;

@@ -23,6 +23,7 @@ enum ControlId : std::int32_t {
     IDC_FRONT_AND_BACK = 1021,
     IDC_LINK_FLIGHTGEAR = 1022,
     IDC_LINK_XPLANE = 1023,
+    IDC_FRESH_MINUTES = 1024,
 };
 
 // Every link's radio button; the dialog shows those of the links the program has.

@@ -14,11 +14,12 @@ struct NumberBox {
     std::int32_t maximum;
 };
 
-constexpr std::array<NumberBox, 4> kNumberBoxes{{
+constexpr std::array<NumberBox, 5> kNumberBoxes{{
     {IDC_SCAN_RANGE, &SettingsForm::m_scanRangeNm, 0, 500},
     {IDC_SUPPRESS_BELOW, &SettingsForm::m_suppressBelowFt, 0, 60000},
     {IDC_PERIOD, &SettingsForm::m_periodSec, 0, 36000},
     {IDC_DISPLAY_TIME, &SettingsForm::m_displaySec, 0, 36000},
+    {IDC_FRESH_MINUTES, &SettingsForm::m_freshMinutes, 0, 1440},
 }};
 
 }  // namespace
@@ -40,6 +41,7 @@ void SettingsForm::Take(const DialogSettings& values) {
     m_suppressBelowFt = values.suppressBelowFt;
     m_periodSec = values.periodSec;
     m_displaySec = values.displaySec;
+    m_freshMinutes = values.freshMinutes;
 }
 
 FieldBounds SettingsForm::Bounds(ControlId box) {
@@ -66,6 +68,7 @@ DialogSettings SettingsForm::Settings(LinkMode link, bool frontOnly, std::uint32
     values.periodSec = m_periodSec;
     values.displaySec = m_displaySec;
     values.kindMask = kindMask;
+    values.freshMinutes = m_freshMinutes;
     return values;
 }
 

@@ -20,7 +20,7 @@ struct FieldBounds {
     std::int32_t maximum;
 };
 
-// The settings as the dialog's boxes hold them: the four number fields with their bounds, checked
+// The settings as the dialog's boxes hold them: the number fields with their bounds, checked
 // from box texts in dialog order, and the settings block's values made from them and the choices.
 // Front-ends hand it box texts however they have them: from edit controls or from options.
 class SettingsForm {
@@ -39,13 +39,15 @@ class SettingsForm {
     // Takes the number fields from values; the caller keeps them within the boxes' bounds.
     void Take(const DialogSettings& values);
 
-    // The bounds of one of the four number boxes (IDC_SCAN_RANGE .. IDC_DISPLAY_TIME).
+    // The bounds of one of the number boxes (IDC_SCAN_RANGE .. IDC_DISPLAY_TIME,
+    // IDC_FRESH_MINUTES).
     static FieldBounds Bounds(ControlId box);
 
     std::int32_t m_scanRangeNm = 100;
     std::int32_t m_suppressBelowFt = 10000;
     std::int32_t m_periodSec = 120;
     std::int32_t m_displaySec = 10;
+    std::int32_t m_freshMinutes = 0;  // "Skip repeats for N min"; 0 repeats as before
 };
 
 // The kind mask from the six kind boxes' check states.

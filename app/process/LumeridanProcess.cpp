@@ -66,6 +66,8 @@ void LumeridanProcess::RunLink(LinkMode mode, AnnouncerSettings settings, std::s
                                 [this, &settings, stop](const FlightSample& sample) {
                                     return core_.ProcessSample(sample, settings, stop);
                                 }};
+    // A new "&Set!" may begin a new flight: nothing announced before counts as a repeat.
+    core_.ForgetAnnounced();
     LinkMaking made = row->make(EndpointOf(*row), environment);
     if (!made.link) {
         StatusChanged({LinkState::Problem, EndpointSource(*row) + ": " + made.problem});

@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -15,8 +16,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QUrl>
 #include <algorithm>
 #include <array>
+#include <filesystem>
 
 #include "app/qt/AboutDlg.h"
 #include "app/qt/DialogUnits.h"
@@ -37,7 +40,7 @@ struct ControlTemplate {
 // The settings keep the template's size on the left; the radar takes the rest of the window.
 constexpr int kSettingsWidth = 210;
 // The template and the output panel below it.
-constexpr int kSettingsHeight = 402;
+constexpr int kSettingsHeight = 420;
 constexpr int kMargin = 7;
 constexpr int kSmallestRadar = 80;
 
@@ -46,7 +49,7 @@ constexpr std::int32_t kAnnounceTimerId = 1;
 // The shortest interval the platform timers give; a period of 0 asks for this.
 constexpr std::int32_t kShortestTimerMs = 10;
 
-constexpr std::array<ControlTemplate, 32> kControls{{
+constexpr std::array<ControlTemplate, 35> kControls{{
     {Kind::Radio, IDC_LINK_SIMCONNECT, "FSX (Sim&Connect)", 20, 20, 73, 10},
     {Kind::Radio, IDC_LINK_FSUIPC, "FS2004/FSX (FS&UIPC)", 114, 20, 87, 10},
     {Kind::Radio, IDC_LINK_FLIGHTGEAR, "&FlightGear", 20, 32, 50, 10},
@@ -57,28 +60,31 @@ constexpr std::array<ControlTemplate, 32> kControls{{
     {Kind::NumberBox, IDC_SUPPRESS_BELOW, "", 98, 98, 37, 14},
     {Kind::NumberBox, IDC_DISPLAY_TIME, "", 98, 118, 27, 14},
     {Kind::NumberBox, IDC_PERIOD, "", 139, 118, 27, 14},
-    {Kind::CheckBox, IDC_CITY_LARGEST, "Largest", 19, 171, 39, 10},
-    {Kind::CheckBox, IDC_CITY_NEAREST, "Nearest", 19, 184, 40, 10},
-    {Kind::CheckBox, IDC_MOUNTAIN_HIGHEST, "Highest", 87, 171, 39, 10},
-    {Kind::CheckBox, IDC_MOUNTAIN_NEAREST, "Nearest", 87, 184, 40, 10},
-    {Kind::CheckBox, IDC_OTHERS_GREATEST, "Greatest", 155, 171, 42, 10},
-    {Kind::CheckBox, IDC_OTHERS_NEAREST, "Nearest", 155, 184, 40, 10},
-    {Kind::PushButton, IDC_SET, "&Set!", 7, 209, 50, 14},
-    {Kind::StatusBox, IDC_STATUS, "", 68, 209, 135, 14},
+    {Kind::NumberBox, IDC_FRESH_MINUTES, "", 98, 136, 27, 14},
+    {Kind::CheckBox, IDC_CITY_LARGEST, "Largest", 19, 189, 39, 10},
+    {Kind::CheckBox, IDC_CITY_NEAREST, "Nearest", 19, 202, 40, 10},
+    {Kind::CheckBox, IDC_MOUNTAIN_HIGHEST, "Highest", 87, 189, 39, 10},
+    {Kind::CheckBox, IDC_MOUNTAIN_NEAREST, "Nearest", 87, 202, 40, 10},
+    {Kind::CheckBox, IDC_OTHERS_GREATEST, "Greatest", 155, 189, 42, 10},
+    {Kind::CheckBox, IDC_OTHERS_NEAREST, "Nearest", 155, 202, 40, 10},
+    {Kind::PushButton, IDC_SET, "&Set!", 7, 227, 50, 14},
+    {Kind::StatusBox, IDC_STATUS, "", 68, 227, 135, 14},
     {Kind::Label, 0, "Scan Range", 18, 68, 54, 8},
     {Kind::Label, 0, "Suppress below", 18, 101, 54, 8},
     {Kind::Label, 0, "NM", 142, 68, 12, 8},
     {Kind::Label, 0, "feet", 142, 101, 12, 8},
     {Kind::Label, 0, "Display Time / Period", 18, 121, 68, 8},
     {Kind::Label, 0, "sec", 171, 121, 12, 8},
-    {Kind::Group, 0, "POI Data", 7, 147, 196, 54},
-    {Kind::Label, 0, "City", 19, 160, 12, 8},
-    {Kind::Label, 0, "Mountain", 87, 160, 28, 8},
-    {Kind::Label, 0, "Others", 155, 160, 21, 8},
+    {Kind::Label, 0, "Skip repeats for", 18, 139, 68, 8},
+    {Kind::Label, 0, "min", 130, 139, 12, 8},
+    {Kind::Group, 0, "POI Data", 7, 165, 196, 54},
+    {Kind::Label, 0, "City", 19, 178, 12, 8},
+    {Kind::Label, 0, "Mountain", 87, 178, 28, 8},
+    {Kind::Label, 0, "Others", 155, 178, 21, 8},
     {Kind::Group, 0, "FS Connection", 7, 7, 196, 42},
-    {Kind::Group, 0, "Settings", 7, 54, 196, 88},
+    {Kind::Group, 0, "Settings", 7, 54, 196, 106},
     {Kind::Label, 0, "  /", 128, 120, 8, 8},
-    {Kind::CentredLabel, 0, "<a href=\"about\">About Lumeridan...</a>", 7, 231, 196, 8},
+    {Kind::CentredLabel, 0, "<a href=\"about\">About Lumeridan...</a>", 7, 249, 196, 8},
 }};
 
 QWidget* MakeControl(const ControlTemplate& entry, QWidget* parent) {
@@ -126,6 +132,10 @@ CLumeridanDlg::CLumeridanDlg(SessionServices services, StatusChannel& status,
               [this](const std::string& note) {
                   PostToDialogThread([this, note] { SetControlText(IDC_STATUS, note); });
               }),
+      flightLog_(DefaultFlightDirectory(),
+                 [this](const std::string& note) {
+                     PostToDialogThread([this, note] { SetControlText(IDC_STATUS, note); });
+                 }),
       kept_(kept) {
     setWindowTitle(QStringLiteral("Lumeridan V1.0"));
     QFont dialogFont = font();
@@ -144,6 +154,8 @@ CLumeridanDlg::CLumeridanDlg(SessionServices services, StatusChannel& status,
             KeepSettings();
         });
     }
+    controller_.SetStatusListener(
+        [this](const LinkStatus& status) { flightLog_.OnLinkState(status.state); });
     controller_.OnInitDialog();
     Control(IDC_SCAN_RANGE)->setFocus();
 }
@@ -221,10 +233,11 @@ void CLumeridanDlg::ShowRadarOf(const RadarFeed& feed) {
 void CLumeridanDlg::CreateOutputs(LinkFlags& flags) {
     const DialogUnits units(font());
     panel_ = new OutputPanel(this);
-    panel_->setGeometry(units.Rect(7, 246, 196, 150));
+    panel_->setGeometry(units.Rect(7, 264, 196, 150));
     outputs_.Add(OutputTable::Row::Window, *panel_, true);
     outputs_.Add(OutputTable::Row::Speech, speech_, false);
     outputs_.Add(OutputTable::Row::Overlay, overlay_, false);
+    outputs_.Add(OutputTable::Row::FlightLog, flightLog_, true);
     speech_.Start();
     connect(panel_->SimulatorBox(), &QCheckBox::toggled, this,
             [&flags](bool on) { flags.simulatorText = on; });
@@ -237,12 +250,22 @@ void CLumeridanDlg::CreateOutputs(LinkFlags& flags) {
         }
     });
     connect(panel_->PlaceButton(), &QPushButton::toggled, &overlay_, &OverlayWindow::SetPlacing);
+    connect(panel_->FlightLogBox(), &QCheckBox::toggled, this,
+            [this](bool on) { outputs_.SetEnabled(OutputTable::Row::FlightLog, on); });
+    connect(panel_->OpenFlightsButton(), &QPushButton::clicked, this, [] {
+        // The folder is made with the first flight; the pilot may look before that.
+        const std::filesystem::path flights = DefaultFlightDirectory();
+        std::error_code ignored;
+        std::filesystem::create_directories(flights, ignored);
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(flights.string())));
+    });
 }
 
 void CLumeridanDlg::RestoreOutputs(const SavedSettings& saved) {
     panel_->SimulatorBox()->setChecked(saved.outputs.simulatorText);
     panel_->SpeakBox()->setChecked(saved.outputs.speak);
     panel_->OverlayBox()->setChecked(saved.outputs.overlay);
+    panel_->FlightLogBox()->setChecked(saved.outputs.flightLog);
     // A place on a screen that has gone since (a second monitor unplugged) would hide the
     // subtitles: the overlay then keeps its own place.
     if (saved.overlayPosition) {
@@ -259,7 +282,7 @@ void CLumeridanDlg::KeepSettings() {
     SavedSettings now;
     now.dialog = accepted_;
     now.outputs = {panel_->SimulatorBox()->isChecked(), panel_->SpeakBox()->isChecked(),
-                   panel_->OverlayBox()->isChecked()};
+                   panel_->OverlayBox()->isChecked(), panel_->FlightLogBox()->isChecked()};
     if (overlayPlaced_) {
         now.overlayPosition = ScreenPoint{overlay_.x(), overlay_.y()};
     }

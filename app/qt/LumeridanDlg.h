@@ -7,6 +7,7 @@
 
 #include "app/controller/DialogController.h"
 #include "app/controller/DialogView.h"
+#include "app/flightlog/FlightLog.h"
 #include "app/outputs/OutputTable.h"
 #include "app/qt/KeptSettings.h"
 #include "app/qt/OutputPanel.h"
@@ -86,6 +87,7 @@ class CLumeridanDlg final : public QDialog, public DialogView {
     OverlayWindow overlay_;
     std::unique_ptr<SpeechService> voice_;
     SpeechOutput speech_;
+    FlightLog flightLog_;
     OutputPanel* panel_ = nullptr;
     OutputTable outputs_;
     QSettings* kept_;

@@ -16,11 +16,16 @@ OutputPanel::OutputPanel(QWidget* parent)
       speak_(new QCheckBox(tr("Speak"))),
       overlay_(new QCheckBox(tr("Overlay"))),
       place_(new QPushButton(tr("Place"))),
+      flightLog_(new QCheckBox(tr("Keep a flight log"))),
+      openFlights_(new QPushButton(tr("Open flights folder"))),
       lastLine_(new QLabel),
       history_(new QTableWidget(0, 2)) {
     simulator_->setChecked(true);
+    flightLog_->setChecked(true);
     auto* group = new QGroupBox(tr("Output"));
-    auto* switches = new QHBoxLayout(group);
+    auto* rows = new QVBoxLayout(group);
+    auto* switches = new QHBoxLayout;
+    rows->addLayout(switches);
     for (QCheckBox* box : {simulator_, speak_, overlay_}) {
         switches->addWidget(box);
     }
@@ -28,6 +33,12 @@ OutputPanel::OutputPanel(QWidget* parent)
     place_->setAutoDefault(false);
     place_->setToolTip(tr("Show the overlay and let it be dragged into place"));
     switches->addWidget(place_);
+    auto* log = new QHBoxLayout;
+    rows->addLayout(log);
+    openFlights_->setAutoDefault(false);
+    log->addWidget(flightLog_);
+    log->addWidget(openFlights_);
+    log->addStretch();
     lastLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lastLine_->setWordWrap(true);
     lastLine_->setAccessibleName(tr("Last line"));

@@ -27,6 +27,8 @@ class OutputPanel final : public QWidget, public AnnouncementOutput {
     QCheckBox* SimulatorBox() const { return simulator_; }
     QCheckBox* SpeakBox() const { return speak_; }
     QCheckBox* OverlayBox() const { return overlay_; }
+    QCheckBox* FlightLogBox() const { return flightLog_; }
+    QPushButton* OpenFlightsButton() const { return openFlights_; }
     // Checked while the pilot drags the overlay into place.
     QPushButton* PlaceButton() const { return place_; }
     QTableWidget* History() const { return history_; }
@@ -43,6 +45,8 @@ class OutputPanel final : public QWidget, public AnnouncementOutput {
     QCheckBox* speak_;
     QCheckBox* overlay_;
     QPushButton* place_;
+    QCheckBox* flightLog_;
+    QPushButton* openFlights_;
     QLabel* lastLine_;
     QTableWidget* history_;
 };

@@ -15,11 +15,12 @@ struct NumberEntry {
     std::int32_t DialogSettings::*field;
 };
 
-constexpr std::array<NumberEntry, 4> kNumberEntries{{
+constexpr std::array<NumberEntry, 5> kNumberEntries{{
     {"scanRangeNm", IDC_SCAN_RANGE, &DialogSettings::scanRangeNm},
     {"suppressBelowFt", IDC_SUPPRESS_BELOW, &DialogSettings::suppressBelowFt},
     {"periodSec", IDC_PERIOD, &DialogSettings::periodSec},
     {"displaySec", IDC_DISPLAY_TIME, &DialogSettings::displaySec},
+    {"freshMinutes", IDC_FRESH_MINUTES, &DialogSettings::freshMinutes},
 }};
 
 // One output switch and its key.
@@ -28,10 +29,11 @@ struct SwitchEntry {
     bool OutputSwitches::*field;
 };
 
-constexpr std::array<SwitchEntry, 3> kSwitchEntries{{
+constexpr std::array<SwitchEntry, 4> kSwitchEntries{{
     {"simulatorText", &OutputSwitches::simulatorText},
     {"speak", &OutputSwitches::speak},
     {"overlay", &OutputSwitches::overlay},
+    {"flightLog", &OutputSwitches::flightLog},
 }};
 
 constexpr const char* kLinkKey = "link";

@@ -15,6 +15,7 @@ struct OutputSwitches {
     bool simulatorText = true;
     bool speak = false;
     bool overlay = false;
+    bool flightLog = true;
 };
 
 // A window's top-left corner on the desktop, in the toolkit's pixels.

@@ -1,8 +1,10 @@
 #include "app/win32/LumeridanDlg.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
 #include "app/resources/ResourceIds.h"
@@ -17,7 +19,7 @@ namespace {
 constexpr UINT_PTR kAnnounceTimerId = 1;
 constexpr UINT kSystemCommandMask = 0xFFF0;
 // The settings column, in dialog units: the template's width and height.
-constexpr RECT kColumn{0, 0, 210, 379};
+constexpr RECT kColumn{0, 0, 210, 411};
 constexpr int kMargin = 7;
 // The smallest radar worth drawing, beside the column.
 constexpr int kSmallestRadar = 80;
@@ -41,12 +43,19 @@ CLumeridanDlg::CLumeridanDlg(HINSTANCE instance, SessionServices services, Statu
       history_([this](std::function<void()> task) { PostToDialogThread(std::move(task)); }),
       overlay_([this](std::function<void()> task) { PostToDialogThread(std::move(task)); }),
       voice_(std::move(voice)),
-      speech_(*voice_, [this](const std::string& note) {
+      speech_(*voice_,
+              [this](const std::string& note) {
+                  PostToDialogThread([this, note] { SetControlText(IDC_STATUS, note); });
+              }),
+      flightLog_(DefaultFlightDirectory(), [this](const std::string& note) {
           PostToDialogThread([this, note] { SetControlText(IDC_STATUS, note); });
       }) {
     outputs_.Add(OutputTable::Row::Window, history_, true);
     outputs_.Add(OutputTable::Row::Speech, speech_, false);
     outputs_.Add(OutputTable::Row::Overlay, overlay_, false);
+    outputs_.Add(OutputTable::Row::FlightLog, flightLog_, true);
+    controller_.SetStatusListener(
+        [this](const LinkStatus& status) { flightLog_.OnLinkState(status.state); });
     speech_.Start();
 }
 
@@ -126,7 +135,8 @@ BOOL CLumeridanDlg::OnInitDialog(HWND window) {
     }
     for (const auto& [id, on] : {std::pair{IDC_OUTPUT_SIMULATOR, outputSwitches_.simulatorText},
                                  std::pair{IDC_OUTPUT_SPEAK, outputSwitches_.speak},
-                                 std::pair{IDC_OUTPUT_OVERLAY, outputSwitches_.overlay}}) {
+                                 std::pair{IDC_OUTPUT_OVERLAY, outputSwitches_.overlay},
+                                 std::pair{IDC_OUTPUT_FLIGHT_LOG, outputSwitches_.flightLog}}) {
         SetChecked(static_cast<ControlId>(id), on);
         OnOutputSwitch(static_cast<WORD>(id));
     }
@@ -191,8 +201,14 @@ void CLumeridanDlg::OnCommand(WORD id, WORD notification) {
         case IDC_OUTPUT_SPEAK:
         case IDC_OUTPUT_OVERLAY:
         case IDC_OVERLAY_PLACE:
+        case IDC_OUTPUT_FLIGHT_LOG:
             if (notification == BN_CLICKED) {
                 OnOutputSwitch(id);
+            }
+            break;
+        case IDC_OPEN_FLIGHTS:
+            if (notification == BN_CLICKED) {
+                OnOpenFlights();
             }
             break;
         default:
@@ -218,6 +234,10 @@ void CLumeridanDlg::OnOutputSwitch(WORD id) {
                 overlay_.ShowLine({}, 0);
             }
             break;
+        case IDC_OUTPUT_FLIGHT_LOG:
+            outputs_.SetEnabled(OutputTable::Row::FlightLog, on);
+            outputSwitches_.flightLog = on;
+            break;
         default:
             overlay_.SetPlacing(on);
             if (!on) {
@@ -231,6 +251,17 @@ void CLumeridanDlg::OnOutputSwitch(WORD id) {
 }
 
 // Ctrl+C on the history copies the selected rows.
+void CLumeridanDlg::OnOpenFlights() {
+    // The folder is made with the first flight; the pilot may look before that.
+    const std::filesystem::path flights = DefaultFlightDirectory();
+    if (flights.empty()) {
+        return;
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(flights, ignored);
+    ShellExecuteW(window_, L"open", flights.wstring().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
 bool CLumeridanDlg::OnNotify(const NMHDR& header) {
     if (header.idFrom != IDC_HISTORY || header.code != LVN_KEYDOWN) {
         return false;

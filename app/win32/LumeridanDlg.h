@@ -10,6 +10,7 @@
 
 #include "app/controller/DialogController.h"
 #include "app/controller/DialogView.h"
+#include "app/flightlog/FlightLog.h"
 #include "app/outputs/OutputTable.h"
 #include "app/settings/SavedSettings.h"
 #include "app/speech/SpeechOutput.h"
@@ -77,6 +78,7 @@ class CLumeridanDlg final : public DialogView {
     bool OnPaint();
     void OnCommand(WORD id, WORD notification);
     void OnOutputSwitch(WORD id);
+    void OnOpenFlights();
     bool OnNotify(const NMHDR& header);
     void OnDestroy();
     void OnGetMinMaxInfo(MINMAXINFO& limits) const;
@@ -105,5 +107,6 @@ class CLumeridanDlg final : public DialogView {
     OverlayWindow overlay_;
     std::unique_ptr<SpeechService> voice_;
     SpeechOutput speech_;
+    FlightLog flightLog_;
     OutputTable outputs_;
 };

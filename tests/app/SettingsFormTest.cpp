@@ -28,7 +28,8 @@ TEST(SettingsForm, LoadWritesEveryNumberBox) {
     EXPECT_EQ(boxes, (Boxes{{IDC_SCAN_RANGE, "100"},
                             {IDC_SUPPRESS_BELOW, "10000"},
                             {IDC_PERIOD, "30"},
-                            {IDC_DISPLAY_TIME, "10"}}));
+                            {IDC_DISPLAY_TIME, "10"},
+                            {IDC_FRESH_MINUTES, "0"}}));
 }
 
 TEST(SettingsForm, SaveTakesTheBoxesOrRefusesTheFirstBadOneInDialogOrder) {
@@ -61,6 +62,10 @@ TEST(SettingsForm, SaveTakesTheBoxesOrRefusesTheFirstBadOneInDialogOrder) {
         {{{IDC_SCAN_RANGE, "501"}}, IDC_SCAN_RANGE, range, {100, 10000, 120, 10}},
         {{{IDC_SCAN_RANGE, "-1"}}, IDC_SCAN_RANGE, range, {100, 10000, 120, 10}},
         {{{IDC_SCAN_RANGE, ""}}, IDC_SCAN_RANGE, "Enter an integer.", {100, 10000, 120, 10}},
+        {{{IDC_FRESH_MINUTES, "1441"}},
+         IDC_FRESH_MINUTES,
+         "Enter an integer between 0 and 1440.",
+         {100, 10000, 120, 10}},
         {{{IDC_SUPPRESS_BELOW, "60001"}},
          IDC_SUPPRESS_BELOW,
          "Enter an integer between 0 and 60000.",
@@ -93,7 +98,8 @@ TEST(SettingsForm, SaveTakesTheBoxesOrRefusesTheFirstBadOneInDialogOrder) {
 
 TEST(SettingsForm, SettingsCarryTheFieldsAndTheChoices) {
     SettingsForm form;
-    ASSERT_FALSE(Save(form, {{IDC_SCAN_RANGE, "250"}, {IDC_DISPLAY_TIME, "36000"}}));
+    ASSERT_FALSE(Save(
+        form, {{IDC_SCAN_RANGE, "250"}, {IDC_DISPLAY_TIME, "36000"}, {IDC_FRESH_MINUTES, "1440"}}));
     const DialogSettings values = form.Settings(LinkMode::FlightGear, false, 36);
     EXPECT_EQ(values.linkMode, LinkMode::FlightGear);
     EXPECT_EQ(values.scanRangeNm, 250);
@@ -102,6 +108,7 @@ TEST(SettingsForm, SettingsCarryTheFieldsAndTheChoices) {
     EXPECT_EQ(values.periodSec, 120);
     EXPECT_EQ(values.displaySec, 36000);
     EXPECT_EQ(values.kindMask, 36u);
+    EXPECT_EQ(values.freshMinutes, 1440);
     EXPECT_EQ(form.Settings(LinkMode::Fsuipc, true, 0).frontOnly, 1);
 }
 

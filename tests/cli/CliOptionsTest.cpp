@@ -25,6 +25,8 @@ void ExpectSame(const CliOptions& actual, const CliOptions& expected) {
     EXPECT_EQ(actual.dataDirectory, expected.dataDirectory);
     EXPECT_EQ(actual.endpoints, expected.endpoints);
     EXPECT_EQ(actual.exitOnQuit, expected.exitOnQuit);
+    EXPECT_EQ(actual.flightLog, expected.flightLog);
+    EXPECT_EQ(actual.flightLogDirectory, expected.flightLogDirectory);
     EXPECT_EQ(actual.help, expected.help);
     EXPECT_EQ(actual.version, expected.version);
 }
@@ -42,6 +44,17 @@ TEST(CliOptionsTest, EachOptionSetsItsOwnPart) {
                            {IDC_SUPPRESS_BELOW, "x"},
                            {IDC_PERIOD, ""},
                            {IDC_DISPLAY_TIME, " +7"}};
+         }},
+        {{"--no-log", "--log", "/flights"},
+         [](CliOptions& o) { o.flightLogDirectory = "/flights"; }},
+        {{"--log=/f", "--no-log"},
+         [](CliOptions& o) {
+             o.flightLogDirectory = "/f";
+             o.flightLog = false;
+         }},
+        {{"--fresh", "30"},
+         [](CliOptions& o) {
+             o.boxTexts = {{IDC_FRESH_MINUTES, "30"}};
          }},
         {{"--range", "1", "--range", "2"},
          [](CliOptions& o) {
@@ -123,6 +136,8 @@ TEST(CliOptionsTest, RefusalsNameTheOffendingArgument) {
         {{"--period", ""}, "--period: Enter an integer."},
         {{"--display", "36001"}, "--display: Enter an integer between 0 and 36000."},
         {{"--display", "x", "--range", "501"}, "--range: Enter an integer between 0 and 500."},
+        {{"--fresh", "1441"}, "--fresh: Enter an integer between 0 and 1440."},
+        {{"--log="}, "--log: a directory is needed"},
         {{"--data-dir", "/nonexistent"}, "--data-dir: no such directory: /nonexistent"},
     };
     for (const Case& c : cases) {
@@ -146,9 +161,10 @@ TEST(CliOptionsTest, RefusalsNameTheOffendingArgument) {
 
 TEST(CliOptionsTest, HelpListsEveryOptionAndLink) {
     const std::string usage = CliUsage();
-    for (const char* option : {"--link", "--range NM", "--suppress-below FT", "--display SEC",
-                               "--period SEC", "--front-only", "--front-and-back", "--kinds LIST",
-                               "--data-dir DIR", "--exit-on-quit", "--help", "--version"}) {
+    for (const char* option :
+         {"--link", "--range NM", "--suppress-below FT", "--display SEC", "--period SEC",
+          "--front-only", "--front-and-back", "--kinds LIST", "--data-dir DIR", "--fresh MINUTES",
+          "--exit-on-quit", "--help", "--version"}) {
         EXPECT_NE(usage.find(std::string("  ") + option), std::string::npos) << option;
     }
     EXPECT_NE(usage.find(LinkNames()), std::string::npos);

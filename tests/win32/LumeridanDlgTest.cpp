@@ -51,17 +51,18 @@ const std::vector<TemplateControl> kTemplate = {
     {1004, L"Edit", L"10000", {98, 98, 37, 14}, kNumber},
     {1006, L"Edit", L"10", {98, 118, 27, 14}, kNumber},
     {1005, L"Edit", L"120", {139, 118, 27, 14}, kNumber},
-    {1015, L"Button", L"Largest", {19, 171, 39, 10}, kCheck},
-    {1014, L"Button", L"Nearest", {19, 184, 40, 10}, kCheck},
-    {1019, L"Button", L"Highest", {87, 171, 39, 10}, kCheck},
-    {1018, L"Button", L"Nearest", {87, 184, 40, 10}, kCheck},
-    {1017, L"Button", L"Greatest", {155, 171, 42, 10}, kCheck},
-    {1016, L"Button", L"Nearest", {155, 184, 40, 10}, kCheck},
-    {1013, L"Button", L"&Set!", {7, 209, 50, 14}, BS_PUSHBUTTON | WS_TABSTOP},
+    {1024, L"Edit", L"0", {98, 136, 27, 14}, kNumber},
+    {1015, L"Button", L"Largest", {19, 189, 39, 10}, kCheck},
+    {1014, L"Button", L"Nearest", {19, 202, 40, 10}, kCheck},
+    {1019, L"Button", L"Highest", {87, 189, 39, 10}, kCheck},
+    {1018, L"Button", L"Nearest", {87, 202, 40, 10}, kCheck},
+    {1017, L"Button", L"Greatest", {155, 189, 42, 10}, kCheck},
+    {1016, L"Button", L"Nearest", {155, 202, 40, 10}, kCheck},
+    {1013, L"Button", L"&Set!", {7, 227, 50, 14}, BS_PUSHBUTTON | WS_TABSTOP},
     {1000,
      L"Edit",
      L"",
-     {68, 209, 135, 14},
+     {68, 227, 135, 14},
      ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP},
     {-1, L"Static", L"Scan Range", {18, 68, 54, 8}, kLabel},
     {-1, L"Static", L"Suppress below", {18, 101, 54, 8}, kLabel},
@@ -69,21 +70,29 @@ const std::vector<TemplateControl> kTemplate = {
     {-1, L"Static", L"feet", {142, 101, 12, 8}, kLabel},
     {-1, L"Static", L"Display Time / Period", {18, 121, 78, 8}, kLabel},
     {-1, L"Static", L"sec", {171, 121, 12, 8}, kLabel},
-    {-1, L"Button", L"POI Data", {7, 147, 196, 54}, BS_GROUPBOX},
-    {-1, L"Static", L"City", {19, 160, 12, 8}, kLabel},
-    {-1, L"Static", L"Mountain", {87, 160, 28, 8}, kLabel},
-    {-1, L"Static", L"Others", {155, 160, 21, 8}, kLabel},
+    {-1, L"Static", L"Skip repeats for", {18, 139, 78, 8}, kLabel},
+    {-1, L"Static", L"min", {130, 139, 12, 8}, kLabel},
+    {-1, L"Button", L"POI Data", {7, 165, 196, 54}, BS_GROUPBOX},
+    {-1, L"Static", L"City", {19, 178, 12, 8}, kLabel},
+    {-1, L"Static", L"Mountain", {87, 178, 28, 8}, kLabel},
+    {-1, L"Static", L"Others", {155, 178, 21, 8}, kLabel},
     {-1, L"Button", L"FS Connection", {7, 7, 196, 42}, BS_GROUPBOX},
-    {-1, L"Button", L"Settings", {7, 54, 196, 88}, BS_GROUPBOX},
+    {-1, L"Button", L"Settings", {7, 54, 196, 106}, BS_GROUPBOX},
     {-1, L"Static", L"  /", {128, 120, 8, 8}, kLabel},
-    {-1, L"Static", nullptr, {7, 231, 196, 8}, SS_CENTER | WS_GROUP},
-    {-1, L"Button", L"Output", {7, 246, 196, 28}, BS_GROUPBOX},
-    {IDC_OUTPUT_SIMULATOR, L"Button", L"In the simulator", {15, 259, 66, 10}, kCheck},
-    {IDC_OUTPUT_SPEAK, L"Button", L"Speak", {85, 259, 34, 10}, kCheck},
-    {IDC_OUTPUT_OVERLAY, L"Button", L"Overlay", {121, 259, 40, 10}, kCheck},
-    {IDC_OVERLAY_PLACE, L"Button", L"Place", {163, 256, 34, 14}, kCheck | BS_PUSHLIKE},
-    {IDC_LAST_LINE, L"Edit", L"", {7, 279, 196, 10}, ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP},
-    {IDC_HISTORY, L"SysListView32", L"", {7, 292, 196, 80}, LVS_REPORT | LVS_SHOWSELALWAYS},
+    {-1, L"Static", nullptr, {7, 249, 196, 8}, SS_CENTER | WS_GROUP},
+    {-1, L"Button", L"Output", {7, 264, 196, 42}, BS_GROUPBOX},
+    {IDC_OUTPUT_SIMULATOR, L"Button", L"In the simulator", {15, 277, 66, 10}, kCheck},
+    {IDC_OUTPUT_SPEAK, L"Button", L"Speak", {85, 277, 34, 10}, kCheck},
+    {IDC_OUTPUT_OVERLAY, L"Button", L"Overlay", {121, 277, 40, 10}, kCheck},
+    {IDC_OVERLAY_PLACE, L"Button", L"Place", {163, 274, 34, 14}, kCheck | BS_PUSHLIKE},
+    {IDC_OUTPUT_FLIGHT_LOG, L"Button", L"Keep a flight log", {15, 291, 70, 10}, kCheck},
+    {IDC_OPEN_FLIGHTS,
+     L"Button",
+     L"Open flights folder",
+     {121, 289, 76, 14},
+     BS_PUSHBUTTON | WS_TABSTOP},
+    {IDC_LAST_LINE, L"Edit", L"", {7, 311, 196, 10}, ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP},
+    {IDC_HISTORY, L"SysListView32", L"", {7, 324, 196, 80}, LVS_REPORT | LVS_SHOWSELALWAYS},
 };
 
 std::wstring WindowText(HWND window) {
@@ -427,7 +436,9 @@ TEST_F(LumeridanDlgTest, TheOutputSwitchesStartAsTheyShouldAndTurnTheirOutputs) 
 }
 
 TEST(LumeridanDlgKeptOutputs, TheDialogOpensWithTheKeptSwitchesAndReportsThemAsLeft) {
-    DialogDriver driver(OutputSwitches{false, true, false});
+    DialogDriver driver(OutputSwitches{false, true, false, true});
+    EXPECT_TRUE(driver.Checked(IDC_OUTPUT_FLIGHT_LOG));
+    EXPECT_TRUE(driver.Dialog().Outputs().Enabled(OutputTable::Row::FlightLog));
     EXPECT_FALSE(driver.Checked(IDC_OUTPUT_SIMULATOR));
     EXPECT_TRUE(driver.Checked(IDC_OUTPUT_SPEAK));
     EXPECT_FALSE(driver.flags.simulatorText);
@@ -435,11 +446,14 @@ TEST(LumeridanDlgKeptOutputs, TheDialogOpensWithTheKeptSwitchesAndReportsThemAsL
 
     driver.Click(IDC_OUTPUT_SIMULATOR);
     driver.Click(IDC_OUTPUT_OVERLAY);
+    driver.Click(IDC_OUTPUT_FLIGHT_LOG);
 
     const OutputSwitches left = driver.Dialog().CurrentOutputSwitches();
     EXPECT_TRUE(left.simulatorText);
     EXPECT_TRUE(left.speak);
     EXPECT_TRUE(left.overlay);
+    EXPECT_FALSE(left.flightLog);
+    EXPECT_FALSE(driver.Dialog().Outputs().Enabled(OutputTable::Row::FlightLog));
 }
 
 TEST(LumeridanDlgKeptOutputs, TheOverlayOpensWhereItWasPlacedAndKeepsWhereThePilotPutsIt) {

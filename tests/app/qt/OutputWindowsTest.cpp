@@ -2,14 +2,19 @@
 #include <QClipboard>
 #include <QDir>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
+#include <cstdlib>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "app/process/LumeridanProcess.h"
 #include "app/qt/LumeridanDlg.h"
 #include "app/speech/SpokenForm.h"
+#include "tools/data/log/FlightLogExport.h"
 
 namespace {
 
@@ -141,6 +146,40 @@ class OutputWindowsTest : public QObject {
         QVERIFY(!dialog.Overlay().isVisible());
         panel.SimulatorBox()->setChecked(true);
         QVERIFY(process.Flags().simulatorText);
+    }
+
+    void theHistoryShowsTheLinesTheFlightLogKeeps() {
+        QTemporaryDir data;
+        const QByteArray previous = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+        LumeridanProcess process;
+        std::mutex mutex;
+        std::vector<std::string> heard;
+        CLumeridanDlg dialog(process.Services(), process.Status(),
+                             std::make_unique<FakeVoice>(true, mutex, heard));
+        qputenv("XDG_DATA_HOME", previous);
+        QVERIFY(dialog.Panel().FlightLogBox()->isChecked());
+        dialog.Outputs().Announce(Line(kSouthend));
+        dialog.Outputs().Announce(Line("Nearest City : [11 o'clock, 0 NM] \"Feltham\", UK"));
+        dialog.Panel().FlightLogBox()->setChecked(false);
+        dialog.Outputs().Announce(Line("not kept"));
+        QTRY_COMPARE(dialog.Panel().History()->rowCount(), 3);
+
+        const QStringList flights =
+            QDir(data.filePath(QStringLiteral("lumeridan/flights"))).entryList(QDir::Files);
+        QCOMPARE(flights.size(), 1);
+        std::ifstream in(
+            data.filePath(QStringLiteral("lumeridan/flights/") + flights[0]).toStdString(),
+            std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        const FlightLogReading kept = ReadFlightLog(text.str());
+        QVERIFY(!kept.error);
+        QCOMPARE(kept.lines.size(), std::size_t{2});
+        for (int row = 0; row < 2; ++row) {
+            QCOMPARE(dialog.Panel().History()->item(row, 1)->text(),
+                     QString::fromStdString(kept.lines[static_cast<std::size_t>(row)].line));
+        }
     }
 
     void aMissingVoiceIsSaidOnTheStatusLine() {

@@ -8,11 +8,11 @@ namespace {
 
 auto Fields(const DialogSettings& s) {
     return std::tuple(s.linkMode, s.scanRangeNm, s.frontOnly, s.suppressBelowFt, s.periodSec,
-                      s.displaySec, s.kindMask);
+                      s.displaySec, s.kindMask, s.freshMinutes);
 }
 
 auto Fields(const OutputSwitches& s) {
-    return std::tuple(s.simulatorText, s.speak, s.overlay);
+    return std::tuple(s.simulatorText, s.speak, s.overlay, s.flightLog);
 }
 
 void ExpectSame(const SavedSettings& read, const SavedSettings& expected) {
@@ -32,8 +32,8 @@ TEST(SavedSettings, AnEmptyFileGivesTodaysDefaults) {
 
 TEST(SavedSettings, EverythingWrittenReadsBackTheSame) {
     SavedSettings changed;
-    changed.dialog = {LinkMode::XPlane, 0, 0, 60000, 36000, 0, 0x15};
-    changed.outputs = {false, true, true};
+    changed.dialog = {LinkMode::XPlane, 0, 0, 60000, 36000, 0, 0x15, 1440};
+    changed.outputs = {false, true, true, false};
     changed.overlayPosition = ScreenPoint{-1200, 40};
     ExpectSame(ReadSavedSettings(WriteSavedSettings(changed)), changed);
 
@@ -56,6 +56,7 @@ TEST(SavedSettings, AnUnusableValueFallsBackToItsDefaultAndSparesTheOthers) {
         {"scanRangeNm", "-1"},
         {"scanRangeNm", "12abc"},
         {"scanRangeNm", ""},
+        {"freshMinutes", "1441"},
         {"suppressBelowFt", "60001"},
         {"suppressBelowFt", "99999999999999999999"},
         {"periodSec", "36001"},
@@ -68,12 +69,13 @@ TEST(SavedSettings, AnUnusableValueFallsBackToItsDefaultAndSparesTheOthers) {
         {"simulatorText", "maybe"},
         {"speak", "-1"},
         {"overlay", "\xff\xfe"},
+        {"flightLog", "on"},
         {"overlayX", "left"},
     };
     // Every value differs from its default, so a fallback shows.
     SavedSettings good;
-    good.dialog = {LinkMode::FlightGear, 250, 0, 2000, 60, 5, 0x21};
-    good.outputs = {false, true, true};
+    good.dialog = {LinkMode::FlightGear, 250, 0, 2000, 60, 5, 0x21, 30};
+    good.outputs = {false, true, true, false};
     good.overlayPosition = ScreenPoint{300, 700};
     for (const Case& entry : cases) {
         SCOPED_TRACE(std::string(entry.key) + "=" + entry.text);
