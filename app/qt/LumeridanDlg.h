@@ -44,6 +44,9 @@ class CLumeridanDlg final : public QDialog, public DialogView {
     RadarPanel& Radar() const { return *radar_; }
     // The panel shows feed's snapshots from now on.
     void ShowRadarOf(const RadarFeed& feed);
+    // Any thread: what an output has to tell the pilot about itself ("Speech unavailable"),
+    // shown in the history so that the status line keeps the link's own state.
+    void ShowNotice(const std::string& notice);
 
     void accept() override;
     void reject() override;
@@ -72,6 +75,8 @@ class CLumeridanDlg final : public QDialog, public DialogView {
   private:
     void CreateControls();
     void CreateOutputs(LinkFlags& flags);
+    // Sizes and places the window on the screen it opens on; kept: where the pilot left it.
+    void PlaceOnScreen(const std::optional<ScreenRect>& kept);
     // Switches the outputs and places the overlay as kept.
     void RestoreOutputs(const SavedSettings& saved);
     // Writes the last accepted settings, the output switches and the overlay's place to the store.
