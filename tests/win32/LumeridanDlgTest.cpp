@@ -656,23 +656,23 @@ TEST_F(LumeridanDlgTest, TheDialogFitsItsScreenWithTheRadarAndTheHistoryInSight)
 
 TEST(LumeridanDlgKeptPlace, TheDialogOpensWhereItWasLeftOrOnThePrimaryScreenWhenThatHasGone) {
     {
-        DialogDriver driver({}, std::nullopt, ScreenRect{30, 20, 700, 600});
+        DialogDriver driver({}, std::nullopt, ScreenRect{30, 20, 700, 680});
         RECT place;
         GetWindowRect(driver.Window(), &place);
         EXPECT_EQ(place.left, 30);
         EXPECT_EQ(place.top, 20);
         EXPECT_EQ(place.right - place.left, 700);
-        EXPECT_EQ(place.bottom - place.top, 600);
-        SetWindowPos(driver.Window(), nullptr, 50, 40, 720, 610, SWP_NOZORDER);
+        EXPECT_EQ(place.bottom - place.top, 680);
+        SetWindowPos(driver.Window(), nullptr, 50, 40, 720, 690, SWP_NOZORDER);
         driver.PostCommand(IDCANCEL);
         ASSERT_NE(driver.WaitForEnd(), -2);
         const std::optional<ScreenRect> left = driver.Dialog().CurrentDialogPlace();
         ASSERT_TRUE(left);
         EXPECT_EQ(std::tuple(left->x, left->y, left->width, left->height),
-                  std::tuple(50, 40, 720, 610));
+                  std::tuple(50, 40, 720, 690));
     }
     // A second monitor to the left that is no longer there.
-    DialogDriver driver({}, std::nullopt, ScreenRect{-1500, 100, 700, 600});
+    DialogDriver driver({}, std::nullopt, ScreenRect{-1500, 100, 700, 680});
     RECT place;
     GetWindowRect(driver.Window(), &place);
     EXPECT_TRUE(Inside(place, WorkAreaOf(driver.Window())));
