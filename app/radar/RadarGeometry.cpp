@@ -201,30 +201,32 @@ void AddHighlight(RadarPicture& picture, const RadarLandmark& landmark, double s
                           static_cast<double>(picture.side)};
     const RadarBox& plane = picture.aircraft.box;
     std::optional<RadarText> clearOnly;
-    for (double dy : {0.0, -lift, lift}) {
-        for (bool away : {true, false}) {
-            const bool toRight = away == rightHalf;
-            RadarText text{name,
-                           {mark.centre.x + (toRight ? offset : -offset), mark.centre.y + dy},
-                           toRight ? RadarTextAlign::Left : RadarTextAlign::Right};
-            if (TextBox(text, characters).Overlaps(plane)) {
-                // Started beyond the aircraft instead, when the mark is that close to it.
-                text.anchor.x = toRight ? std::max(text.anchor.x, plane.right + 1.0)
-                                        : std::min(text.anchor.x, plane.left - 1.0);
-            }
-            const RadarBox box = TextBox(text, characters);
-            if (box.Overlaps(plane)) {
-                continue;
-            }
-            const bool inside = box.left >= square.left && box.right <= square.right &&
-                                box.top >= square.top && box.bottom <= square.bottom;
-            if (inside) {
-                picture.name = text;
-                picture.nameBox = box;
-                return;
-            }
-            if (!clearOnly) {
-                clearOnly = text;
+    // Beside the mark first; only a mark right by the aircraft has its name start beyond it.
+    for (bool beyondAircraft : {false, true}) {
+        for (double dy : {0.0, -lift, lift}) {
+            for (bool away : {true, false}) {
+                const bool toRight = away == rightHalf;
+                RadarText text{name,
+                               {mark.centre.x + (toRight ? offset : -offset), mark.centre.y + dy},
+                               toRight ? RadarTextAlign::Left : RadarTextAlign::Right};
+                if (beyondAircraft) {
+                    text.anchor.x = toRight ? std::max(text.anchor.x, plane.right + 1.0)
+                                            : std::min(text.anchor.x, plane.left - 1.0);
+                }
+                const RadarBox box = TextBox(text, characters);
+                if (box.Overlaps(plane)) {
+                    continue;
+                }
+                const bool inside = box.left >= square.left && box.right <= square.right &&
+                                    box.top >= square.top && box.bottom <= square.bottom;
+                if (inside) {
+                    picture.name = text;
+                    picture.nameBox = box;
+                    return;
+                }
+                if (!clearOnly) {
+                    clearOnly = text;
+                }
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tests/app/radar/RadarScenes.h"
@@ -173,6 +174,15 @@ TEST(RadarGeometryTest, TheAircraftSitsAtTheCentreAndNoNameIsPlacedOverIt) {
                         EXPECT_LE(picture.nameBox->right, side) << hours << " " << nm;
                         EXPECT_GE(picture.nameBox->top, 0.0) << hours << " " << nm;
                         EXPECT_LE(picture.nameBox->bottom, side) << hours << " " << nm;
+                    }
+                    if (fits && nm >= 30.0) {
+                        // Beside its own mark, not carried off past the aircraft.
+                        const RadarPoint at = picture.marks.back().centre;
+                        const RadarBox& box = *picture.nameBox;
+                        const double dx = std::max({box.left - at.x, at.x - box.right, 0.0});
+                        const double dy = std::max({box.top - at.y, at.y - box.bottom, 0.0});
+                        EXPECT_LE(std::hypot(dx, dy), 12.0 * std::max(1.0, side / 300.0) + 3.0)
+                            << side << " " << hours << " " << nm;
                     }
                 }
             }
