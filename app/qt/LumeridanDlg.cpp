@@ -226,8 +226,34 @@ void CLumeridanDlg::PlaceOnScreen(const std::optional<ScreenRect>& kept) {
         areas.push_back({area.x(), area.y(), area.width(), area.height()});
     }
     const ScreenRect place = PlaceWindow(kept, natural, areas, primary);
-    resize(std::max(place.width, minimumWidth()), std::max(place.height, minimumHeight()));
-    move(place.x, place.y);
+    // The place of the inside, not of the frame: a frame's size is known only once it is shown,
+    // and a window kept by its frame would creep by the frame's width from run to run.
+    setGeometry(place.x, place.y, std::max(place.width, minimumWidth()),
+                std::max(place.height, minimumHeight()));
+}
+
+void CLumeridanDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FitFrameToScreen();
+    // A window manager frames the window later than it is shown.
+    QTimer::singleShot(0, this, &CLumeridanDlg::FitFrameToScreen);
+}
+
+void CLumeridanDlg::FitFrameToScreen() {
+    const QRect area = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (area.contains(frame)) {
+        return;
+    }
+    const int frameWidth = frame.width() - width();
+    const int frameHeight = frame.height() - height();
+    resize(std::max(minimumWidth(), std::min(width(), area.width() - frameWidth)),
+           std::max(minimumHeight(), std::min(height(), area.height() - frameHeight)));
+    const QRect framed = frameGeometry();
+    move(std::clamp(framed.x(), area.left(),
+                    std::max(area.left(), area.right() + 1 - framed.width())),
+         std::clamp(framed.y(), area.top(),
+                    std::max(area.top(), area.bottom() + 1 - framed.height())));
 }
 
 void CLumeridanDlg::resizeEvent(QResizeEvent* event) {
@@ -298,7 +324,7 @@ void CLumeridanDlg::KeepSettings() {
     if (overlayPlaced_) {
         now.overlayPosition = ScreenPoint{overlay_.x(), overlay_.y()};
     }
-    now.dialogPlace = ScreenRect{x(), y(), width(), height()};
+    now.dialogPlace = ScreenRect{geometry().x(), geometry().y(), width(), height()};
     WriteKeptSettings(*kept_, now);
 }
 

@@ -71,12 +71,15 @@ class CLumeridanDlg final : public QDialog, public DialogView {
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void CreateControls();
     void CreateOutputs(LinkFlags& flags);
     // Sizes and places the window on the screen it opens on; kept: where the pilot left it.
     void PlaceOnScreen(const std::optional<ScreenRect>& kept);
+    // Once the window manager has framed the window: the frame, too, within the screen.
+    void FitFrameToScreen();
     // Switches the outputs and places the overlay as kept.
     void RestoreOutputs(const SavedSettings& saved);
     // Writes the last accepted settings, the output switches and the overlay's place to the store.

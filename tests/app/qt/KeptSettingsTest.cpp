@@ -171,17 +171,17 @@ class KeptSettingsTest : public QObject {
         }
         struct Case {
             const char* kept;
-            QRect expected;
+            QRect expected;  // empty: anywhere within the screen, frame and all
         };
         const Case cases[] = {
-            {"dialogX=40\ndialogY=30\ndialogWidth=800\ndialogHeight=660", {40, 30, 800, 660}},
+            {"", {40, 30, 800, 660}},
             // A second monitor to the left that has gone: centred here with its size.
             {"dialogX=-1500\ndialogY=30\ndialogWidth=800\ndialogHeight=660", {112, 54, 800, 660}},
             // Larger than this screen: cut to it.
-            {"dialogX=0\ndialogY=0\ndialogWidth=1900\ndialogHeight=1000", {0, 0, 1024, 768}},
+            {"dialogX=0\ndialogY=0\ndialogWidth=1900\ndialogHeight=1000", {}},
         };
         for (const Case& entry : cases) {
-            if (entry.expected.x() != 40) {
+            if (*entry.kept != '\0') {
                 QFile file(File());
                 QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
                 file.write(QByteArray("[General]\n") + entry.kept + "\n");
@@ -189,7 +189,13 @@ class KeptSettingsTest : public QObject {
             LumeridanProcess process;
             auto store = Store();
             auto dialog = Open(process, *store);
-            QCOMPARE(dialog->geometry(), entry.expected);
+            dialog->show();
+            QVERIFY(screen.contains(dialog->frameGeometry()));
+            if (!entry.expected.isEmpty()) {
+                QCOMPARE(dialog->geometry(), entry.expected);
+            } else {
+                QVERIFY(dialog->width() > 1000);
+            }
         }
     }
 };
