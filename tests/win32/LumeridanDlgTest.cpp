@@ -492,6 +492,22 @@ TEST_F(LumeridanDlgTest, ALineFromAWorkerThreadReachesTheLastLineAndTheHistory) 
     EXPECT_NE(copied.find(L"\tHighest mountain, 12 o'clock: Ben Nevis\r\n"), std::wstring::npos);
 }
 
+TEST_F(LumeridanDlgTest, AnOutputsNoticeGoesToTheHistoryAndLeavesTheLinkStatusAlone) {
+    driver.SetText(IDC_STATUS, L"Connected with FS!");
+    std::thread output([this] { driver.Dialog().ShowNotice("Speech unavailable"); });
+    output.join();
+    HWND history = GetDlgItem(driver.Window(), IDC_HISTORY);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(history, LVM_GETITEMCOUNT, 0, 0) == 1; }));
+    LVITEMW selected{};
+    selected.stateMask = LVIS_SELECTED;
+    selected.state = LVIS_SELECTED;
+    SendMessageW(history, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&selected));
+    const std::wstring copied = driver.Dialog().History().SelectedText();
+    EXPECT_NE(copied.find(L"\tSpeech unavailable"), std::wstring::npos) << NarrowToUtf8(copied);
+    EXPECT_EQ(driver.Text(IDC_STATUS), L"Connected with FS!");
+    EXPECT_EQ(driver.Text(IDC_LAST_LINE), L"");  // kept for the lines announced
+}
+
 TEST_F(LumeridanDlgTest, TheOverlayFloatsClickThroughAndShowsTheLineWhenSwitchedOn) {
     HWND overlay = driver.Dialog().Overlay().Window();
     ASSERT_NE(overlay, nullptr);
