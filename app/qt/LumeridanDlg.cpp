@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QUrl>
+#include <QScreen>
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "app/qt/AboutDlg.h"
 #include "app/qt/DialogUnits.h"
 #include "app/qt/RadarPanel.h"
+#include "app/settings/WindowPlace.h"
 
 namespace {
 
@@ -43,6 +45,9 @@ constexpr int kSettingsWidth = 210;
 constexpr int kSettingsHeight = 420;
 constexpr int kMargin = 7;
 constexpr int kSmallestRadar = 80;
+// The output panel: where it starts below the template, and its height with a few history rows.
+constexpr int kOutputsTop = 264;
+constexpr int kSmallestOutputs = 90;
 
 constexpr const char* kAboutItem = "&About Lumeridan...";
 constexpr std::int32_t kAnnounceTimerId = 1;
@@ -128,14 +133,9 @@ CLumeridanDlg::CLumeridanDlg(SessionServices services, StatusChannel& status,
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       controller_(*this, services, status),
       voice_(std::move(voice)),
-      speech_(*voice_,
-              [this](const std::string& note) {
-                  PostToDialogThread([this, note] { SetControlText(IDC_STATUS, note); });
-              }),
+      speech_(*voice_, [this](const std::string& note) { ShowNotice(note); }),
       flightLog_(DefaultFlightDirectory(),
-                 [this](const std::string& note) {
-                     PostToDialogThread([this, note] { SetControlText(IDC_STATUS, note); });
-                 }),
+                 [this](const std::string& note) { ShowNotice(note); }),
       kept_(kept) {
     setWindowTitle(QStringLiteral("Lumeridan V1.0"));
     QFont dialogFont = font();
@@ -144,8 +144,10 @@ CLumeridanDlg::CLumeridanDlg(SessionServices services, StatusChannel& status,
     CreateControls();
     CreateOutputs(services.flags);
     connect(&announceTimer_, &QTimer::timeout, this, [this] { controller_.OnAnnounceTimer(); });
+    std::optional<ScreenRect> keptPlace;
     if (kept_) {
         const SavedSettings saved = ReadKeptSettings(*kept_);
+        keptPlace = saved.dialogPlace;
         accepted_ = saved.dialog;
         controller_.SetStartSettings(saved.dialog);
         RestoreOutputs(saved);
@@ -156,6 +158,7 @@ CLumeridanDlg::CLumeridanDlg(SessionServices services, StatusChannel& status,
     }
     controller_.SetStatusListener(
         [this](const LinkStatus& status) { flightLog_.OnLinkState(status.state); });
+    PlaceOnScreen(keptPlace);
     controller_.OnInitDialog();
     Control(IDC_SCAN_RANGE)->setFocus();
 }
@@ -211,10 +214,56 @@ void CLumeridanDlg::CreateControls() {
     radar_ = new RadarPanel(this);
     radar_->setObjectName(QStringLiteral("radar"));
     setSizeGripEnabled(true);
-    setMinimumSize(units.X(kSettingsWidth) + units.Y(kSmallestRadar), units.Y(kSettingsHeight));
-    // A square radar as tall as the settings.
-    resize(units.X(kSettingsWidth) + units.Y(kSettingsHeight - 2 * kMargin),
-           units.Y(kSettingsHeight));
+    // The history gives up height first, down to a few rows, so that a small screen holds it all.
+    setMinimumSize(units.X(kSettingsWidth) + units.Y(kSmallestRadar),
+                   units.Y(kOutputsTop + kSmallestOutputs));
+}
+
+// Natural: a square radar as tall as the settings. On a screen too small for that, or at the
+// place and size the pilot left it, the window is cut to the screen and the radar shrinks.
+void CLumeridanDlg::PlaceOnScreen(const std::optional<ScreenRect>& kept) {
+    const DialogUnits units(font());
+    const ScreenRect natural{0, 0, units.X(kSettingsWidth) + units.Y(kSettingsHeight - 2 * kMargin),
+                             units.Y(kSettingsHeight)};
+    std::vector<ScreenRect> areas;
+    std::size_t primary = 0;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (QScreen* screen : screens) {
+        if (screen == QGuiApplication::primaryScreen()) {
+            primary = areas.size();
+        }
+        const QRect area = screen->availableGeometry();
+        areas.push_back({area.x(), area.y(), area.width(), area.height()});
+    }
+    const ScreenRect place = PlaceWindow(kept, natural, areas, primary);
+    // The place of the inside, not of the frame: a frame's size is known only once it is shown,
+    // and a window kept by its frame would creep by the frame's width from run to run.
+    setGeometry(place.x, place.y, std::max(place.width, minimumWidth()),
+                std::max(place.height, minimumHeight()));
+}
+
+void CLumeridanDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FitFrameToScreen();
+    // A window manager frames the window later than it is shown.
+    QTimer::singleShot(0, this, &CLumeridanDlg::FitFrameToScreen);
+}
+
+void CLumeridanDlg::FitFrameToScreen() {
+    const QRect area = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (area.contains(frame)) {
+        return;
+    }
+    const int frameWidth = frame.width() - width();
+    const int frameHeight = frame.height() - height();
+    resize(std::max(minimumWidth(), std::min(width(), area.width() - frameWidth)),
+           std::max(minimumHeight(), std::min(height(), area.height() - frameHeight)));
+    const QRect framed = frameGeometry();
+    move(std::clamp(framed.x(), area.left(),
+                    std::max(area.left(), area.right() + 1 - framed.width())),
+         std::clamp(framed.y(), area.top(),
+                    std::max(area.top(), area.bottom() + 1 - framed.height())));
 }
 
 void CLumeridanDlg::resizeEvent(QResizeEvent* event) {
@@ -223,17 +272,27 @@ void CLumeridanDlg::resizeEvent(QResizeEvent* event) {
     const int left = units.X(kSettingsWidth);
     radar_->setGeometry(left, units.Y(kMargin), std::max(0, width() - left - units.X(kMargin)),
                         std::max(0, height() - 2 * units.Y(kMargin)));
+    if (panel_ != nullptr) {
+        const QRect outputs = units.Rect(kMargin, kOutputsTop, kSettingsWidth - 2 * kMargin, 0);
+        panel_->setGeometry(
+            outputs.x(), outputs.y(), outputs.width(),
+            std::max(units.Y(kSmallestOutputs), height() - outputs.y() - units.Y(kMargin - 1)));
+    }
 }
 
 void CLumeridanDlg::ShowRadarOf(const RadarFeed& feed) {
     radar_->Watch(feed);
 }
 
+void CLumeridanDlg::ShowNotice(const std::string& notice) {
+    panel_->Notice(notice);
+}
+
 // Below the template: the output switches, the last line and the history.
 void CLumeridanDlg::CreateOutputs(LinkFlags& flags) {
     const DialogUnits units(font());
     panel_ = new OutputPanel(this);
-    panel_->setGeometry(units.Rect(7, 264, 196, 150));
+    panel_->setGeometry(units.Rect(kMargin, kOutputsTop, kSettingsWidth - 2 * kMargin, 150));
     outputs_.Add(OutputTable::Row::Window, *panel_, true);
     outputs_.Add(OutputTable::Row::Speech, speech_, false);
     outputs_.Add(OutputTable::Row::Overlay, overlay_, false);
@@ -286,6 +345,7 @@ void CLumeridanDlg::KeepSettings() {
     if (overlayPlaced_) {
         now.overlayPosition = ScreenPoint{overlay_.x(), overlay_.y()};
     }
+    now.dialogPlace = ScreenRect{geometry().x(), geometry().y(), width(), height()};
     WriteKeptSettings(*kept_, now);
 }
 

@@ -45,6 +45,9 @@ class CLumeridanDlg final : public QDialog, public DialogView {
     RadarPanel& Radar() const { return *radar_; }
     // The panel shows feed's snapshots from now on.
     void ShowRadarOf(const RadarFeed& feed);
+    // Any thread: what an output has to tell the pilot about itself ("Speech unavailable"),
+    // shown in the history so that the status line keeps the link's own state.
+    void ShowNotice(const std::string& notice);
 
     void accept() override;
     void reject() override;
@@ -69,10 +72,15 @@ class CLumeridanDlg final : public QDialog, public DialogView {
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void CreateControls();
     void CreateOutputs(LinkFlags& flags);
+    // Sizes and places the window on the screen it opens on; kept: where the pilot left it.
+    void PlaceOnScreen(const std::optional<ScreenRect>& kept);
+    // Once the window manager has framed the window: the frame, too, within the screen.
+    void FitFrameToScreen();
     // Switches the outputs and places the overlay as kept.
     void RestoreOutputs(const SavedSettings& saved);
     // Writes the last accepted settings, the output switches and the overlay's place to the store.

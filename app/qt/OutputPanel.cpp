@@ -69,8 +69,19 @@ void OutputPanel::Announce(const Announcement& announcement) {
         this, [this, now, line] { AddLine(now, line); }, Qt::QueuedConnection);
 }
 
+void OutputPanel::Notice(const std::string& text) {
+    const QString line = QString::fromUtf8(text.c_str());
+    const QTime now = QTime::currentTime();
+    QMetaObject::invokeMethod(
+        this, [this, now, line] { AddRow(now, line); }, Qt::QueuedConnection);
+}
+
 void OutputPanel::AddLine(const QTime& time, const QString& line) {
     lastLine_->setText(line);
+    AddRow(time, line);
+}
+
+void OutputPanel::AddRow(const QTime& time, const QString& line) {
     const int row = history_->rowCount();
     history_->insertRow(row);
     history_->setItem(row, 0, new QTableWidgetItem(time.toString(QStringLiteral("HH:mm:ss"))));

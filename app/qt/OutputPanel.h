@@ -6,6 +6,7 @@
 #include <QTableWidget>
 #include <QTime>
 #include <QWidget>
+#include <string>
 
 #include "app/outputs/AnnouncementOutput.h"
 
@@ -19,8 +20,12 @@ class OutputPanel final : public QWidget, public AnnouncementOutput {
     explicit OutputPanel(QWidget* parent = nullptr);
 
     void Announce(const Announcement& announcement) override;
-    // Dialog thread.
+    // Any thread: a notice of an output (speech unavailable and the like) as a row of the history,
+    // leaving the last line to the announcements.
+    void Notice(const std::string& text);
+    // Dialog thread: an announced line, and a row of the history alone.
     void AddLine(const QTime& time, const QString& line);
+    void AddRow(const QTime& time, const QString& line);
     // The selected rows as "time<TAB>line" lines, for the clipboard.
     QString SelectedText() const;
 

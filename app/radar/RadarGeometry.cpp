@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -56,70 +57,235 @@ std::vector<RadarPoint> BehindSector(RadarPoint centre, double radius) {
     return sector;
 }
 
-double CityRadius(std::int32_t population, double scale) {
-    const double figure = 1.2 * std::log10(std::max(population, 10)) - 2.5;
-    return std::clamp(figure, 1.5, 7.0) * scale;
+// The largest mark of each family, at scale 1; the last prominent one is kSmallestShare of it.
+double LargestRadius(LandmarkFamily family) {
+    switch (family) {
+        case LandmarkFamily::City:
+            return 6.0;
+        case LandmarkFamily::Mountain:
+            return 6.5;
+        case LandmarkFamily::Other:
+            return 4.5;
+    }
+    return 4.5;
 }
 
-RadarMark MarkOf(const RadarLandmark& landmark, RadarPoint at, double scale) {
+constexpr double kSmallestShare = 0.5;
+constexpr double kFadedRadius = 1.6;
+constexpr double kFadedShare = 0.4;  // of the family's colour; the rest is background
+
+RadarColour Blend(RadarColour colour, double share, RadarColour under) {
+    const auto mix = [share](std::uint8_t top, std::uint8_t bottom) {
+        return static_cast<std::uint8_t>(std::lround(top * share + bottom * (1.0 - share)));
+    };
+    return {mix(colour.red, under.red), mix(colour.green, under.green),
+            mix(colour.blue, under.blue)};
+}
+
+RadarColour FamilyColour(LandmarkFamily family) {
+    switch (family) {
+        case LandmarkFamily::City:
+            return RadarPalette::kCity;
+        case LandmarkFamily::Mountain:
+            return RadarPalette::kMountain;
+        case LandmarkFamily::Other:
+            return RadarPalette::kOther;
+    }
+    return RadarPalette::kOther;
+}
+
+// rank 0 is the family's weightiest landmark on the dial.
+RadarMark MarkOf(const RadarLandmark& landmark, std::size_t rank, RadarPoint at, double scale) {
     RadarMark mark;
     mark.centre = at;
+    mark.colour = FamilyColour(landmark.family);
+    if (rank < kProminentPerFamily) {
+        const double share =
+            1.0 - (1.0 - kSmallestShare) * static_cast<double>(rank) / (kProminentPerFamily - 1);
+        mark.radius = LargestRadius(landmark.family) * share * scale;
+    } else {
+        mark.radius = kFadedRadius * scale;
+        mark.colour = Blend(mark.colour, kFadedShare, RadarPalette::kBackground);
+    }
+    if (landmark.announced) {
+        // However little it weighs, the announced one is drawn as a prominent one.
+        mark.radius =
+            std::max(mark.radius, LargestRadius(landmark.family) * kSmallestShare * scale);
+        mark.colour = RadarPalette::kHighlight;
+    }
     switch (landmark.family) {
         case LandmarkFamily::City:
             mark.shape = RadarShape::Disc;
-            mark.colour = RadarPalette::kCity;
-            mark.radius = CityRadius(landmark.record.value, scale);
             break;
         case LandmarkFamily::Mountain:
             mark.shape = RadarShape::Triangle;
-            mark.colour = RadarPalette::kMountain;
-            mark.radius = 5.0 * scale;
             for (double corner : {0.0, 120.0, 240.0}) {
                 mark.outline.push_back(AtBearing(at, mark.radius, corner));
             }
             break;
         case LandmarkFamily::Other:
             mark.shape = RadarShape::Square;
-            mark.colour = RadarPalette::kOther;
-            mark.radius = 3.5 * scale;
             for (double corner : {45.0, 135.0, 225.0, 315.0}) {
                 mark.outline.push_back(AtBearing(at, mark.radius * std::sqrt(2.0), corner));
             }
             break;
     }
-    if (landmark.announced) {
-        mark.colour = RadarPalette::kHighlight;
-    }
     return mark;
 }
 
+// A small aircraft seen from above, nose up, in pixels at scale 1 around the centre.
+constexpr std::array<RadarPoint, 18> kAircraftShape{{
+    {0.0, -9.0},
+    {1.5, -6.0},
+    {1.5, -2.0},
+    {8.0, 2.0},
+    {8.0, 4.0},
+    {1.5, 2.5},
+    {1.2, 6.0},
+    {4.0, 8.0},
+    {4.0, 9.5},
+    {0.0, 8.5},
+    {-4.0, 9.5},
+    {-4.0, 8.0},
+    {-1.2, 6.0},
+    {-1.5, 2.5},
+    {-8.0, 4.0},
+    {-8.0, 2.0},
+    {-1.5, -2.0},
+    {-1.5, -6.0},
+}};
+constexpr double kHaloWidth = 4.0;
+
+RadarAircraft AircraftAt(RadarPoint centre, double scale) {
+    RadarAircraft aircraft;
+    aircraft.haloWidth = kHaloWidth * scale;
+    const double margin = aircraft.haloWidth;
+    aircraft.box = {centre.x, centre.y, centre.x, centre.y};
+    for (const RadarPoint& corner : kAircraftShape) {
+        const RadarPoint at{centre.x + corner.x * scale, centre.y + corner.y * scale};
+        aircraft.outline.push_back(at);
+        aircraft.box.left = std::min(aircraft.box.left, at.x - margin);
+        aircraft.box.right = std::max(aircraft.box.right, at.x + margin);
+        aircraft.box.top = std::min(aircraft.box.top, at.y - margin);
+        aircraft.box.bottom = std::max(aircraft.box.bottom, at.y + margin);
+    }
+    return aircraft;
+}
+
+// Characters, not bytes, of UTF-8 text.
+std::size_t CharacterCount(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+RadarBox TextBox(const RadarText& text, std::size_t characters) {
+    const double width = static_cast<double>(characters) * kRadarCharWidth;
+    const double left = text.align == RadarTextAlign::Left ? text.anchor.x : text.anchor.x - width;
+    return {left, text.anchor.y - kRadarTextHeight / 2.0, left + width,
+            text.anchor.y + kRadarTextHeight / 2.0};
+}
+
+// The name goes beside the mark, where it stays on the picture and off the aircraft: first
+// level with the mark on the side away from the centre, then towards it, then above or below.
 void AddHighlight(RadarPicture& picture, const RadarLandmark& landmark, double scale) {
     const RadarMark& mark = picture.marks.back();
     const double ring = mark.radius + 4.0 * scale;
     picture.highlightRadius = ring;
-    // The name goes on the side of the mark that has more room.
-    const bool rightHalf = mark.centre.x > picture.centre.x;
     const double offset = ring + 3.0;
-    picture.name = RadarText{std::string(landmark.record.name),
-                             {mark.centre.x + (rightHalf ? -offset : offset), mark.centre.y},
-                             rightHalf ? RadarTextAlign::Right : RadarTextAlign::Left};
+    const double lift = ring + kRadarTextHeight / 2.0 + 1.0;
+    const bool rightHalf = mark.centre.x > picture.centre.x;
+    const std::string name(landmark.record.name);
+    const std::size_t characters = CharacterCount(name);
+    const RadarBox square{0.0, 0.0, static_cast<double>(picture.side),
+                          static_cast<double>(picture.side)};
+    const RadarBox& plane = picture.aircraft.box;
+    std::optional<RadarText> clearOnly;
+    // Beside the mark first; only a mark right by the aircraft has its name start beyond it.
+    for (bool beyondAircraft : {false, true}) {
+        for (double dy : {0.0, -lift, lift}) {
+            for (bool away : {true, false}) {
+                const bool toRight = away == rightHalf;
+                RadarText text{name,
+                               {mark.centre.x + (toRight ? offset : -offset), mark.centre.y + dy},
+                               toRight ? RadarTextAlign::Left : RadarTextAlign::Right};
+                if (beyondAircraft) {
+                    text.anchor.x = toRight ? std::max(text.anchor.x, plane.right + 1.0)
+                                            : std::min(text.anchor.x, plane.left - 1.0);
+                }
+                const RadarBox box = TextBox(text, characters);
+                if (box.Overlaps(plane)) {
+                    continue;
+                }
+                const bool inside = box.left >= square.left && box.right <= square.right &&
+                                    box.top >= square.top && box.bottom <= square.bottom;
+                if (inside) {
+                    picture.name = text;
+                    picture.nameBox = box;
+                    return;
+                }
+                if (!clearOnly) {
+                    clearOnly = text;
+                }
+            }
+        }
+    }
+    // A name longer than the picture is wide: cut off at an edge, never over the aircraft.
+    if (clearOnly) {
+        picture.name = clearOnly;
+        picture.nameBox = TextBox(*clearOnly, characters);
+    }
+}
+
+struct Ranked {
+    const RadarLandmark* landmark;
+    std::size_t rank;
+};
+
+// Each landmark with its rank by value within its family, heaviest first; equal values keep
+// the order of the data.
+std::vector<Ranked> RankWithinFamilies(const RadarSnapshot& snapshot) {
+    std::vector<Ranked> ranked;
+    for (LandmarkFamily family :
+         {LandmarkFamily::City, LandmarkFamily::Mountain, LandmarkFamily::Other}) {
+        std::vector<const RadarLandmark*> members;
+        for (const RadarLandmark& landmark : snapshot.landmarks) {
+            if (landmark.family == family) {
+                members.push_back(&landmark);
+            }
+        }
+        std::stable_sort(members.begin(), members.end(),
+                         [](const RadarLandmark* a, const RadarLandmark* b) {
+                             return a->record.value > b->record.value;
+                         });
+        for (std::size_t rank = 0; rank < members.size(); ++rank) {
+            ranked.push_back({members[rank], rank});
+        }
+    }
+    return ranked;
 }
 
 void AddLandmarks(RadarPicture& picture, const RadarSnapshot& snapshot) {
     const double scale = Scale(picture.side);
-    const RadarLandmark* announced = nullptr;
-    for (const RadarLandmark& landmark : snapshot.landmarks) {
-        if (landmark.announced) {
-            announced = &landmark;
-            continue;
+    std::vector<Ranked> ranked = RankWithinFamilies(snapshot);
+    // Drawn lightest first, so that the weightiest of every family lie on top of the rest.
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const Ranked& a, const Ranked& b) { return a.rank > b.rank; });
+    const Ranked* announced = nullptr;
+    for (const Ranked& entry : ranked) {
+        if (entry.landmark->announced) {
+            announced = &entry;
+        } else if (entry.rank < kShownPerFamily) {
+            picture.marks.push_back(MarkOf(
+                *entry.landmark, entry.rank,
+                PlaceOnDial(picture.side, entry.landmark->place, snapshot.scanRangeNm), scale));
         }
-        picture.marks.push_back(MarkOf(
-            landmark, PlaceOnDial(picture.side, landmark.place, snapshot.scanRangeNm), scale));
     }
     if (announced != nullptr) {
         picture.marks.push_back(MarkOf(
-            *announced, PlaceOnDial(picture.side, announced->place, snapshot.scanRangeNm), scale));
-        AddHighlight(picture, *announced, scale);
+            *announced->landmark, announced->rank,
+            PlaceOnDial(picture.side, announced->landmark->place, snapshot.scanRangeNm), scale));
+        AddHighlight(picture, *announced->landmark, scale);
     }
 }
 
@@ -158,6 +324,7 @@ RadarPicture DrawRadar(const RadarSnapshot* snapshot, int side) {
     if (snapshot->frontOnly) {
         picture.shade = BehindSector(picture.centre, radius);
     }
+    picture.aircraft = AircraftAt(picture.centre, Scale(picture.side));
     AddLandmarks(picture, *snapshot);
     return picture;
 }

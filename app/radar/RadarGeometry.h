@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,9 +34,22 @@ struct RadarPalette {
     static constexpr RadarColour kMountain{176, 112, 64};
     static constexpr RadarColour kOther{96, 160, 240};
     static constexpr RadarColour kHighlight{255, 64, 64};
+    static constexpr RadarColour kAircraft{255, 255, 255};
 };
 
 enum class RadarTextAlign { Left, Right };
+
+// An axis-aligned rectangle: left, top inclusive, right, bottom exclusive.
+struct RadarBox {
+    double left = 0.0;
+    double top = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+
+    bool Overlaps(const RadarBox& other) const {
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+    }
+};
 
 // Text whose vertical middle is at anchor; Left starts it there, Right ends it there.
 struct RadarText {
@@ -43,6 +57,11 @@ struct RadarText {
     RadarPoint anchor;
     RadarTextAlign align = RadarTextAlign::Left;
 };
+
+// The room a name is given: generous enough for the painters' own fonts, so that a label placed
+// clear of something by this room is clear of it on every painter.
+constexpr double kRadarTextHeight = 14.0;
+constexpr double kRadarCharWidth = 7.5;
 
 struct RadarRing {
     double radius = 0.0;
@@ -56,7 +75,8 @@ struct RadarLine {
 
 enum class RadarShape { Disc, Triangle, Square };
 
-// One landmark: a disc of radius around centre, or the polygon outline.
+// One landmark: a disc of radius around centre, or the polygon outline. The colour is final:
+// a landmark of little weight already has its colour faded towards the background.
 struct RadarMark {
     RadarShape shape = RadarShape::Square;
     RadarColour colour = RadarPalette::kOther;
@@ -65,15 +85,32 @@ struct RadarMark {
     std::vector<RadarPoint> outline;  // empty for a disc
 };
 
+// The aircraft at the centre, nose up: outline filled in kAircraft over a band of kBackground
+// haloWidth pixels wide along it, so that it stands out over any landmark beneath.
+struct RadarAircraft {
+    std::vector<RadarPoint> outline;
+    double haloWidth = 0.0;
+    RadarBox box;  // no label is placed over this
+};
+
+// How many landmarks of each family stand out, and how many more are shown faded and small; the
+// rest of a dense area is left out, so that the ones that matter can still be seen.
+constexpr std::size_t kProminentPerFamily = 12;
+constexpr std::size_t kShownPerFamily = 150;
+
 struct RadarPicture {
     int side = 0;
     RadarPoint centre;
     std::optional<std::vector<RadarPoint>> shade;  // the part front-only does not search
     std::array<RadarRing, 2> rings;                // the scan range, then half of it
     std::array<RadarLine, 12> clockMarks;          // one at each hour, 12 first
-    std::vector<RadarMark> marks;                  // the announced one, if any, last
-    std::optional<double> highlightRadius;         // a ring around the last mark when announced
-    std::optional<RadarText> name;                 // the announced landmark's name
+    // In drawing order: the faded ones, then the prominent ones with the weightiest last, then
+    // the announced one, if any.
+    std::vector<RadarMark> marks;
+    std::optional<double> highlightRadius;  // a ring around the last mark when announced
+    std::optional<RadarText> name;          // the announced landmark's name
+    std::optional<RadarBox> nameBox;        // the room reserved for it, clear of the aircraft
+    RadarAircraft aircraft;                 // drawn last, over everything
 };
 
 // The picture of snapshot (nothing yet: the empty dial) in a square of side pixels.

@@ -41,6 +41,14 @@ constexpr const char* kFrontOnlyKey = "frontOnly";
 constexpr const char* kKindMaskKey = "kindMask";
 constexpr const char* kOverlayXKey = "overlayX";
 constexpr const char* kOverlayYKey = "overlayY";
+constexpr const char* kDialogXKey = "dialogX";
+constexpr const char* kDialogYKey = "dialogY";
+constexpr const char* kDialogWidthKey = "dialogWidth";
+constexpr const char* kDialogHeightKey = "dialogHeight";
+constexpr FieldBounds kAnywhere{std::numeric_limits<std::int32_t>::min(),
+                                std::numeric_limits<std::int32_t>::max()};
+// No screen is wider or taller; a larger figure is damage.
+constexpr FieldBounds kWindowSide{1, 100000};
 
 constexpr LinkMode kLastLinkMode = LinkMode::XPlane;
 
@@ -89,14 +97,23 @@ DialogSettings ReadDialogSettings(const SettingsMap& saved) {
 }
 
 std::optional<ScreenPoint> ReadPosition(const SettingsMap& saved) {
-    constexpr FieldBounds kAnywhere{std::numeric_limits<std::int32_t>::min(),
-                                    std::numeric_limits<std::int32_t>::max()};
     const auto x = ReadNumber(saved, kOverlayXKey, kAnywhere);
     const auto y = ReadNumber(saved, kOverlayYKey, kAnywhere);
     if (!x || !y) {
         return std::nullopt;
     }
     return ScreenPoint{*x, *y};
+}
+
+std::optional<ScreenRect> ReadDialogPlace(const SettingsMap& saved) {
+    const auto x = ReadNumber(saved, kDialogXKey, kAnywhere);
+    const auto y = ReadNumber(saved, kDialogYKey, kAnywhere);
+    const auto width = ReadNumber(saved, kDialogWidthKey, kWindowSide);
+    const auto height = ReadNumber(saved, kDialogHeightKey, kWindowSide);
+    if (!x || !y || !width || !height) {
+        return std::nullopt;
+    }
+    return ScreenRect{*x, *y, *width, *height};
 }
 
 std::string SwitchText(bool on) {
@@ -114,6 +131,7 @@ SavedSettings ReadSavedSettings(const SettingsMap& saved) {
         }
     }
     settings.overlayPosition = ReadPosition(saved);
+    settings.dialogPlace = ReadDialogPlace(saved);
     return settings;
 }
 
@@ -131,6 +149,12 @@ SettingsMap WriteSavedSettings(const SavedSettings& settings) {
     if (settings.overlayPosition) {
         saved[kOverlayXKey] = std::to_string(settings.overlayPosition->x);
         saved[kOverlayYKey] = std::to_string(settings.overlayPosition->y);
+    }
+    if (settings.dialogPlace) {
+        saved[kDialogXKey] = std::to_string(settings.dialogPlace->x);
+        saved[kDialogYKey] = std::to_string(settings.dialogPlace->y);
+        saved[kDialogWidthKey] = std::to_string(settings.dialogPlace->width);
+        saved[kDialogHeightKey] = std::to_string(settings.dialogPlace->height);
     }
     return saved;
 }

@@ -24,11 +24,20 @@ struct ScreenPoint {
     std::int32_t y = 0;
 };
 
+// A window's place and size on the desktop, in the toolkit's pixels.
+struct ScreenRect {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
 // Everything remembered from one run to the next.
 struct SavedSettings {
     DialogSettings dialog;
     OutputSwitches outputs;
     std::optional<ScreenPoint> overlayPosition;  // nullopt: where the overlay places itself
+    std::optional<ScreenRect> dialogPlace;       // nullopt: the natural size, centred
 };
 
 // Reads what a settings file held. Every value stands alone: one that is missing, unreadable or

@@ -32,6 +32,7 @@ bool CLumeridanApp::InitInstance() {
     dialog.Controller().SetStartSettings(saved.dialog);
     dialog.UseOutputSwitches(saved.outputs);
     dialog.UseOverlayPosition(saved.overlayPosition);
+    dialog.UseDialogPlace(saved.dialogPlace);
     dialog.Controller().SetAcceptedListener([&kept, &saved](const DialogSettings& applied) {
         saved.dialog = applied;
         kept.Write(saved);
@@ -44,6 +45,7 @@ bool CLumeridanApp::InitInstance() {
     // pressed.
     saved.outputs = dialog.CurrentOutputSwitches();
     saved.overlayPosition = dialog.CurrentOverlayPosition();
+    saved.dialogPlace = dialog.CurrentDialogPlace();
     kept.Write(saved);
     return false;
 }

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <utility>
+#include <vector>
 
 #include "app/resources/ResourceIds.h"
+#include "app/settings/WindowPlace.h"
 #include "app/win32/AboutDlg.h"
 #include "app/win32/ApplicationName.h"
 #include "app/win32/DataFileDialog.h"
@@ -23,6 +25,21 @@ constexpr RECT kColumn{0, 0, 210, 411};
 constexpr int kMargin = 7;
 // The smallest radar worth drawing, beside the column.
 constexpr int kSmallestRadar = 80;
+// The history list gives up height first, down to a few rows, so that a small screen holds all.
+constexpr int kSmallestHistory = 30;
+
+BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM areas) {
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (GetMonitorInfoW(monitor, &info)) {
+        auto& list = *reinterpret_cast<std::vector<std::pair<ScreenRect, bool>>*>(areas);
+        const RECT& work = info.rcWork;
+        list.push_back(
+            {ScreenRect{work.left, work.top, work.right - work.left, work.bottom - work.top},
+             (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+    }
+    return TRUE;
+}
 
 HICON LoadAppIcon(HINSTANCE instance, int widthMetric, int heightMetric) {
     return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
@@ -43,13 +60,8 @@ CLumeridanDlg::CLumeridanDlg(HINSTANCE instance, SessionServices services, Statu
       history_([this](std::function<void()> task) { PostToDialogThread(std::move(task)); }),
       overlay_([this](std::function<void()> task) { PostToDialogThread(std::move(task)); }),
       voice_(std::move(voice)),
-      speech_(*voice_,
-              [this](const std::string& note) {
-                  PostToDialogThread([this, note] { SetControlText(IDC_STATUS, note); });
-              }),
-      flightLog_(DefaultFlightDirectory(), [this](const std::string& note) {
-          PostToDialogThread([this, note] { SetControlText(IDC_STATUS, note); });
-      }) {
+      speech_(*voice_, [this](const std::string& note) { ShowNotice(note); }),
+      flightLog_(DefaultFlightDirectory(), [this](const std::string& note) { ShowNotice(note); }) {
     outputs_.Add(OutputTable::Row::Window, history_, true);
     outputs_.Add(OutputTable::Row::Speech, speech_, false);
     outputs_.Add(OutputTable::Row::Overlay, overlay_, false);
@@ -144,7 +156,7 @@ BOOL CLumeridanDlg::OnInitDialog(HWND window) {
     if (radarFeed_ != nullptr) {
         radar_.Watch(*radarFeed_);
     }
-    SizeToSquareRadar();
+    PlaceOnScreen();
     controller_.OnInitDialog();
     // Ticking a radio button makes it a tab stop, so the dialog manager's own choice would now be
     // the link button; the scan range box is where typing starts.
@@ -283,25 +295,40 @@ void CLumeridanDlg::OnGetMinMaxInfo(MINMAXINFO& limits) const {
     if (window_ == nullptr) {
         return;  // asked while the window is still being made
     }
-    RECT smallest{0, 0, kSmallestRadar, 0};
+    RECT smallest{0, 0, kSmallestRadar, kSmallestHistory + kMargin};
     MapDialogRect(window_, &smallest);
+    RECT history{};
+    GetWindowRect(Item(static_cast<ControlId>(IDC_HISTORY)), &history);
+    MapWindowPoints(HWND_DESKTOP, window_, reinterpret_cast<POINT*>(&history), 2);
     const SIZE column = ColumnSize();
-    RECT frame{0, 0, column.cx + smallest.right, column.cy};
+    RECT frame{0, 0, column.cx + smallest.right,
+               std::min(column.cy, history.top + smallest.bottom)};
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)));
     limits.ptMinTrackSize = POINT{frame.right - frame.left, frame.bottom - frame.top};
 }
 
-// A square radar as tall as the column.
-void CLumeridanDlg::SizeToSquareRadar() {
+void CLumeridanDlg::PlaceOnScreen() {
     RECT margin{0, 0, kMargin, kMargin};
     MapDialogRect(window_, &margin);
     const SIZE column = ColumnSize();
     RECT frame{0, 0, column.cx + column.cy - 2 * margin.bottom, column.cy};
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)));
-    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const ScreenRect natural{0, 0, frame.right - frame.left, frame.bottom - frame.top};
+    std::vector<std::pair<ScreenRect, bool>> monitors;
+    EnumDisplayMonitors(nullptr, nullptr, &AddWorkArea, reinterpret_cast<LPARAM>(&monitors));
+    std::vector<ScreenRect> areas;
+    std::size_t primary = 0;
+    for (const auto& [area, isPrimary] : monitors) {
+        if (isPrimary) {
+            primary = areas.size();
+        }
+        areas.push_back(area);
+    }
+    const ScreenRect place = PlaceWindow(dialogPlace_, natural, areas, primary);
+    SetWindowPos(window_, nullptr, place.x, place.y, place.width, place.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     Layout();
 }
 
@@ -317,9 +344,21 @@ void CLumeridanDlg::Layout() {
     MoveWindow(radar_.Window(), left, margin.bottom,
                std::max(0L, client.right - left - margin.right),
                std::max(0L, client.bottom - 2 * margin.bottom), TRUE);
+    // The history reaches down to the window's bottom margin, however tall the window is.
+    HWND history = Item(static_cast<ControlId>(IDC_HISTORY));
+    RECT place{};
+    GetWindowRect(history, &place);
+    MapWindowPoints(HWND_DESKTOP, window_, reinterpret_cast<POINT*>(&place), 2);
+    MoveWindow(history, place.left, place.top, place.right - place.left,
+               std::max(1L, client.bottom - margin.bottom - place.top), TRUE);
 }
 
 void CLumeridanDlg::OnDestroy() {
+    RECT place{};
+    if (!IsIconic(window_) && !IsZoomed(window_) && GetWindowRect(window_, &place)) {
+        dialogPlace_ =
+            ScreenRect{place.left, place.top, place.right - place.left, place.bottom - place.top};
+    }
     // Status notices that arrive while the workers end have no window left to go to.
     tasks_.Detach();
     controller_.OnDestroy();

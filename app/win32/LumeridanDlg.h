@@ -45,6 +45,9 @@ class CLumeridanDlg final : public DialogView {
     RadarPanel& Radar() { return radar_; }
     // The radar shows feed's snapshots from now on (any thread).
     void ShowRadarOf(const RadarFeed& feed);
+    // Any thread: what an output has to tell the pilot about itself ("Speech unavailable"),
+    // shown in the history so that the status line keeps the link's own state.
+    void ShowNotice(const std::string& notice) { history_.Notice(notice); }
     // The output switches the window opens with (before DoModal), and as the pilot left them.
     void UseOutputSwitches(const OutputSwitches& switches) { outputSwitches_ = switches; }
     const OutputSwitches& CurrentOutputSwitches() const { return outputSwitches_; }
@@ -52,6 +55,10 @@ class CLumeridanDlg final : public DialogView {
     // placed it (nothing until placed or given).
     void UseOverlayPosition(std::optional<ScreenPoint> place) { overlayPosition_ = place; }
     const std::optional<ScreenPoint>& CurrentOverlayPosition() const { return overlayPosition_; }
+    // Where the window opens (before DoModal; nothing: its natural size, centred), and where the
+    // pilot left it (after DoModal).
+    void UseDialogPlace(std::optional<ScreenRect> place) { dialogPlace_ = place; }
+    const std::optional<ScreenRect>& CurrentDialogPlace() const { return dialogPlace_; }
 
     // DialogView
     std::string ControlText(ControlId id) const override;
@@ -84,7 +91,8 @@ class CLumeridanDlg final : public DialogView {
     void OnGetMinMaxInfo(MINMAXINFO& limits) const;
     // The settings column keeps its size; the radar takes the rest.
     void Layout();
-    void SizeToSquareRadar();
+    // Natural: a square radar as tall as the column; cut to the screen the window opens on.
+    void PlaceOnScreen();
     // The settings column in pixels.
     SIZE ColumnSize() const;
     void RestoreDefaultButton();
@@ -101,6 +109,7 @@ class CLumeridanDlg final : public DialogView {
     LinkFlags& flags_;
     OutputSwitches outputSwitches_;
     std::optional<ScreenPoint> overlayPosition_;
+    std::optional<ScreenRect> dialogPlace_;
     const RadarFeed* radarFeed_ = nullptr;
     RadarPanel radar_;
     OutputHistory history_;

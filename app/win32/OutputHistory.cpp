@@ -51,8 +51,16 @@ void OutputHistory::Announce(const Announcement& announcement) {
     });
 }
 
+void OutputHistory::Notice(const std::string& text) {
+    post_([this, time = LocalTimeNow(), line = WidenUtf8(text)] { AddRow(time, line); });
+}
+
 void OutputHistory::AddLine(const std::wstring& time, const std::wstring& line) {
     SetWindowTextW(lastLine_, line.c_str());
+    AddRow(time, line);
+}
+
+void OutputHistory::AddRow(const std::wstring& time, const std::wstring& line) {
     const int row = static_cast<int>(SendMessageW(history_, LVM_GETITEMCOUNT, 0, 0));
     LVITEMW item{};
     item.mask = LVIF_TEXT;

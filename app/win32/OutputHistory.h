@@ -20,8 +20,12 @@ class OutputHistory final : public AnnouncementOutput {
     // Dialog thread: the edit box for the last line and the list view for the history.
     void Attach(HWND lastLine, HWND history);
     void Announce(const Announcement& announcement) override;
-    // Dialog thread.
+    // Any thread: a notice of an output (speech unavailable and the like) as a row of the
+    // history, leaving the last line to the announcements.
+    void Notice(const std::string& text);
+    // Dialog thread: an announced line, and a row of the history alone.
     void AddLine(const std::wstring& time, const std::wstring& line);
+    void AddRow(const std::wstring& time, const std::wstring& line);
     // The selected rows as "time<TAB>line" lines, for the clipboard.
     std::wstring SelectedText() const;
     // Puts the selected rows on the clipboard; owner is the window that owns it meanwhile.

@@ -11,7 +11,8 @@ constexpr int kMessageBoxTextId = 0xFFFF;
 
 }  // namespace
 
-DialogDriver::DialogDriver(const OutputSwitches& outputs, std::optional<ScreenPoint> overlayPlace) {
+DialogDriver::DialogDriver(const OutputSwitches& outputs, std::optional<ScreenPoint> overlayPlace,
+                           std::optional<ScreenRect> dialogPlace) {
     SessionServices services{
         flags,
         settings,
@@ -22,6 +23,7 @@ DialogDriver::DialogDriver(const OutputSwitches& outputs, std::optional<ScreenPo
         std::make_unique<CLumeridanDlg>(GetModuleHandleW(nullptr), std::move(services), status);
     dialog_->UseOutputSwitches(outputs);
     dialog_->UseOverlayPosition(overlayPlace);
+    dialog_->UseDialogPlace(dialogPlace);
     thread_ = std::thread([this] {
         threadIdAtomic_ = GetCurrentThreadId();
         result_ = dialog_->DoModal();

@@ -21,9 +21,11 @@
 // fakes that count their starts and run until told to stop.
 class DialogDriver {
   public:
-    // outputs and overlayPlace: what the dialog opens with, as kept from an earlier run.
+    // outputs, overlayPlace and dialogPlace: what the dialog opens with, as kept from an earlier
+    // run.
     explicit DialogDriver(const OutputSwitches& outputs = {},
-                          std::optional<ScreenPoint> overlayPlace = std::nullopt);
+                          std::optional<ScreenPoint> overlayPlace = std::nullopt,
+                          std::optional<ScreenRect> dialogPlace = std::nullopt);
     ~DialogDriver();
     DialogDriver(const DialogDriver&) = delete;
     DialogDriver& operator=(const DialogDriver&) = delete;

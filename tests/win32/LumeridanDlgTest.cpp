@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "app/controller/DialogControls.h"
@@ -505,6 +506,22 @@ TEST_F(LumeridanDlgTest, ALineFromAWorkerThreadReachesTheLastLineAndTheHistory) 
     EXPECT_NE(copied.find(L"\tHighest mountain, 12 o'clock: Ben Nevis\r\n"), std::wstring::npos);
 }
 
+TEST_F(LumeridanDlgTest, AnOutputsNoticeGoesToTheHistoryAndLeavesTheLinkStatusAlone) {
+    driver.SetText(IDC_STATUS, L"Connected with FS!");
+    std::thread output([this] { driver.Dialog().ShowNotice("Speech unavailable"); });
+    output.join();
+    HWND history = GetDlgItem(driver.Window(), IDC_HISTORY);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(history, LVM_GETITEMCOUNT, 0, 0) == 1; }));
+    LVITEMW selected{};
+    selected.stateMask = LVIS_SELECTED;
+    selected.state = LVIS_SELECTED;
+    SendMessageW(history, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&selected));
+    const std::wstring copied = driver.Dialog().History().SelectedText();
+    EXPECT_NE(copied.find(L"\tSpeech unavailable"), std::wstring::npos) << NarrowToUtf8(copied);
+    EXPECT_EQ(driver.Text(IDC_STATUS), L"Connected with FS!");
+    EXPECT_EQ(driver.Text(IDC_LAST_LINE), L"");  // kept for the lines announced
+}
+
 TEST_F(LumeridanDlgTest, TheOverlayFloatsClickThroughAndShowsTheLineWhenSwitchedOn) {
     HWND overlay = driver.Dialog().Overlay().Window();
     ASSERT_NE(overlay, nullptr);
@@ -637,6 +654,59 @@ TEST_F(LumeridanDlgTest, TheSizingBorderResizesTheRadarAndKeepsSetAndTheStatusIn
     RECT radarSmallest;
     GetClientRect(radar, &radarSmallest);
     EXPECT_GT(radarSmallest.right, 0);
+}
+
+RECT WorkAreaOf(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    return monitor.rcWork;
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+TEST_F(LumeridanDlgTest, TheDialogFitsItsScreenWithTheRadarAndTheHistoryInSight) {
+    HWND dialog = driver.Window();
+    RECT place;
+    GetWindowRect(dialog, &place);
+    EXPECT_TRUE(Inside(place, WorkAreaOf(dialog)))
+        << place.left << "," << place.top << " " << place.right << "," << place.bottom;
+    RECT client;
+    GetClientRect(dialog, &client);
+    for (const int id : {IDC_RADAR, IDC_HISTORY, static_cast<int>(IDC_STATUS)}) {
+        EXPECT_TRUE(Inside(ClientRect(dialog, GetDlgItem(dialog, id)), client)) << id;
+    }
+    RECT radar;
+    GetClientRect(GetDlgItem(dialog, IDC_RADAR), &radar);
+    EXPECT_GT(std::min(radar.right, radar.bottom), 200);
+}
+
+TEST(LumeridanDlgKeptPlace, TheDialogOpensWhereItWasLeftOrOnThePrimaryScreenWhenThatHasGone) {
+    {
+        DialogDriver driver({}, std::nullopt, ScreenRect{30, 20, 700, 680});
+        RECT place;
+        GetWindowRect(driver.Window(), &place);
+        EXPECT_EQ(place.left, 30);
+        EXPECT_EQ(place.top, 20);
+        EXPECT_EQ(place.right - place.left, 700);
+        EXPECT_EQ(place.bottom - place.top, 680);
+        SetWindowPos(driver.Window(), nullptr, 50, 40, 720, 690, SWP_NOZORDER);
+        driver.PostCommand(IDCANCEL);
+        ASSERT_NE(driver.WaitForEnd(), -2);
+        const std::optional<ScreenRect> left = driver.Dialog().CurrentDialogPlace();
+        ASSERT_TRUE(left);
+        EXPECT_EQ(std::tuple(left->x, left->y, left->width, left->height),
+                  std::tuple(50, 40, 720, 690));
+    }
+    // A second monitor to the left that is no longer there.
+    DialogDriver driver({}, std::nullopt, ScreenRect{-1500, 100, 700, 680});
+    RECT place;
+    GetWindowRect(driver.Window(), &place);
+    EXPECT_TRUE(Inside(place, WorkAreaOf(driver.Window())));
+    EXPECT_EQ(place.right - place.left, 700);
 }
 
 TEST_F(LumeridanDlgTest, TheDragIconIsTheApplicationIcon) {

@@ -22,14 +22,22 @@ QPolygonF ToQt(const std::vector<RadarPoint>& points) {
     return polygon;
 }
 
-void PaintText(QPainter& painter, const RadarText& text) {
+// backdrop: the text is laid on the background's colour, to be read over the landmarks.
+void PaintText(QPainter& painter, const RadarText& text, bool backdrop = false) {
     const QString words = QString::fromUtf8(text.text.c_str());
     const QFontMetricsF metrics(painter.font());
+    const double width = metrics.horizontalAdvance(words);
     double x = text.anchor.x;
     if (text.align == RadarTextAlign::Right) {
-        x -= metrics.horizontalAdvance(words);
+        x -= width;
     }
     const double baseline = text.anchor.y + (metrics.ascent() - metrics.descent()) / 2.0;
+    if (backdrop) {
+        constexpr double kPad = 2.0;
+        painter.fillRect(QRectF(x - kPad, baseline - metrics.ascent() - kPad, width + 2 * kPad,
+                                metrics.height() + 2 * kPad),
+                         ToQt(RadarPalette::kBackground));
+    }
     painter.setPen(ToQt(RadarPalette::kText));
     painter.drawText(QPointF(x, baseline), words);
 }
@@ -63,6 +71,20 @@ void PaintMark(QPainter& painter, const RadarMark& mark) {
     }
 }
 
+void PaintAircraft(QPainter& painter, const RadarAircraft& aircraft) {
+    if (aircraft.outline.empty()) {
+        return;
+    }
+    const QPolygonF outline = ToQt(aircraft.outline);
+    painter.setPen(QPen(ToQt(RadarPalette::kBackground), aircraft.haloWidth, Qt::SolidLine,
+                        Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(ToQt(RadarPalette::kBackground));
+    painter.drawPolygon(outline);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ToQt(RadarPalette::kAircraft));
+    painter.drawPolygon(outline);
+}
+
 }  // namespace
 
 void PaintRadar(QPainter& painter, const RadarPicture& picture) {
@@ -79,8 +101,9 @@ void PaintRadar(QPainter& painter, const RadarPicture& picture) {
                             *picture.highlightRadius);
     }
     if (picture.name) {
-        PaintText(painter, *picture.name);
+        PaintText(painter, *picture.name, true);
     }
+    PaintAircraft(painter, picture.aircraft);
     painter.restore();
 }
 

@@ -79,8 +79,21 @@ void PolygonOf(HDC dc, const std::vector<RadarPoint>& points) {
     Polygon(dc, polygon.data(), static_cast<int>(polygon.size()));
 }
 
-void PaintText(HDC dc, const RadarText& text) {
+// backdrop: the text is laid on the background's colour, to be read over the landmarks.
+void PaintText(HDC dc, const RadarText& text, bool backdrop = false) {
     const std::wstring words = WidenUtf8(text.text);
+    if (backdrop) {
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, words.c_str(), static_cast<int>(words.size()), &extent);
+        const POINT anchor = ToGdi(text.anchor);
+        constexpr LONG kPad = 2;
+        const LONG left = text.align == RadarTextAlign::Right ? anchor.x - extent.cx : anchor.x;
+        const RECT box{left - kPad, anchor.y - extent.cy / 2 - kPad, left + extent.cx + kPad,
+                       anchor.y - extent.cy / 2 + extent.cy + kPad};
+        HBRUSH fill = Fill(RadarPalette::kBackground);
+        FillRect(dc, &box, fill);
+        DeleteObject(fill);
+    }
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ToGdi(RadarPalette::kText));
     SetTextAlign(dc, (text.align == RadarTextAlign::Right ? TA_RIGHT : TA_LEFT) | TA_TOP);
@@ -122,6 +135,22 @@ void PaintMark(HDC dc, const RadarMark& mark) {
     }
 }
 
+void PaintAircraft(HDC dc, const RadarAircraft& aircraft) {
+    if (aircraft.outline.empty()) {
+        return;
+    }
+    {
+        LOGBRUSH solid{BS_SOLID, ToGdi(RadarPalette::kBackground), 0};
+        HPEN halo =
+            ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_ROUND | PS_JOIN_ROUND,
+                         static_cast<DWORD>(std::lround(aircraft.haloWidth)), &solid, 0, nullptr);
+        Tools tools(dc, halo, Fill(RadarPalette::kBackground));
+        PolygonOf(dc, aircraft.outline);
+    }
+    Tools tools(dc, NoOutline(), Fill(RadarPalette::kAircraft));
+    PolygonOf(dc, aircraft.outline);
+}
+
 }  // namespace
 
 void PaintRadar(HDC dc, const RadarPicture& picture) {
@@ -135,7 +164,8 @@ void PaintRadar(HDC dc, const RadarPicture& picture) {
         Circle(dc, picture.marks.back().centre, *picture.highlightRadius);
     }
     if (picture.name) {
-        PaintText(dc, *picture.name);
+        PaintText(dc, *picture.name, true);
     }
+    PaintAircraft(dc, picture.aircraft);
     RestoreDC(dc, saved);
 }

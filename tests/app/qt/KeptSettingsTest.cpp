@@ -11,6 +11,7 @@
 #include "app/process/LumeridanProcess.h"
 #include "app/qt/KeptSettings.h"
 #include "app/qt/LumeridanDlg.h"
+#include "app/qt/RadarPanel.h"
 
 namespace {
 
@@ -147,6 +148,55 @@ class KeptSettingsTest : public QObject {
         LumeridanProcess process;
         auto dialog = Open(process, *store);
         QCOMPARE(Edit(*dialog, IDC_SCAN_RANGE)->text(), QStringLiteral("100"));
+    }
+
+    // The test's screen is 1024x768, smaller than the dialog's natural size.
+    void theDialogFitsTheScreenAndOpensWhereItWasLeftWithinIt() {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(screen.size(), QSize(1024, 768));
+        {
+            LumeridanProcess process;
+            auto store = Store();
+            auto dialog = Open(process, *store);
+            dialog->show();
+            QVERIFY(screen.contains(dialog->frameGeometry()));
+            const QRect radar = dialog->Radar().geometry();
+            QVERIFY(dialog->rect().contains(radar));
+            QVERIFY(std::min(radar.width(), radar.height()) > 300);
+            const QWidget* history = dialog->Panel().History();
+            QVERIFY(dialog->rect().contains(
+                QRect(history->mapTo(dialog.get(), QPoint(0, 0)), history->size())));
+            dialog->setGeometry(40, 30, 800, 660);
+            dialog->reject();
+        }
+        struct Case {
+            const char* kept;
+            QRect expected;  // empty: anywhere within the screen, frame and all
+        };
+        const Case cases[] = {
+            {"", {40, 30, 800, 660}},
+            // A second monitor to the left that has gone: centred here with its size.
+            {"dialogX=-1500\ndialogY=30\ndialogWidth=800\ndialogHeight=660", {112, 54, 800, 660}},
+            // Larger than this screen: cut to it.
+            {"dialogX=0\ndialogY=0\ndialogWidth=1900\ndialogHeight=1000", {}},
+        };
+        for (const Case& entry : cases) {
+            if (*entry.kept != '\0') {
+                QFile file(File());
+                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(QByteArray("[General]\n") + entry.kept + "\n");
+            }
+            LumeridanProcess process;
+            auto store = Store();
+            auto dialog = Open(process, *store);
+            dialog->show();
+            QVERIFY(screen.contains(dialog->frameGeometry()));
+            if (!entry.expected.isEmpty()) {
+                QCOMPARE(dialog->geometry(), entry.expected);
+            } else {
+                QVERIFY(dialog->width() > 1000);
+            }
+        }
     }
 };
 

@@ -182,16 +182,25 @@ class OutputWindowsTest : public QObject {
         }
     }
 
-    void aMissingVoiceIsSaidOnTheStatusLine() {
+    void aMissingVoiceIsNotedInTheHistoryAndTheLinkStatusStays() {
         LumeridanProcess process;
         std::mutex mutex;
         std::vector<std::string> heard;
         CLumeridanDlg dialog(process.Services(), process.Status(),
                              std::make_unique<FakeVoice>(false, mutex, heard));
+        auto* status = qobject_cast<QLineEdit*>(dialog.Control(IDC_STATUS));
+        status->setText(QStringLiteral("Connected with FS!"));
         dialog.Panel().SpeakBox()->setChecked(true);
         dialog.Outputs().Announce(Line(kSouthend));
-        auto* status = qobject_cast<QLineEdit*>(dialog.Control(IDC_STATUS));
-        QTRY_COMPARE(status->text(), QStringLiteral("Speech unavailable"));
+        QTableWidget* history = dialog.Panel().History();
+        QTRY_COMPARE(history->rowCount(), 2);
+        QStringList lines;
+        for (int row = 0; row < history->rowCount(); ++row) {
+            lines << history->item(row, 1)->text();
+        }
+        QVERIFY(lines.contains(QStringLiteral("Speech unavailable")));
+        QCOMPARE(dialog.Panel().LastLine()->text(), QString::fromStdString(kSouthend));
+        QCOMPARE(status->text(), QStringLiteral("Connected with FS!"));
     }
 
     void theDialogWithItsHistory() {

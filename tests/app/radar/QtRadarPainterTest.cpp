@@ -91,7 +91,9 @@ TEST(QtRadarPainterTest, TheAnnouncedLandmarkIsHighlightedAndNamed) {
         ringFound |= Near(PixelAt(image, {ring.x, ring.y + dy}), RadarPalette::kHighlight, 90);
     }
     EXPECT_TRUE(ringFound);
-    // The name: text pixels to the right of the mark (it is on the left half), none to its left.
+    // The name: text pixels on the side of the mark away from the centre (it is on the left
+    // half), reading from the anchor.
+    ASSERT_EQ(picture.name->align, RadarTextAlign::Right);
     const auto textPixels = [&](int fromX, int toX) {
         int count = 0;
         const int y = static_cast<int>(picture.name->anchor.y);
@@ -102,8 +104,9 @@ TEST(QtRadarPainterTest, TheAnnouncedLandmarkIsHighlightedAndNamed) {
         }
         return count;
     };
-    const int nameStart = static_cast<int>(picture.name->anchor.x);
-    EXPECT_GT(textPixels(nameStart, nameStart + 40), 5);
+    const int nameEnd = static_cast<int>(picture.name->anchor.x);
+    EXPECT_LT(nameEnd, picture.marks.back().centre.x);
+    EXPECT_GT(textPixels(nameEnd - 40, nameEnd), 5);
 }
 
 TEST(QtRadarPainterTest, FrontOnlyShadesTheHalfBehindAndNothingElse) {
@@ -138,6 +141,57 @@ TEST(QtRadarPainterTest, RingsAreDrawnAtTheScanRangeAndAtHalfOfIt) {
         }
         EXPECT_GT(brightest, RadarPalette::kBackground.green + 40) << fraction;
         EXPECT_LE(std::fabs(brightestAt), 1.0) << fraction;
+    }
+}
+
+// On the line from the background to the text colour: the label and its backdrop, nothing else.
+bool TextOrBackdrop(QRgb pixel) {
+    const RadarColour from = RadarPalette::kBackground;
+    const RadarColour to = RadarPalette::kText;
+    const double share = (qGreen(pixel) - from.green) / double(to.green - from.green);
+    const auto expected = [share](int a, int b) { return a + share * (b - a); };
+    return share > -0.05 && share < 1.05 &&
+           std::abs(qRed(pixel) - expected(from.red, to.red)) < 24 &&
+           std::abs(qBlue(pixel) - expected(from.blue, to.blue)) < 24;
+}
+
+TEST(QtRadarPainterTest, InACrowdTheAircraftAndTheAnnouncedNameStayClear) {
+    const RadarSnapshot snapshot = LondonSnapshot(LUMERIDAN_DATA_DIR, "Hounslow");
+    ASSERT_GT(snapshot.landmarks.size(), 800U);
+    ASSERT_TRUE(snapshot.lastAnnouncement);
+    for (int side : {300, 420}) {
+        const RadarPicture picture = DrawRadar(&snapshot, side);
+        const QImage image = RadarImage(&snapshot, side);
+        // The aircraft: its colour along the fuselage and out on both wings, ringed by the
+        // background's colour however many landmarks lie beneath.
+        const RadarPoint centre = picture.centre;
+        const double scale = side / 300.0;
+        for (RadarPoint part : {RadarPoint{0.0, -5.0}, RadarPoint{0.0, 4.0}, RadarPoint{-4.7, 1.2},
+                                RadarPoint{4.7, 1.2}}) {
+            const RadarPoint at{centre.x + part.x * scale, centre.y + part.y * scale};
+            EXPECT_TRUE(Near(PixelAt(image, at), RadarPalette::kAircraft, 30))
+                << side << " " << part.x << "," << part.y << " " << std::hex << PixelAt(image, at);
+        }
+        for (RadarPoint gap : {RadarPoint{-2.8, -4.0}, RadarPoint{2.8, -4.0}}) {
+            const RadarPoint at{centre.x + gap.x * scale, centre.y + gap.y * scale};
+            EXPECT_TRUE(Near(PixelAt(image, at), RadarPalette::kBackground, 30)) << side;
+        }
+        // The name: text on its own backdrop, no landmark through it, clear of the aircraft.
+        ASSERT_TRUE(picture.name);
+        const RadarBox& box = *picture.nameBox;
+        EXPECT_FALSE(box.Overlaps(picture.aircraft.box));
+        const bool fromLeft = picture.name->align == RadarTextAlign::Left;
+        const int y = static_cast<int>(picture.name->anchor.y);
+        int textPixels = 0;
+        for (int step = 1; step < 40; ++step) {
+            const int x = static_cast<int>(picture.name->anchor.x) + (fromLeft ? step : -step);
+            for (int dy = -3; dy <= 3; ++dy) {
+                const QRgb pixel = image.pixel(x, y + dy);
+                EXPECT_TRUE(TextOrBackdrop(pixel)) << side << " " << x << "," << y + dy;
+                textPixels += Near(pixel, RadarPalette::kText, 50) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(textPixels, 10) << side;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tests/app/radar/RadarScenes.h"
@@ -108,9 +109,86 @@ TEST(RadarGeometryTest, KindsHaveTheirShapesAndTheAnnouncedOneIsHighlightedLastW
     EXPECT_GT(*picture.highlightRadius, announced.radius);
     ASSERT_TRUE(picture.name);
     EXPECT_EQ(picture.name->text, "Big City");
-    // On the right half the name reads towards the centre, so it stays on the picture.
-    EXPECT_EQ(picture.name->align, RadarTextAlign::Right);
-    EXPECT_LT(picture.name->anchor.x, announced.centre.x);
+    // On the right half the name reads away from the centre, where the aircraft is not.
+    EXPECT_EQ(picture.name->align, RadarTextAlign::Left);
+    EXPECT_GT(picture.name->anchor.x, announced.centre.x);
+}
+
+TEST(RadarGeometryTest, LandmarksAreSizedByRankWithinTheirFamilyAndTheLightOnesFadedOrLeftOut) {
+    RadarScene scene;
+    // More cities than are shown, heaviest last in the data; one mountain of any height.
+    for (std::size_t i = 0; i < kShownPerFamily + 20; ++i) {
+        scene.cities.push_back(AtClock(static_cast<double>(i % 12), 20.0 + i % 70,
+                                       static_cast<std::int32_t>(1000 + i), "C"));
+    }
+    const PoiRecord lightest = scene.cities.front();
+    scene.mountains = {AtClock(5.0, 50.0, 10, "Knoll")};
+    scene.announced = AnnouncementOf(PoiKind::NearestCity, lightest);
+    const RadarSnapshot snapshot = scene.Snapshot();
+    const RadarPicture picture = DrawRadar(&snapshot, kSide);
+
+    // The shown cities, the mountain, and the announced one beyond the count all the same.
+    ASSERT_EQ(picture.marks.size(), kShownPerFamily + 2);
+    const RadarMark& knoll = picture.marks[picture.marks.size() - 2];
+    const RadarMark& announced = picture.marks.back();
+    EXPECT_EQ(knoll.shape, RadarShape::Triangle);  // the heaviest of its family, on top
+    EXPECT_EQ(announced.colour.red, RadarPalette::kHighlight.red);
+    const std::vector<RadarMark> cities(picture.marks.begin(), picture.marks.end() - 2);
+    // Drawn lightest first: faded small ones, then growing prominent ones.
+    const std::size_t faded = kShownPerFamily - kProminentPerFamily;
+    for (std::size_t i = 0; i < cities.size(); ++i) {
+        const bool prominent = i >= faded;
+        EXPECT_EQ(cities[i].colour.red == RadarPalette::kCity.red, prominent) << i;
+        if (i > 0) {
+            EXPECT_GE(cities[i].radius, cities[i - 1].radius) << i;
+        }
+    }
+    EXPECT_GE(cities.back().radius, 2.0 * cities[faded].radius - 1e-9);
+    EXPECT_GT(cities[faded].radius, cities[faded - 1].radius);
+    EXPECT_GE(announced.radius, cities[faded].radius - 1e-9);
+    EXPECT_LT(cities.front().colour.red, RadarPalette::kCity.red);
+    EXPECT_GT(cities.front().colour.red, RadarPalette::kBackground.red);
+}
+
+TEST(RadarGeometryTest, TheAircraftSitsAtTheCentreAndNoNameIsPlacedOverIt) {
+    for (int side : {120, 300, 600}) {
+        for (double hours = 0.0; hours < 12.0; hours += 0.5) {
+            for (double nm : {0.0, 8.0, 30.0, 95.0}) {
+                for (const char* name : {"Ely", "A Rather Long Landmark Name Indeed"}) {
+                    RadarScene scene;
+                    const PoiRecord place = AtClock(hours, nm, 500, name);
+                    scene.others = {place};
+                    scene.announced = AnnouncementOf(PoiKind::GreatestOther, place);
+                    const RadarSnapshot snapshot = scene.Snapshot();
+                    const RadarPicture picture = DrawRadar(&snapshot, side);
+                    const RadarBox& plane = picture.aircraft.box;
+                    ASSERT_FALSE(picture.aircraft.outline.empty());
+                    EXPECT_LT(plane.left, side / 2.0);
+                    EXPECT_GT(plane.right, side / 2.0);
+                    ASSERT_TRUE(picture.nameBox) << side << " " << hours << " " << nm;
+                    EXPECT_FALSE(picture.nameBox->Overlaps(plane))
+                        << side << " " << hours << " " << nm << " " << name;
+                    const bool fits = std::string(name).size() < 10 && side >= 300;
+                    if (fits) {
+                        EXPECT_GE(picture.nameBox->left, 0.0) << hours << " " << nm;
+                        EXPECT_LE(picture.nameBox->right, side) << hours << " " << nm;
+                        EXPECT_GE(picture.nameBox->top, 0.0) << hours << " " << nm;
+                        EXPECT_LE(picture.nameBox->bottom, side) << hours << " " << nm;
+                    }
+                    if (fits && nm >= 30.0) {
+                        // Beside its own mark, not carried off past the aircraft.
+                        const RadarPoint at = picture.marks.back().centre;
+                        const RadarBox& box = *picture.nameBox;
+                        const double dx = std::max({box.left - at.x, at.x - box.right, 0.0});
+                        const double dy = std::max({box.top - at.y, at.y - box.bottom, 0.0});
+                        EXPECT_LE(std::hypot(dx, dy), 12.0 * std::max(1.0, side / 300.0) + 3.0)
+                            << side << " " << hours << " " << nm;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(DrawRadar(nullptr, 300).aircraft.outline.empty());
 }
 
 TEST(RadarGeometryTest, WithoutASnapshotOnlyTheEmptyDialIsDrawn) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
 
+#include "core/DataFilePrompt.h"
+#include "core/LandmarkLoader.h"
 #include "core/RadarSnapshot.h"
 
 // Landmarks put where a test wants them: at a clock position (hours from the nose) and a
@@ -36,4 +39,28 @@ inline Announcement AnnouncementOf(PoiKind kind, const PoiRecord& landmark) {
     announcement.kind = kind;
     announcement.landmark = landmark;
     return announcement;
+}
+
+// The bundled data around Heathrow, 170 NM all round, heading 140: about a thousand landmarks,
+// the crowd in which the aircraft and the announced name must still be seen. announcedName picks
+// the announced landmark among the cities.
+inline RadarSnapshot LondonSnapshot(const std::string& dataDir, const std::string& announcedName) {
+    const FlightSample sample{51.47, -0.46, 20000.0, 140.0};
+    AnnouncerSettings settings;
+    settings.cosLatitude = std::cos(sample.latitude * 0.01745329);
+    std::array<PoiList, 3> lists;
+    const std::array<const char*, 3> files{"Lumeridan_Cities.csv", "Lumeridan_Mountains.csv",
+                                           "Lumeridan_Others.csv"};
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        const std::string path = dataDir + "/" + files[i];
+        LoadLandmarkFile(path.c_str(), lists[i], settings, sample, CancellingPrompt());
+    }
+    std::optional<Announcement> announced;
+    for (const PoiRecord& city : lists[0]) {
+        if (city.name.view() == announcedName) {
+            announced = AnnouncementOf(PoiKind::LargestCity, city);
+        }
+    }
+    return TakeRadarSnapshot(sample, 170, false, settings.cosLatitude,
+                             {lists[0], lists[1], lists[2]}, announced);
 }

@@ -23,6 +23,12 @@ void ExpectSame(const SavedSettings& read, const SavedSettings& expected) {
         EXPECT_EQ(read.overlayPosition->x, expected.overlayPosition->x);
         EXPECT_EQ(read.overlayPosition->y, expected.overlayPosition->y);
     }
+    ASSERT_EQ(read.dialogPlace.has_value(), expected.dialogPlace.has_value());
+    if (expected.dialogPlace) {
+        const ScreenRect& a = *read.dialogPlace;
+        const ScreenRect& b = *expected.dialogPlace;
+        EXPECT_EQ(std::tuple(a.x, a.y, a.width, a.height), std::tuple(b.x, b.y, b.width, b.height));
+    }
 }
 
 TEST(SavedSettings, AnEmptyFileGivesTodaysDefaults) {
@@ -35,6 +41,7 @@ TEST(SavedSettings, EverythingWrittenReadsBackTheSame) {
     changed.dialog = {LinkMode::XPlane, 0, 0, 60000, 36000, 0, 0x15, 1440};
     changed.outputs = {false, true, true, false};
     changed.overlayPosition = ScreenPoint{-1200, 40};
+    changed.dialogPlace = ScreenRect{-1900, 12, 800, 600};
     ExpectSame(ReadSavedSettings(WriteSavedSettings(changed)), changed);
 
     SavedSettings edges;
@@ -71,12 +78,16 @@ TEST(SavedSettings, AnUnusableValueFallsBackToItsDefaultAndSparesTheOthers) {
         {"overlay", "\xff\xfe"},
         {"flightLog", "on"},
         {"overlayX", "left"},
+        {"dialogWidth", "0"},
+        {"dialogHeight", "100001"},
+        {"dialogY", "top"},
     };
     // Every value differs from its default, so a fallback shows.
     SavedSettings good;
     good.dialog = {LinkMode::FlightGear, 250, 0, 2000, 60, 5, 0x21, 30};
     good.outputs = {false, true, true, false};
     good.overlayPosition = ScreenPoint{300, 700};
+    good.dialogPlace = ScreenRect{1024, 0, 900, 700};
     for (const Case& entry : cases) {
         SCOPED_TRACE(std::string(entry.key) + "=" + entry.text);
         SettingsMap saved = WriteSavedSettings(good);
