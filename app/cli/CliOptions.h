@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/controller/DialogControls.h"
+#include "app/web/WebAddress.h"
 #include "core/AnnouncerSettings.h"
 
 // What lumeridan-cli was asked to do. The number boxes are kept as typed, so that they are
@@ -26,6 +27,8 @@ struct CliOptions {
     bool overlay = false;   // asked for, and refused: the console has no window to float
     bool help = false;
     bool version = false;
+    // The live web page, when asked for.
+    std::optional<WebAddress> web;
 };
 
 struct CliOptionsResult {
