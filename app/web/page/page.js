@@ -166,9 +166,14 @@ function polygon(g, points) {
 
 function text(g, t, colour) {
   if (!t.text) return;
-  g.fillStyle = colour;
   g.textAlign = t.align === 'right' ? 'right' : 'left';
   g.textBaseline = 'middle';
+  // A dark edge keeps the words readable over the marks on a small screen.
+  g.lineJoin = 'round';
+  g.lineWidth = 3;
+  g.strokeStyle = 'rgba(16, 32, 24, 0.85)';
+  g.strokeText(t.text, t.at[0], t.at[1]);
+  g.fillStyle = colour;
   g.fillText(t.text, t.at[0], t.at[1]);
 }
 

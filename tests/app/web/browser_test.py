@@ -66,6 +66,11 @@ class Program:
     def next_line(self, timeout=30):
         return self.lines.get(timeout=timeout)
 
+    def forget_lines(self):
+        """Lines printed before the page was following are not waited for."""
+        while not self.lines.empty():
+            self.lines.get()
+
     def stop(self):
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGTERM)
@@ -86,6 +91,12 @@ def wait_for(what, condition, timeout):
     raise AssertionError("timed out waiting for " + what)
 
 
+def emulate(driver, width, height, scale):
+    """A phone's or a tablet's screen, which a headless window's size cannot be made."""
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": width, "height": height, "deviceScaleFactor": scale, "mobile": True})
+
+
 def page_text(driver, element):
     return driver.execute_script("return document.getElementById(arguments[0]).textContent;",
                                  element)
@@ -94,7 +105,11 @@ def page_text(driver, element):
 def follow_one_line(driver, program):
     """The next line on standard output is on the page within the limit."""
     printed_at, line = program.next_line()
-    shown = wait_for("the line " + line, lambda: page_text(driver, "line") == line, 5)
+    try:
+        shown = wait_for("the line " + line, lambda: page_text(driver, "line") == line, 5)
+    except AssertionError:
+        raise AssertionError("the page shows %r, stdout printed %r" %
+                             (page_text(driver, "line"), line))
     delay = time.monotonic() - printed_at
     assert shown and delay < LINE_DELAY_LIMIT, "%s shown %.3f s after stdout" % (line, delay)
     return line, delay
@@ -131,6 +146,7 @@ def main():
         driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         driver.get(url)
         wait_for("the status line", lambda: page_text(driver, "status"), 10)
+        program.forget_lines()
         delays = []
         for _ in range(4):
             line, delay = follow_one_line(driver, program)
@@ -139,8 +155,12 @@ def main():
         print("lines shown after stdout: %s s; radar holds %s" %
               (", ".join("%.3f" % d for d in delays), names[0]))
         if SHOTS:
+            emulate(driver, 390, 844, 2)
+            follow_one_line(driver, program)
+            radar_holds(driver, line)
+            time.sleep(0.3)
             driver.save_screenshot(os.path.join(SHOTS, "web-phone.png"))
-            driver.set_window_size(1180, 820)
+            emulate(driver, 1180, 820, 1)
             time.sleep(0.5)
             follow_one_line(driver, program)
             radar_holds(driver, line)
@@ -152,6 +172,7 @@ def main():
         wait_for("the page to notice", lambda: page_text(driver, "live") != "Live", 10)
         program = Program(port)
         wait_for("the page to come back", lambda: page_text(driver, "live") == "Live", 15)
+        program.forget_lines()
         line, delay = follow_one_line(driver, program)
         radar_holds(driver, line)
         print("after the restart: %s shown %.3f s after stdout" % (line, delay))
