@@ -239,13 +239,19 @@ function say(words) {
   window.speechSynthesis.speak(utterance);
 }
 
+const MAY_GO_DARK = 'The screen may go dark: keep it on in the device\'s settings';
+
+// Browsers keep the screen on only for a secure page (127.0.0.1 and localhost count as one).
 async function keepAwake() {
-  if (!speaking || !('wakeLock' in navigator) || document.visibilityState !== 'visible') return;
+  if (!speaking || document.visibilityState !== 'visible') return;
+  if (!('wakeLock' in navigator)) {
+    view.speechNote.textContent = MAY_GO_DARK;
+    return;
+  }
   try {
     wakeLock = await navigator.wakeLock.request('screen');
   } catch (e) {
-    view.speechNote.textContent = 'The screen may go dark: this browser keeps it on only for a ' +
-        'secure page';
+    view.speechNote.textContent = MAY_GO_DARK;
   }
 }
 
