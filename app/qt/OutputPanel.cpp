@@ -17,10 +17,15 @@ OutputPanel::OutputPanel(QWidget* parent)
       overlay_(new QCheckBox(tr("Overlay"))),
       place_(new QPushButton(tr("Place"))),
       lastLine_(new QLabel),
-      history_(new QTableWidget(0, 2)) {
+      history_(new QTableWidget(0, 2)),
+      webPage_(new QCheckBox(tr("Web page"))),
+      webAddress_(new QLineEdit),
+      webLink_(new QLabel) {
     simulator_->setChecked(true);
     auto* group = new QGroupBox(tr("Output"));
-    auto* switches = new QHBoxLayout(group);
+    auto* rows = new QVBoxLayout(group);
+    auto* switches = new QHBoxLayout;
+    rows->addLayout(switches);
     for (QCheckBox* box : {simulator_, speak_, overlay_}) {
         switches->addWidget(box);
     }
@@ -28,6 +33,16 @@ OutputPanel::OutputPanel(QWidget* parent)
     place_->setAutoDefault(false);
     place_->setToolTip(tr("Show the overlay and let it be dragged into place"));
     switches->addWidget(place_);
+    auto* web = new QHBoxLayout;
+    rows->addLayout(web);
+    webAddress_->setPlaceholderText(QStringLiteral("127.0.0.1:8474"));
+    webAddress_->setToolTip(tr("[HOST:]PORT; 0.0.0.0 serves the page to the home network"));
+    webAddress_->setAccessibleName(tr("Web page address"));
+    webLink_->setOpenExternalLinks(true);
+    webLink_->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    web->addWidget(webPage_);
+    web->addWidget(webAddress_);
+    web->addWidget(webLink_, 1);
     lastLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lastLine_->setWordWrap(true);
     lastLine_->setAccessibleName(tr("Last line"));

@@ -1,5 +1,6 @@
 #include "app/settings/SavedSettings.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -39,6 +40,9 @@ constexpr const char* kFrontOnlyKey = "frontOnly";
 constexpr const char* kKindMaskKey = "kindMask";
 constexpr const char* kOverlayXKey = "overlayX";
 constexpr const char* kOverlayYKey = "overlayY";
+constexpr const char* kWebPageKey = "webPage";
+constexpr const char* kWebAddressKey = "webAddress";
+constexpr std::size_t kLongestWebAddress = 300;
 
 constexpr LinkMode kLastLinkMode = LinkMode::XPlane;
 
@@ -97,6 +101,12 @@ std::optional<ScreenPoint> ReadPosition(const SettingsMap& saved) {
     return ScreenPoint{*x, *y};
 }
 
+// Host names, addresses and ports are printable ASCII without spaces; anything else is damage.
+bool IsAddressText(const std::string& text) {
+    return text.size() <= kLongestWebAddress &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 0x7F; });
+}
+
 std::string SwitchText(bool on) {
     return on ? "1" : "0";
 }
@@ -112,6 +122,11 @@ SavedSettings ReadSavedSettings(const SettingsMap& saved) {
         }
     }
     settings.overlayPosition = ReadPosition(saved);
+    settings.webPage = ReadSwitch(saved, kWebPageKey).value_or(false);
+    if (const auto found = saved.find(kWebAddressKey);
+        found != saved.end() && IsAddressText(found->second)) {
+        settings.webAddress = found->second;
+    }
     return settings;
 }
 
@@ -130,5 +145,7 @@ SettingsMap WriteSavedSettings(const SavedSettings& settings) {
         saved[kOverlayXKey] = std::to_string(settings.overlayPosition->x);
         saved[kOverlayYKey] = std::to_string(settings.overlayPosition->y);
     }
+    saved[kWebPageKey] = SwitchText(settings.webPage);
+    saved[kWebAddressKey] = settings.webAddress;
     return saved;
 }
