@@ -17,7 +17,7 @@ TEST_PACKAGES=("${RUN_PACKAGES[@]}" clang libclang-rt-14-dev llvm libgtest-dev l
                googletest g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 wine xvfb xauth
                imagemagick python3 libbenchmark-dev valgrind gawk locales dpkg-dev fakeroot file
                lintian help2man gzip zip unzip chromium chromium-driver python3-selenium)
-BENCH_PACKAGES=("${RUN_PACKAGES[@]}" libbenchmark-dev valgrind gawk libgtest-dev)
+BENCH_PACKAGES=("${RUN_PACKAGES[@]}" libbenchmark-dev valgrind gawk libgtest-dev curl)
 PACKAGE_PACKAGES=("${RUN_PACKAGES[@]}" g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 wine
                   dpkg-dev fakeroot file lintian help2man gzip zip unzip)
 

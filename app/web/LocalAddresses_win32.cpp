@@ -1,6 +1,8 @@
-#include <iphlpapi.h>
+// Winsock first: the adapter list's header brings in windows.h, which must not come before it.
 #include <winsock2.h>
 #include <ws2tcpip.h>
+
+#include <iphlpapi.h>
 
 #include <vector>
 
