@@ -67,8 +67,29 @@ std::string Number(double value, int decimals) {
     return text;
 }
 
+void AppendPoint(std::string& out, RadarPoint point) {
+    out += '[';
+    AppendNumber(out, point.x, 1);
+    out += ',';
+    AppendNumber(out, point.y, 1);
+    out += ']';
+}
+
 std::string Point(RadarPoint point) {
-    return "[" + Number(point.x, 1) + "," + Number(point.y, 1) + "]";
+    std::string text;
+    AppendPoint(text, point);
+    return text;
+}
+
+void AppendPoints(std::string& out, const std::vector<RadarPoint>& points) {
+    out += '[';
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        AppendPoint(out, points[i]);
+    }
+    out += ']';
 }
 
 std::string Colour(RadarColour colour) {
@@ -103,11 +124,8 @@ void AppendMark(std::string& out, const RadarMark& mark) {
     out += "\",\"colour\":" + Colour(mark.colour) + ",\"at\":" + Point(mark.centre) +
            ",\"radius\":" + Number(mark.radius, 1);
     if (!mark.outline.empty()) {
-        out += ",\"outline\":[";
-        for (std::size_t i = 0; i < mark.outline.size(); ++i) {
-            out += (i == 0 ? "" : ",") + Point(mark.outline[i]);
-        }
-        out += ']';
+        out += ",\"outline\":";
+        AppendPoints(out, mark.outline);
     }
     out += '}';
 }
@@ -130,11 +148,7 @@ std::string PictureJson(const RadarPicture& picture) {
     }
     out += "],\"shade\":";
     if (picture.shade) {
-        out += '[';
-        for (std::size_t i = 0; i < picture.shade->size(); ++i) {
-            out += (i == 0 ? "" : ",") + Point((*picture.shade)[i]);
-        }
-        out += ']';
+        AppendPoints(out, *picture.shade);
     } else {
         out += "null";
     }

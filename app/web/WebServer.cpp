@@ -501,7 +501,10 @@ std::string WebPage::Impl::StateJson() const {
     bool first = true;
     for (const auto& [announcement, at] : history) {
         const auto age = std::chrono::duration_cast<std::chrono::milliseconds>(now - at);
-        json += (first ? "" : ",") + AnnouncementJson(announcement, age.count());
+        if (!first) {
+            json += ',';
+        }
+        json += AnnouncementJson(announcement, age.count());
         first = false;
     }
     return json + "],\"radar\":" + radarJson + "}";
