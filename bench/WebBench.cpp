@@ -71,7 +71,7 @@ void BM_WebEvent(benchmark::State& state) {
     }
     state.counters["clients"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(BM_WebEvent)->Arg(1)->Arg(16)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WebEvent)->Arg(1)->Arg(16)->UseRealTime();
 
 void BM_WebHandOver(benchmark::State& state) {
     std::string error;
@@ -85,7 +85,7 @@ void BM_WebHandOver(benchmark::State& state) {
         page->Announce(line);
     }
 }
-BENCHMARK(BM_WebHandOver)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WebHandOver);
 
 }  // namespace
 
