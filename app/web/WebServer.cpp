@@ -573,7 +573,13 @@ std::unique_ptr<WebPage> WebPage::Open(const WebAddress& address, Sources source
     }
     const std::string port = std::to_string(impl->port);
     if (ip.is_unspecified()) {
-        for (const std::string& local : LocalAddresses()) {
+        std::vector<std::string> locals = LocalAddresses();
+        // The addresses a tablet can reach first; this machine's own last.
+        std::stable_partition(locals.begin(), locals.end(), [](const std::string& local) {
+            boost::system::error_code ignored;
+            return !asio::ip::make_address(local, ignored).is_loopback();
+        });
+        for (const std::string& local : locals) {
             const bool v6 = local.find(':') != std::string::npos;
             if (v6 == ip.is_v6()) {
                 impl->urls.push_back("http://" + (v6 ? "[" + local + "]" : local) + ":" + port +
