@@ -16,8 +16,9 @@ RUN_PACKAGES=(ca-certificates cmake ninja-build g++ pkg-config qt6-base-dev libc
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" clang libclang-rt-14-dev llvm libgtest-dev libgmock-dev
                googletest g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 wine xvfb xauth
                imagemagick python3 libbenchmark-dev valgrind gawk locales dpkg-dev fakeroot file
-               lintian help2man gzip zip unzip libxml2-utils)
-BENCH_PACKAGES=("${RUN_PACKAGES[@]}" libbenchmark-dev valgrind gawk libgtest-dev)
+               lintian help2man gzip zip unzip libxml2-utils chromium chromium-driver
+               python3-selenium)
+BENCH_PACKAGES=("${RUN_PACKAGES[@]}" libbenchmark-dev valgrind gawk libgtest-dev curl)
 PACKAGE_PACKAGES=("${RUN_PACKAGES[@]}" g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 wine
                   dpkg-dev fakeroot file lintian help2man gzip zip unzip)
 

@@ -112,6 +112,19 @@ void AddOutputOptions(OptionTable& table, CliOptions& options) {
                     return std::optional<std::string>();
                 });
     table.Flag("no-log", "keep no flight log", [&options] { options.flightLog = false; });
+    table.Value("web", "[HOST:]PORT",
+                "serve a live page of the lines and the radar for a browser on a tablet or phone "
+                "(default host 127.0.0.1; 0.0.0.0 for every address of this machine; default "
+                "port " +
+                    std::to_string(kDefaultWebPort) + ")",
+                [&options](const std::string& value) {
+                    WebAddress address;
+                    if (std::optional<std::string> refusal = ParseWebAddress(value, address)) {
+                        return refusal;
+                    }
+                    options.web = address;
+                    return std::optional<std::string>();
+                });
     table.Flag("overlay", "refused: the overlay is a window of the dialog program",
                [&options] { options.overlay = true; });
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/controller/DialogControls.h"
+#include "app/web/WebAddress.h"
 #include "core/AnnouncerSettings.h"
 
 // What lumeridan-cli was asked to do. The number boxes are kept as typed, so that they are
@@ -28,6 +29,8 @@ struct CliOptions {
     std::string flightLogDirectory;  // empty: flights/ in the user's data directory
     bool help = false;
     bool version = false;
+    // The live web page, when asked for.
+    std::optional<WebAddress> web;
 };
 
 struct CliOptionsResult {

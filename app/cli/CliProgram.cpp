@@ -10,6 +10,7 @@
 #include "app/process/LumeridanProcess.h"
 #include "app/signals/StopSignals.h"
 #include "app/speech/SpeechOutput.h"
+#include "app/web/WebPage.h"
 
 namespace {
 
@@ -57,6 +58,25 @@ std::unique_ptr<SpeechService> MakeVoice(const CliOptions& options) {
     return options.speak ? MakeSpeakers() : nullptr;
 }
 
+// The page when asked for; a page that cannot be served is told and the rest goes on.
+std::unique_ptr<WebPage> OpenWebPage(const CliOptions& options, ConsoleOutput& output,
+                                     LumeridanProcess& process) {
+    if (!options.web) {
+        return nullptr;
+    }
+    std::string error;
+    std::unique_ptr<WebPage> web = WebPage::Open(
+        *options.web, {[&process] { return process.Status().Text(); }, &process.Radar()}, error);
+    if (!web) {
+        output.Notice(error);
+        return nullptr;
+    }
+    for (const std::string& url : web->Urls()) {
+        output.Notice("the live page is at " + url);
+    }
+    return web;
+}
+
 int Serve(const CliOptions& options, ConsoleOutput& output, LumeridanProcess& process) {
     process.SetDataDirectory(options.dataDirectory);
     process.Flags().simulatorText = options.simulatorText;
@@ -77,6 +97,10 @@ int Serve(const CliOptions& options, ConsoleOutput& output, LumeridanProcess& pr
                                                : std::filesystem::path(options.flightLogDirectory);
         flightLog.emplace(directory, [&output](const std::string& note) { output.Notice(note); });
         outputs.Add(OutputTable::Row::FlightLog, *flightLog, true);
+    }
+    const std::unique_ptr<WebPage> web = OpenWebPage(options, output, process);
+    if (web) {
+        outputs.Add(OutputTable::Row::Web, *web, true);
     }
     process.SetAnnouncementObserver(outputs.Observer());
     if (options.verbose) {

@@ -12,7 +12,7 @@
 // turns them, which is why each one is an atomic.
 class OutputTable {
   public:
-    enum class Row { Console, Window, Speech, Overlay, FlightLog };
+    enum class Row { Console, Window, Speech, Overlay, FlightLog, Web };
 
     // output must outlive every worker that announces through Observer.
     void Add(Row row, AnnouncementOutput& output, bool enabled);

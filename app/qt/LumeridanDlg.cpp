@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QUrl>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -136,7 +137,8 @@ CLumeridanDlg::CLumeridanDlg(SessionServices services, StatusChannel& status,
       speech_(*voice_, [this](const std::string& note) { ShowNotice(note); }),
       flightLog_(DefaultFlightDirectory(),
                  [this](const std::string& note) { ShowNotice(note); }),
-      kept_(kept) {
+      kept_(kept),
+      web_([&status] { return status.Text(); }) {
     setWindowTitle(QStringLiteral("Lumeridan V1.0"));
     QFont dialogFont = font();
     dialogFont.setPointSize(10);
@@ -282,6 +284,7 @@ void CLumeridanDlg::resizeEvent(QResizeEvent* event) {
 
 void CLumeridanDlg::ShowRadarOf(const RadarFeed& feed) {
     radar_->Watch(feed);
+    web_.SetRadar(&feed);
 }
 
 void CLumeridanDlg::ShowNotice(const std::string& notice) {
@@ -318,6 +321,35 @@ void CLumeridanDlg::CreateOutputs(LinkFlags& flags) {
         std::filesystem::create_directories(flights, ignored);
         QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(flights.string())));
     });
+    outputs_.Add(OutputTable::Row::Web, web_, true);
+    connect(panel_->WebPageBox(), &QCheckBox::toggled, this,
+            [this](bool on) { SwitchWebPage(on); });
+}
+
+void CLumeridanDlg::SwitchWebPage(bool on) {
+    panel_->WebAddress()->setEnabled(!on);
+    if (!on) {
+        web_.Stop();
+        panel_->WebLink()->clear();
+        return;
+    }
+    const WebPageSwitch::Outcome outcome =
+        web_.Serve(panel_->WebAddress()->text().trimmed().toStdString());
+    if (outcome.urls.empty()) {
+        panel_->WebLink()->setTextFormat(Qt::PlainText);
+        panel_->WebLink()->setText(QString::fromStdString(outcome.error));
+        const QSignalBlocker quiet(panel_->WebPageBox());
+        panel_->WebPageBox()->setChecked(false);
+        panel_->WebAddress()->setEnabled(true);
+        return;
+    }
+    QStringList links;
+    for (const std::string& url : outcome.urls) {
+        const QString text = QString::fromStdString(url).toHtmlEscaped();
+        links << QStringLiteral("<a href=\"%1\">%1</a>").arg(text);
+    }
+    panel_->WebLink()->setTextFormat(Qt::RichText);
+    panel_->WebLink()->setText(links.join(QStringLiteral(" ")));
 }
 
 void CLumeridanDlg::RestoreOutputs(const SavedSettings& saved) {
@@ -335,6 +367,8 @@ void CLumeridanDlg::RestoreOutputs(const SavedSettings& saved) {
         }
     }
     connect(panel_->PlaceButton(), &QPushButton::toggled, this, [this] { overlayPlaced_ = true; });
+    panel_->WebAddress()->setText(QString::fromStdString(saved.webAddress));
+    panel_->WebPageBox()->setChecked(saved.webPage);
 }
 
 void CLumeridanDlg::KeepSettings() {
@@ -342,6 +376,8 @@ void CLumeridanDlg::KeepSettings() {
     now.dialog = accepted_;
     now.outputs = {panel_->SimulatorBox()->isChecked(), panel_->SpeakBox()->isChecked(),
                    panel_->OverlayBox()->isChecked(), panel_->FlightLogBox()->isChecked()};
+    now.webPage = panel_->WebPageBox()->isChecked();
+    now.webAddress = panel_->WebAddress()->text().trimmed().toStdString();
     if (overlayPlaced_) {
         now.overlayPosition = ScreenPoint{overlay_.x(), overlay_.y()};
     }

@@ -13,6 +13,7 @@
 #include "app/qt/OutputPanel.h"
 #include "app/qt/OverlayWindow.h"
 #include "app/speech/SpeechOutput.h"
+#include "app/web/WebPageSwitch.h"
 #include "core/RadarSnapshot.h"
 
 class QAbstractButton;
@@ -85,6 +86,8 @@ class CLumeridanDlg final : public QDialog, public DialogView {
     void RestoreOutputs(const SavedSettings& saved);
     // Writes the last accepted settings, the output switches and the overlay's place to the store.
     void KeepSettings();
+    // Serves the page at the address box's address, or stops it; the link or the reason shows.
+    void SwitchWebPage(bool on);
     QLineEdit* Edit(ControlId id) const;
     QAbstractButton* Button(ControlId id) const;
 
@@ -101,4 +104,5 @@ class CLumeridanDlg final : public QDialog, public DialogView {
     QSettings* kept_;
     DialogSettings accepted_;
     bool overlayPlaced_ = false;  // a place kept or chosen by the pilot, worth keeping
+    WebPageSwitch web_;
 };

@@ -19,7 +19,10 @@ OutputPanel::OutputPanel(QWidget* parent)
       flightLog_(new QCheckBox(tr("Keep a flight log"))),
       openFlights_(new QPushButton(tr("Open flights folder"))),
       lastLine_(new QLabel),
-      history_(new QTableWidget(0, 2)) {
+      history_(new QTableWidget(0, 2)),
+      webPage_(new QCheckBox(tr("Web page"))),
+      webAddress_(new QLineEdit),
+      webLink_(new QLabel) {
     simulator_->setChecked(true);
     flightLog_->setChecked(true);
     auto* group = new QGroupBox(tr("Output"));
@@ -39,6 +42,16 @@ OutputPanel::OutputPanel(QWidget* parent)
     log->addWidget(flightLog_);
     log->addWidget(openFlights_);
     log->addStretch();
+    auto* web = new QHBoxLayout;
+    rows->addLayout(web);
+    webAddress_->setPlaceholderText(QStringLiteral("127.0.0.1:8474"));
+    webAddress_->setToolTip(tr("[HOST:]PORT; 0.0.0.0 serves the page to the home network"));
+    webAddress_->setAccessibleName(tr("Web page address"));
+    webLink_->setOpenExternalLinks(true);
+    webLink_->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    web->addWidget(webPage_);
+    web->addWidget(webAddress_);
+    web->addWidget(webLink_, 1);
     lastLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lastLine_->setWordWrap(true);
     lastLine_->setAccessibleName(tr("Last line"));

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTime>
@@ -37,6 +38,10 @@ class OutputPanel final : public QWidget, public AnnouncementOutput {
     // Checked while the pilot drags the overlay into place.
     QPushButton* PlaceButton() const { return place_; }
     QTableWidget* History() const { return history_; }
+    // "Web page", where it is served ("[HOST:]PORT"), and the address to open or why not.
+    QCheckBox* WebPageBox() const { return webPage_; }
+    QLineEdit* WebAddress() const { return webAddress_; }
+    QLabel* WebLink() const { return webLink_; }
     QLabel* LastLine() const { return lastLine_; }
 
   protected:
@@ -54,4 +59,7 @@ class OutputPanel final : public QWidget, public AnnouncementOutput {
     QPushButton* openFlights_;
     QLabel* lastLine_;
     QTableWidget* history_;
+    QCheckBox* webPage_;
+    QLineEdit* webAddress_;
+    QLabel* webLink_;
 };

@@ -1,5 +1,6 @@
 #include "app/settings/SavedSettings.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -49,6 +50,9 @@ constexpr FieldBounds kAnywhere{std::numeric_limits<std::int32_t>::min(),
                                 std::numeric_limits<std::int32_t>::max()};
 // No screen is wider or taller; a larger figure is damage.
 constexpr FieldBounds kWindowSide{1, 100000};
+constexpr const char* kWebPageKey = "webPage";
+constexpr const char* kWebAddressKey = "webAddress";
+constexpr std::size_t kLongestWebAddress = 300;
 
 constexpr LinkMode kLastLinkMode = LinkMode::XPlane;
 
@@ -116,6 +120,12 @@ std::optional<ScreenRect> ReadDialogPlace(const SettingsMap& saved) {
     return ScreenRect{*x, *y, *width, *height};
 }
 
+// Host names, addresses and ports are printable ASCII without spaces; anything else is damage.
+bool IsAddressText(const std::string& text) {
+    return text.size() <= kLongestWebAddress &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c < 0x7F; });
+}
+
 std::string SwitchText(bool on) {
     return on ? "1" : "0";
 }
@@ -132,6 +142,11 @@ SavedSettings ReadSavedSettings(const SettingsMap& saved) {
     }
     settings.overlayPosition = ReadPosition(saved);
     settings.dialogPlace = ReadDialogPlace(saved);
+    settings.webPage = ReadSwitch(saved, kWebPageKey).value_or(false);
+    if (const auto found = saved.find(kWebAddressKey);
+        found != saved.end() && IsAddressText(found->second)) {
+        settings.webAddress = found->second;
+    }
     return settings;
 }
 
@@ -156,5 +171,7 @@ SettingsMap WriteSavedSettings(const SavedSettings& settings) {
         saved[kDialogWidthKey] = std::to_string(settings.dialogPlace->width);
         saved[kDialogHeightKey] = std::to_string(settings.dialogPlace->height);
     }
+    saved[kWebPageKey] = SwitchText(settings.webPage);
+    saved[kWebAddressKey] = settings.webAddress;
     return saved;
 }

@@ -38,6 +38,10 @@ struct SavedSettings {
     OutputSwitches outputs;
     std::optional<ScreenPoint> overlayPosition;  // nullopt: where the overlay places itself
     std::optional<ScreenRect> dialogPlace;       // nullopt: the natural size, centred
+    // The live web page: whether it is served, and where, as typed ("[HOST:]PORT"; empty: the
+    // default). The address is checked when the page is opened, not here.
+    bool webPage = false;
+    std::string webAddress;
 };
 
 // Reads what a settings file held. Every value stands alone: one that is missing, unreadable or

@@ -29,6 +29,11 @@ void ExpectSame(const CliOptions& actual, const CliOptions& expected) {
     EXPECT_EQ(actual.flightLogDirectory, expected.flightLogDirectory);
     EXPECT_EQ(actual.help, expected.help);
     EXPECT_EQ(actual.version, expected.version);
+    ASSERT_EQ(actual.web.has_value(), expected.web.has_value());
+    if (expected.web) {
+        EXPECT_EQ(actual.web->host, expected.web->host);
+        EXPECT_EQ(actual.web->port, expected.web->port);
+    }
 }
 
 TEST(CliOptionsTest, EachOptionSetsItsOwnPart) {
@@ -67,6 +72,14 @@ TEST(CliOptionsTest, EachOptionSetsItsOwnPart) {
          [](CliOptions&) {}},
         {{"--kinds="}, [](CliOptions& o) { o.kindMask = 0; }},
         {{"--data-dir", "/data"}, [](CliOptions& o) { o.dataDirectory = "/data"; }},
+        {{"--web", "9000"},
+         [](CliOptions& o) {
+             o.web = WebAddress{"127.0.0.1", 9000};
+         }},
+        {{"--web=0.0.0.0:8080"},
+         [](CliOptions& o) {
+             o.web = WebAddress{"0.0.0.0", 8080};
+         }},
         {{"--exit-on-quit", "--version", "--help"},
          [](CliOptions& o) {
              o.exitOnQuit = true;
@@ -139,6 +152,7 @@ TEST(CliOptionsTest, RefusalsNameTheOffendingArgument) {
         {{"--fresh", "1441"}, "--fresh: Enter an integer between 0 and 1440."},
         {{"--log="}, "--log: a directory is needed"},
         {{"--data-dir", "/nonexistent"}, "--data-dir: no such directory: /nonexistent"},
+        {{"--web", "host:99999"}, "--web: port not a whole number from 1 to 65535: \"99999\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));

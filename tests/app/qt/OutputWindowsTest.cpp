@@ -182,6 +182,34 @@ class OutputWindowsTest : public QObject {
         }
     }
 
+    void theWebPageServesAtItsAddressOrSaysWhyNot() {
+        LumeridanProcess process;
+        std::mutex mutex;
+        std::vector<std::string> heard;
+        CLumeridanDlg dialog(process.Services(), process.Status(),
+                             std::make_unique<FakeVoice>(true, mutex, heard));
+        OutputPanel& panel = dialog.Panel();
+        panel.WebAddress()->setText(QStringLiteral("127.0.0.1:port"));
+        panel.WebPageBox()->setChecked(true);
+        QVERIFY(!panel.WebPageBox()->isChecked());
+        QVERIFY(panel.WebLink()->text().startsWith(
+            QStringLiteral("Cannot open the web page on 127.0.0.1:port: ")));
+
+        std::string error;
+        std::uint16_t port = WebPage::Open({"127.0.0.1", 0}, {}, error)->Port();  // then free
+        const QString address = QStringLiteral("127.0.0.1:%1").arg(port);
+        panel.WebAddress()->setText(address);
+        panel.WebPageBox()->setChecked(true);
+        QVERIFY(panel.WebPageBox()->isChecked());
+        QVERIFY(!panel.WebAddress()->isEnabled());
+        QVERIFY(panel.WebLink()->text().contains(QStringLiteral("http://%1/").arg(address)));
+        dialog.Outputs().Announce(Line(kSouthend));  // handed over while served
+
+        panel.WebPageBox()->setChecked(false);
+        QVERIFY(panel.WebLink()->text().isEmpty());
+        QVERIFY(panel.WebAddress()->isEnabled());
+    }
+
     void aMissingVoiceIsNotedInTheHistoryAndTheLinkStatusStays() {
         LumeridanProcess process;
         std::mutex mutex;

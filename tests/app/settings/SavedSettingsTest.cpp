@@ -18,6 +18,8 @@ auto Fields(const OutputSwitches& s) {
 void ExpectSame(const SavedSettings& read, const SavedSettings& expected) {
     EXPECT_EQ(Fields(read.dialog), Fields(expected.dialog));
     EXPECT_EQ(Fields(read.outputs), Fields(expected.outputs));
+    EXPECT_EQ(read.webPage, expected.webPage);
+    EXPECT_EQ(read.webAddress, expected.webAddress);
     ASSERT_EQ(read.overlayPosition.has_value(), expected.overlayPosition.has_value());
     if (expected.overlayPosition) {
         EXPECT_EQ(read.overlayPosition->x, expected.overlayPosition->x);
@@ -42,6 +44,8 @@ TEST(SavedSettings, EverythingWrittenReadsBackTheSame) {
     changed.outputs = {false, true, true, false};
     changed.overlayPosition = ScreenPoint{-1200, 40};
     changed.dialogPlace = ScreenRect{-1900, 12, 800, 600};
+    changed.webPage = true;
+    changed.webAddress = "0.0.0.0:9000";
     ExpectSame(ReadSavedSettings(WriteSavedSettings(changed)), changed);
 
     SavedSettings edges;

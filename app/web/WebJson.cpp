@@ -1,0 +1,286 @@
+#include "app/web/WebJson.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+
+#include "app/radar/RadarGeometry.h"
+#include "app/speech/SpokenForm.h"
+
+namespace {
+
+constexpr char kHex[] = "0123456789abcdef";
+
+void AppendEscaped(std::string& out, std::uint32_t unit) {
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        out += kHex[(unit >> shift) & 0xF];
+    }
+}
+
+// The length of the well-formed UTF-8 sequence at text[at], or 0.
+std::size_t SequenceLength(std::string_view text, std::size_t at) {
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    std::size_t length = 0;
+    std::uint32_t lowest = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        lowest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        lowest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        lowest = 0x10000;
+    } else {
+        return 0;
+    }
+    if (at + length > text.size()) {
+        return 0;
+    }
+    std::uint32_t point = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) {
+            return 0;
+        }
+        point = (point << 6) | (byte(at + i) & 0x3F);
+    }
+    const bool surrogate = point >= 0xD800 && point <= 0xDFFF;
+    return point < lowest || point > 0x10FFFF || surrogate ? 0 : length;
+}
+
+void AppendNumber(std::string& out, double value, int decimals) {
+    std::array<char, 64> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                            std::chars_format::fixed, decimals);
+    if (error != std::errc()) {
+        out += '0';
+        return;
+    }
+    out.append(buffer.data(), end);
+}
+
+std::string Number(double value, int decimals) {
+    std::string text;
+    AppendNumber(text, value, decimals);
+    return text;
+}
+
+void AppendPoint(std::string& out, RadarPoint point) {
+    out += '[';
+    AppendNumber(out, point.x, 1);
+    out += ',';
+    AppendNumber(out, point.y, 1);
+    out += ']';
+}
+
+std::string Point(RadarPoint point) {
+    std::string text;
+    AppendPoint(text, point);
+    return text;
+}
+
+void AppendPoints(std::string& out, const std::vector<RadarPoint>& points) {
+    out += '[';
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        AppendPoint(out, points[i]);
+    }
+    out += ']';
+}
+
+std::string Colour(RadarColour colour) {
+    std::string text = "\"#";
+    for (const std::uint8_t part : {colour.red, colour.green, colour.blue}) {
+        text += kHex[part >> 4];
+        text += kHex[part & 0xF];
+    }
+    return text + "\"";
+}
+
+std::string Text(const RadarText& text) {
+    return "{\"text\":" + JsonString(text.text) + ",\"at\":" + Point(text.anchor) +
+           ",\"align\":\"" + (text.align == RadarTextAlign::Right ? "right" : "left") + "\"}";
+}
+
+const char* ShapeName(RadarShape shape) {
+    switch (shape) {
+        case RadarShape::Disc:
+            return "disc";
+        case RadarShape::Triangle:
+            return "triangle";
+        case RadarShape::Square:
+            return "square";
+    }
+    return "square";
+}
+
+void AppendMark(std::string& out, const RadarMark& mark) {
+    out += "{\"shape\":\"";
+    out += ShapeName(mark.shape);
+    out += "\",\"colour\":" + Colour(mark.colour) + ",\"at\":" + Point(mark.centre) +
+           ",\"radius\":" + Number(mark.radius, 1);
+    if (!mark.outline.empty()) {
+        out += ",\"outline\":";
+        AppendPoints(out, mark.outline);
+    }
+    out += '}';
+}
+
+std::string PictureJson(const RadarPicture& picture) {
+    std::string out =
+        "{\"side\":" + std::to_string(picture.side) + ",\"centre\":" + Point(picture.centre) +
+        ",\"palette\":{" + "\"background\":" + Colour(RadarPalette::kBackground) +
+        ",\"ring\":" + Colour(RadarPalette::kRing) + ",\"shade\":" + Colour(RadarPalette::kShade) +
+        ",\"text\":" + Colour(RadarPalette::kText) +
+        ",\"highlight\":" + Colour(RadarPalette::kHighlight) + "},\"rings\":[";
+    for (std::size_t i = 0; i < picture.rings.size(); ++i) {
+        out += (i == 0 ? "{\"radius\":" : ",{\"radius\":") + Number(picture.rings[i].radius, 1) +
+               ",\"label\":" + Text(picture.rings[i].label) + "}";
+    }
+    out += "],\"clockMarks\":[";
+    for (std::size_t i = 0; i < picture.clockMarks.size(); ++i) {
+        out += (i == 0 ? "[" : ",[") + Point(picture.clockMarks[i].from) + "," +
+               Point(picture.clockMarks[i].to) + "]";
+    }
+    out += "],\"shade\":";
+    if (picture.shade) {
+        AppendPoints(out, *picture.shade);
+    } else {
+        out += "null";
+    }
+    out += ",\"marks\":[";
+    for (std::size_t i = 0; i < picture.marks.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        AppendMark(out, picture.marks[i]);
+    }
+    out += "],\"highlightRadius\":" +
+           (picture.highlightRadius ? Number(*picture.highlightRadius, 1) : "null") +
+           ",\"name\":" + (picture.name ? Text(*picture.name) : "null") + "}";
+    return out;
+}
+
+}  // namespace
+
+std::string JsonString(std::string_view text) {
+    std::string out = "\"";
+    out.reserve(text.size() + 2);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte >= 0x80) {
+            const std::size_t length = SequenceLength(text, at);
+            if (length == 0) {
+                out += "\xEF\xBF\xBD";
+                ++at;
+                continue;
+            }
+            // U+2028 and U+2029 end a line in older script parsers.
+            if (length == 3 && byte == 0xE2 && static_cast<unsigned char>(text[at + 1]) == 0x80 &&
+                (static_cast<unsigned char>(text[at + 2]) & 0xFE) == 0xA8) {
+                AppendEscaped(out, 0x2028u + (static_cast<unsigned char>(text[at + 2]) & 1u));
+            } else {
+                out.append(text, at, length);
+            }
+            at += length;
+            continue;
+        }
+        switch (byte) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '<':
+            case '>':
+            case '&':
+                AppendEscaped(out, byte);
+                break;
+            default:
+                if (byte < 0x20 || byte == 0x7F) {
+                    AppendEscaped(out, byte);
+                } else {
+                    out += static_cast<char>(byte);
+                }
+        }
+        ++at;
+    }
+    return out + "\"";
+}
+
+const char* KindName(PoiKind kind) {
+    switch (kind) {
+        case PoiKind::LargestCity:
+            return "largestCity";
+        case PoiKind::NearestCity:
+            return "nearestCity";
+        case PoiKind::HighestMountain:
+            return "highestMountain";
+        case PoiKind::NearestMountain:
+            return "nearestMountain";
+        case PoiKind::GreatestOther:
+            return "greatestOther";
+        case PoiKind::NearestOther:
+            return "nearestOther";
+    }
+    return "largestCity";
+}
+
+std::string AnnouncementJson(const Announcement& announcement, long long ageMs) {
+    return "{\"text\":" + JsonString(announcement.text) +
+           ",\"spoken\":" + JsonString(SpokenForm(announcement)) + ",\"kind\":\"" +
+           KindName(announcement.kind) + "\",\"clock\":" + std::to_string(announcement.clock) +
+           ",\"distanceNm\":" + std::to_string(announcement.distanceNm) +
+           ",\"name\":" + JsonString(announcement.landmark.name) +
+           ",\"region\":" + JsonString(announcement.landmark.region) +
+           ",\"value\":" + std::to_string(announcement.landmark.value) +
+           ",\"displaySec\":" + std::to_string(announcement.displaySec) +
+           ",\"ageMs\":" + std::to_string(ageMs) + "}";
+}
+
+std::string StatusJson(std::string_view text) {
+    return "{\"text\":" + JsonString(text) + "}";
+}
+
+std::string RadarJson(const RadarSnapshot& snapshot) {
+    const FlightSample& at = snapshot.position;
+    std::string out = "{\"position\":{\"latitude\":" + Number(at.latitude, 6) +
+                      ",\"longitude\":" + Number(at.longitude, 6) +
+                      ",\"altitudeFt\":" + Number(at.altitudeFt, 0) +
+                      ",\"trueHeading\":" + Number(at.trueHeading, 1) +
+                      "},\"scanRangeNm\":" + std::to_string(snapshot.scanRangeNm) +
+                      ",\"frontOnly\":" + (snapshot.frontOnly ? "true" : "false") +
+                      ",\"landmarkCount\":" + std::to_string(snapshot.landmarks.size()) +
+                      ",\"announced\":";
+    const RadarLandmark* announced = nullptr;
+    for (const RadarLandmark& landmark : snapshot.landmarks) {
+        if (landmark.announced) {
+            announced = &landmark;
+        }
+    }
+    if (announced != nullptr) {
+        out += "{\"name\":" + JsonString(announced->record.name) +
+               ",\"region\":" + JsonString(announced->record.region) +
+               ",\"clock\":" + std::to_string(announced->place.clock) +
+               ",\"distanceNm\":" + std::to_string(announced->place.distanceNm) + "}";
+    } else {
+        out += "null";
+    }
+    out += ",\"picture\":" + PictureJson(DrawRadar(&snapshot, kWebRadarSide)) + "}";
+    return out;
+}

@@ -1,0 +1,644 @@
+// The one file that sees Asio and Beast: they are costly to compile, so the rest of the program
+// reaches the server through WebPage.h alone.
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/host_name.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/empty_body.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <boost/beast/http/write.hpp>
+#include <cctype>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
+#include <utility>
+
+#include "app/web/WebJson.h"
+#include "app/web/WebPage.h"
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+const char* ContentType(const std::string& path) {
+    const auto endsWith = [&path](const char* end) {
+        const std::string tail(end);
+        return path.size() >= tail.size() &&
+               path.compare(path.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    if (endsWith(".html")) {
+        return "text/html; charset=utf-8";
+    }
+    if (endsWith(".js")) {
+        return "text/javascript; charset=utf-8";
+    }
+    if (endsWith(".css")) {
+        return "text/css; charset=utf-8";
+    }
+    if (endsWith(".svg")) {
+        return "image/svg+xml";
+    }
+    return "application/octet-stream";
+}
+
+std::string BindReason(const boost::system::error_code& error) {
+    if (error == asio::error::address_in_use) {
+        return "address in use";
+    }
+    if (error == boost::system::errc::address_not_available) {
+        return "not an address of this machine";
+    }
+    if (error == asio::error::access_denied) {
+        return "permission denied";
+    }
+    return Lower(error.message());
+}
+
+std::string EventText(const char* name, const std::string& json) {
+    return std::string("event: ") + name + "\ndata: " + json + "\n\n";
+}
+
+// The host part of a Host header ("[::1]:8474" gives "::1"), and its port (none: "").
+std::pair<std::string, std::string> SplitHost(const std::string& header) {
+    if (!header.empty() && header.front() == '[') {
+        const std::size_t close = header.find(']');
+        if (close == std::string::npos) {
+            return {header, ""};
+        }
+        const std::string rest = header.substr(close + 1);
+        return {header.substr(1, close - 1), rest.empty() ? "" : rest.substr(1)};
+    }
+    const std::size_t colon = header.find(':');
+    if (colon == std::string::npos) {
+        return {header, ""};
+    }
+    return {header.substr(0, colon), header.substr(colon + 1)};
+}
+
+class Session;
+
+}  // namespace
+
+struct WebPage::Impl {
+    Impl(const Limits& limits, Sources sources) : limits(limits), sources(std::move(sources)) {}
+
+    // Server thread only, from here to the io_context: the io_context destroys what is left of
+    // the sessions, which take themselves off this set.
+    const Limits limits;
+    const Sources sources;
+    std::set<Session*> sessions;
+    std::size_t streams = 0;
+    std::atomic<std::size_t> streamsShown{0};
+    std::deque<std::pair<Announcement, Clock::time_point>> history;  // newest first
+    std::string status;
+    std::shared_ptr<const RadarSnapshot> radar;
+    std::string radarJson = "null";
+    Clock::time_point lastSent = Clock::now();
+    std::vector<std::string> allowedHosts;  // besides the address a client connected to
+    std::vector<std::string> urls;
+    std::uint16_t port = 0;
+    bool stopping = false;
+
+    // What the workers hand over, bounded whatever their pace; one hand-over waits at a time.
+    std::mutex inboxMutex;
+    std::deque<std::pair<Announcement, Clock::time_point>> inbox;
+    bool inboxPosted = false;
+
+    asio::io_context context{1};
+    tcp::acceptor acceptor{context};
+    asio::steady_timer poll{context};
+    std::thread thread;
+
+    void Accept();
+    void Poll();
+    void TakeInbox();
+    void Broadcast(const std::string& event, bool radarEvent);
+    std::string StateJson() const;
+    void Stop();
+};
+
+namespace {
+
+class Session final : public std::enable_shared_from_this<Session> {
+  public:
+    Session(WebPage::Impl& server, tcp::socket socket)
+        : server_(server), stream_(std::move(socket)), buffer_(server.limits.requestBytes) {
+        server_.sessions.insert(this);
+    }
+    ~Session() {
+        server_.sessions.erase(this);
+        if (streaming_) {
+            --server_.streams;
+            server_.streamsShown = server_.streams;
+        }
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    void Start() { ReadRequest(); }
+
+    // Refuses the connection whole: the server has too many already.
+    void Refuse() {
+        Respond(http::status::service_unavailable, "text/plain; charset=utf-8",
+                "Too many connections\n", false, false);
+    }
+
+    // An event for a stream; a radar picture not yet sent gives way to the newer one.
+    void Push(const std::shared_ptr<const std::string>& event, bool radar) {
+        if (!streaming_) {
+            return;
+        }
+        const std::size_t unsent = writing_ ? 1 : 0;
+        if (queue_.size() > unsent && queue_.back().bytes == nullptr) {
+            return;  // the state still to be sent will hold it
+        }
+        if (radar) {
+            for (std::size_t i = queue_.size(); i > unsent; --i) {
+                Queued& queued = queue_[i - 1];
+                if (queued.radar) {
+                    queuedBytes_ -= queued.bytes->size();
+                    queuedBytes_ += event->size();
+                    queued.bytes = event;
+                    return;
+                }
+            }
+        }
+        if (queuedBytes_ + event->size() > server_.limits.queuedBytes) {
+            // Behind by more than it may hold: what it has not been sent gives way to the whole
+            // state, taken when its turn comes. A client that reads nothing at all goes at the
+            // write timeout.
+            queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(unsent), queue_.end());
+            queuedBytes_ = writing_ ? queue_.front().bytes->size() : 0;
+            queue_.push_back({nullptr, false});
+        } else {
+            queue_.push_back({event, radar});
+            queuedBytes_ += event->size();
+        }
+        WriteNext();
+    }
+
+    void Close() {
+        boost::system::error_code ignored;
+        stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
+        stream_.close();
+    }
+
+  private:
+    struct Queued {
+        std::shared_ptr<const std::string> bytes;  // none: the whole state, made when sent
+        bool radar = false;
+    };
+
+    void ReadRequest() {
+        parser_.emplace();
+        parser_->header_limit(static_cast<std::uint32_t>(server_.limits.requestBytes));
+        parser_->body_limit(0);
+        stream_.expires_after(server_.limits.requestTimeout);
+        http::async_read_header(stream_, buffer_, *parser_,
+                                [self = shared_from_this()](beast::error_code error, std::size_t) {
+                                    self->OnHeader(error);
+                                });
+    }
+
+    void OnHeader(beast::error_code error) {
+        if (error == http::error::body_limit) {
+            Respond(http::status::payload_too_large, "text/plain; charset=utf-8",
+                    "No body expected\n", false, false);
+            return;
+        }
+        if (error == http::error::header_limit || error == http::error::buffer_overflow) {
+            Respond(http::status::request_header_fields_too_large, "text/plain; charset=utf-8",
+                    "Request too large\n", false, false);
+            return;
+        }
+        if (error == beast::error::timeout || error == http::error::end_of_stream ||
+            error == asio::error::operation_aborted || error == asio::error::eof ||
+            error == asio::error::connection_reset) {
+            Close();
+            return;
+        }
+        if (error) {
+            Respond(http::status::bad_request, "text/plain; charset=utf-8", "Bad request\n", false,
+                    false);
+            return;
+        }
+        const http::request<http::empty_body>& request = parser_->get();
+        const bool head = request.method() == http::verb::head;
+        if (request.method() != http::verb::get && !head) {
+            Respond(http::status::method_not_allowed, "text/plain; charset=utf-8",
+                    "Only GET and HEAD\n", head, false);
+            return;
+        }
+        if (!parser_->is_done()) {
+            Respond(http::status::payload_too_large, "text/plain; charset=utf-8",
+                    "No body expected\n", head, false);
+            return;
+        }
+        if (static_cast<std::size_t>(std::distance(request.begin(), request.end())) >
+            server_.limits.headerFields) {
+            Respond(http::status::request_header_fields_too_large, "text/plain; charset=utf-8",
+                    "Too many header fields\n", head, false);
+            return;
+        }
+        if (!HostAllowed(std::string(request[http::field::host]))) {
+            Respond(http::status::misdirected_request, "text/plain; charset=utf-8",
+                    "Unknown host\n", head, false);
+            return;
+        }
+        Route(std::string(request.target()), head, request.keep_alive());
+    }
+
+    bool HostAllowed(const std::string& header) const {
+        const auto [host, port] = SplitHost(Lower(header));
+        if (port != std::to_string(server_.port) && !(port.empty() && server_.port == 80)) {
+            return false;
+        }
+        boost::system::error_code error;
+        const tcp::endpoint local = stream_.socket().local_endpoint(error);
+        if (error) {
+            return false;
+        }
+        const asio::ip::address address = local.address();
+        if (host == Lower(address.to_string())) {
+            return true;
+        }
+        if (host == "localhost" && address.is_loopback()) {
+            return true;
+        }
+        return std::find(server_.allowedHosts.begin(), server_.allowedHosts.end(), host) !=
+               server_.allowedHosts.end();
+    }
+
+    void Route(std::string target, bool head, bool keepAlive) {
+        target = target.substr(0, target.find('?'));
+        if (target == "/events") {
+            StartStream(head);
+            return;
+        }
+        if (target == "/api/state") {
+            Respond(http::status::ok, "application/json", server_.StateJson(), head, keepAlive);
+            return;
+        }
+        const std::string path = target == "/" ? "/index.html" : target;
+        for (const WebPageFile& file : WebPageFiles()) {
+            if (path == file.path) {
+                Respond(http::status::ok, ContentType(path),
+                        std::string(reinterpret_cast<const char*>(file.bytes), file.size), head,
+                        keepAlive);
+                return;
+            }
+        }
+        Respond(http::status::not_found, "text/plain; charset=utf-8", "Not found\n", head,
+                keepAlive);
+    }
+
+    void Respond(http::status status, const char* type, std::string body, bool head,
+                 bool keepAlive) {
+        auto response = std::make_shared<http::response<http::string_body>>(status, 11);
+        response->set(http::field::server, "lumeridan");
+        response->set(http::field::content_type, type);
+        response->set(http::field::cache_control, "no-cache");
+        response->set("X-Content-Type-Options", "nosniff");
+        response->set("Referrer-Policy", "no-referrer");
+        response->set("Content-Security-Policy",
+                      "default-src 'self'; base-uri 'none'; form-action 'none'; "
+                      "frame-ancestors 'none'");
+        if (status == http::status::method_not_allowed) {
+            response->set(http::field::allow, "GET, HEAD");
+        }
+        if (status == http::status::service_unavailable) {
+            response->set(http::field::retry_after, "5");
+        }
+        response->keep_alive(keepAlive);
+        const std::size_t length = body.size();
+        if (!head) {
+            response->body() = std::move(body);
+        }
+        response->content_length(length);
+        stream_.expires_after(server_.limits.writeTimeout);
+        http::async_write(
+            stream_, *response,
+            [self = shared_from_this(), response, keepAlive](beast::error_code error, std::size_t) {
+                if (error || !keepAlive || self->server_.stopping) {
+                    self->Close();
+                    return;
+                }
+                self->ReadRequest();
+            });
+    }
+
+    void StartStream(bool head) {
+        if (head) {
+            Respond(http::status::ok, "text/event-stream", "", true, false);
+            return;
+        }
+        if (server_.streams >= server_.limits.streams) {
+            Refuse();
+            return;
+        }
+        streaming_ = true;
+        ++server_.streams;
+        server_.streamsShown = server_.streams;
+        // No length: the stream ends when the connection does.
+        auto start = std::make_shared<std::string>(
+            "HTTP/1.1 200 OK\r\n"
+            "Server: lumeridan\r\n"
+            "Content-Type: text/event-stream\r\n"
+            "Cache-Control: no-store\r\n"
+            "X-Content-Type-Options: nosniff\r\n"
+            "Connection: close\r\n\r\n"
+            "retry: 2000\n\n");
+        *start += EventText("state", server_.StateJson());
+        Push(start, false);
+        WatchForLeaving();
+    }
+
+    // A browser sends nothing more on a stream; what it does send is dropped, and its end frees
+    // the stream's place at once rather than at the next event.
+    void WatchForLeaving() {
+        // On the socket itself: the stream's timeouts are for the writes.
+        stream_.socket().async_read_some(
+            asio::buffer(discard_),
+            [self = shared_from_this()](beast::error_code error, std::size_t) {
+                if (error) {
+                    self->Close();
+                    return;
+                }
+                self->WatchForLeaving();
+            });
+    }
+
+    void WriteNext() {
+        if (writing_ || queue_.empty()) {
+            return;
+        }
+        writing_ = true;
+        if (queue_.front().bytes == nullptr) {
+            queue_.front().bytes =
+                std::make_shared<const std::string>(EventText("state", server_.StateJson()));
+            queuedBytes_ += queue_.front().bytes->size();
+        }
+        stream_.expires_after(server_.limits.writeTimeout);
+        const std::shared_ptr<const std::string> bytes = queue_.front().bytes;
+        asio::async_write(stream_, asio::buffer(*bytes),
+                          [self = shared_from_this(), bytes](beast::error_code error, std::size_t) {
+                              self->OnWritten(error);
+                          });
+    }
+
+    void OnWritten(beast::error_code error) {
+        writing_ = false;
+        if (error) {
+            Close();
+            return;
+        }
+        queuedBytes_ -= queue_.front().bytes->size();
+        queue_.pop_front();
+        if (queue_.empty()) {
+            stream_.expires_never();
+        }
+        WriteNext();
+    }
+
+    WebPage::Impl& server_;
+    beast::tcp_stream stream_;
+    beast::flat_buffer buffer_;
+    std::optional<http::request_parser<http::empty_body>> parser_;
+    bool streaming_ = false;
+    bool writing_ = false;
+    std::deque<Queued> queue_;
+    std::size_t queuedBytes_ = 0;
+    std::array<char, 512> discard_{};
+};
+
+}  // namespace
+
+void WebPage::Impl::Accept() {
+    acceptor.async_accept([this](boost::system::error_code error, tcp::socket socket) {
+        if (stopping || error == asio::error::operation_aborted) {
+            return;
+        }
+        if (!error) {
+            socket.set_option(tcp::no_delay(true), error);
+            if (sessions.size() >= 2 * limits.connections) {
+                socket.close(error);  // a flood: not even a reply
+            } else {
+                auto session = std::make_shared<Session>(*this, std::move(socket));
+                if (sessions.size() > limits.connections) {
+                    session->Refuse();
+                } else {
+                    session->Start();
+                }
+            }
+        }
+        Accept();
+    });
+}
+
+void WebPage::Impl::Broadcast(const std::string& event, bool radarEvent) {
+    lastSent = Clock::now();
+    const auto shared = std::make_shared<const std::string>(event);
+    // A session closed by Push stays in the set until its last handler has run.
+    for (Session* session : std::vector<Session*>(sessions.begin(), sessions.end())) {
+        session->Push(shared, radarEvent);
+    }
+}
+
+void WebPage::Impl::Poll() {
+    if (stopping) {
+        return;
+    }
+    if (sources.status) {
+        std::string now = sources.status();
+        if (now != status) {
+            status = std::move(now);
+            Broadcast(EventText("status", StatusJson(status)), false);
+        }
+    }
+    if (sources.radar != nullptr) {
+        std::shared_ptr<const RadarSnapshot> latest = sources.radar->Latest();
+        if (latest && latest != radar) {
+            radar = std::move(latest);
+            radarJson = RadarJson(*radar);
+            Broadcast(EventText("radar", radarJson), true);
+        }
+    }
+    if (streams > 0 && Clock::now() - lastSent >= limits.keepAlive) {
+        Broadcast(":\n\n", false);
+    }
+    poll.expires_after(limits.poll);
+    poll.async_wait([this](boost::system::error_code error) {
+        if (!error) {
+            Poll();
+        }
+    });
+}
+
+std::string WebPage::Impl::StateJson() const {
+    const Clock::time_point now = Clock::now();
+    std::string json = "{\"status\":" + StatusJson(status) + ",\"history\":[";
+    bool first = true;
+    for (const auto& [announcement, at] : history) {
+        const auto age = std::chrono::duration_cast<std::chrono::milliseconds>(now - at);
+        if (!first) {
+            json += ',';
+        }
+        json += AnnouncementJson(announcement, age.count());
+        first = false;
+    }
+    return json + "],\"radar\":" + radarJson + "}";
+}
+
+void WebPage::Impl::Stop() {
+    stopping = true;
+    boost::system::error_code ignored;
+    acceptor.close(ignored);
+    poll.cancel();
+    for (Session* session : std::vector<Session*>(sessions.begin(), sessions.end())) {
+        session->Close();
+    }
+}
+
+WebPage::WebPage(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+WebPage::~WebPage() {
+    asio::post(impl_->context, [impl = impl_.get()] { impl->Stop(); });
+    impl_->thread.join();
+}
+
+std::unique_ptr<WebPage> WebPage::Open(const WebAddress& address, Sources sources,
+                                       std::string& error, const Limits& limits) {
+    auto impl = std::make_unique<Impl>(limits, std::move(sources));
+    const std::string where = "Cannot open the web page on " + FormatWebAddress(address) + ": ";
+    boost::system::error_code code;
+    asio::ip::address ip = asio::ip::make_address(address.host, code);
+    if (code) {
+        tcp::resolver resolver(impl->context);
+        const auto found = resolver.resolve(address.host, "", code);
+        if (code || found.empty()) {
+            error = where + "no such host";
+            return nullptr;
+        }
+        ip = found.begin()->endpoint().address();
+        for (const auto& entry : found) {
+            if (entry.endpoint().address().is_v4()) {
+                ip = entry.endpoint().address();
+                break;
+            }
+        }
+        impl->allowedHosts.push_back(Lower(address.host));
+    }
+    const tcp::endpoint endpoint(ip, address.port);
+    tcp::acceptor& acceptor = impl->acceptor;
+    acceptor.open(endpoint.protocol(), code);
+    if (!code && ReuseListeningAddress()) {
+        acceptor.set_option(tcp::acceptor::reuse_address(true), code);
+    }
+    if (!code) {
+        acceptor.bind(endpoint, code);
+    }
+    if (!code) {
+        acceptor.listen(asio::socket_base::max_listen_connections, code);
+    }
+    if (code) {
+        error = where + BindReason(code);
+        return nullptr;
+    }
+    impl->port = acceptor.local_endpoint(code).port();
+    const std::string host = asio::ip::host_name(code);
+    if (!code && !host.empty()) {
+        impl->allowedHosts.push_back(Lower(host));
+        impl->allowedHosts.push_back(Lower(host) + ".local");
+    }
+    const std::string port = std::to_string(impl->port);
+    if (ip.is_unspecified()) {
+        std::vector<std::string> locals = LocalAddresses();
+        // The addresses a tablet can reach first; this machine's own last.
+        std::stable_partition(locals.begin(), locals.end(), [](const std::string& local) {
+            boost::system::error_code ignored;
+            return !asio::ip::make_address(local, ignored).is_loopback();
+        });
+        for (const std::string& local : locals) {
+            const bool v6 = local.find(':') != std::string::npos;
+            if (v6 == ip.is_v6()) {
+                impl->urls.push_back("http://" + (v6 ? "[" + local + "]" : local) + ":" + port +
+                                     "/");
+            }
+        }
+    } else {
+        impl->urls.push_back("http://" + FormatWebAddress({address.host, impl->port}) + "/");
+    }
+    Impl* server = impl.get();
+    server->Accept();
+    server->Poll();
+    server->thread = std::thread([server] { server->context.run(); });
+    return std::unique_ptr<WebPage>(new WebPage(std::move(impl)));
+}
+
+void WebPage::Announce(const Announcement& announcement) {
+    Impl& impl = *impl_;
+    bool post = false;
+    {
+        const std::lock_guard<std::mutex> lock(impl.inboxMutex);
+        impl.inbox.emplace_back(announcement, Clock::now());
+        if (impl.inbox.size() > impl.limits.history) {
+            impl.inbox.pop_front();  // a burst the server has not taken yet: only the newest
+        }
+        post = !std::exchange(impl.inboxPosted, true);
+    }
+    if (post) {
+        asio::post(impl.context, [&impl] { impl.TakeInbox(); });
+    }
+}
+
+void WebPage::Impl::TakeInbox() {
+    std::deque<std::pair<Announcement, Clock::time_point>> taken;
+    {
+        const std::lock_guard<std::mutex> lock(inboxMutex);
+        taken.swap(inbox);
+        inboxPosted = false;
+    }
+    if (stopping) {
+        return;
+    }
+    for (auto& [announcement, at] : taken) {
+        history.emplace_front(std::move(announcement), at);
+        if (history.size() > limits.history) {
+            history.pop_back();
+        }
+        Broadcast(EventText("announcement", AnnouncementJson(history.front().first, 0)), false);
+    }
+}
+
+std::uint16_t WebPage::Port() const {
+    return impl_->port;
+}
+
+std::vector<std::string> WebPage::Urls() const {
+    return impl_->urls;
+}
+
+std::size_t WebPage::Streams() const {
+    return impl_->streamsShown;
+}

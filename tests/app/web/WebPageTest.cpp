@@ -1,0 +1,288 @@
+#include "app/web/WebPage.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
+#include <memory>
+#include <thread>
+
+#include "tests/support/Eventually.h"
+
+namespace {
+
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+
+// A raw HTTP client: what it sends and reads is exactly the bytes, so that bad requests can be
+// made and a stalled reader played.
+class Client {
+  public:
+    explicit Client(std::uint16_t port) : port_(port) {
+        boost::system::error_code error;
+        socket_.connect({asio::ip::make_address("127.0.0.1"), port}, error);
+        EXPECT_FALSE(error) << error.message();
+    }
+
+    void Send(const std::string& bytes) {
+        boost::system::error_code error;
+        asio::write(socket_, asio::buffer(bytes), error);
+    }
+
+    std::string Get(const std::string& target, const std::string& extra = "") {
+        Send("GET " + target + " HTTP/1.1\r\nHost: " + HostHeader() + "\r\n" + extra + "\r\n");
+        return ReadUntil("\r\n\r\n");
+    }
+
+    std::string HostHeader() const { return "127.0.0.1:" + std::to_string(port_); }
+
+    // Reads until text has arrived, the server closes, or 10 s have passed.
+    std::string ReadUntil(const std::string& text) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        std::size_t from = 0;
+        while (received_.find(text, from) == std::string::npos && !closed_ &&
+               std::chrono::steady_clock::now() < deadline) {
+            from = received_.size() > text.size() ? received_.size() - text.size() : 0;
+            ReadSome(std::chrono::milliseconds(100));
+        }
+        return received_;
+    }
+
+    // Reads everything until the server closes.
+    std::string ReadAll() { return ReadUntil(std::string(1, '\0')); }
+
+    bool Closed() const { return closed_; }
+    // Forgets what has been read but the last bytes, for a long stream.
+    void KeepLast(std::size_t bytes) {
+        if (received_.size() > bytes) {
+            received_.erase(0, received_.size() - bytes);
+        }
+    }
+
+  private:
+    void ReadSome(std::chrono::milliseconds wait) {
+        char buffer[65536];
+        socket_.async_read_some(
+            asio::buffer(buffer), [this, &buffer](boost::system::error_code error, std::size_t n) {
+                received_.append(buffer, n);
+                closed_ = closed_ || (error && error != asio::error::operation_aborted);
+            });
+        context_.restart();
+        context_.run_for(wait);
+        if (!context_.stopped()) {
+            socket_.cancel();
+            context_.restart();
+            context_.run();
+        }
+    }
+
+    std::uint16_t port_;
+    asio::io_context context_;
+    tcp::socket socket_{context_};
+    std::string received_;
+    bool closed_ = false;
+};
+
+Announcement Line(const std::string& name, const std::string& text) {
+    Announcement announcement;
+    announcement.kind = PoiKind::NearestCity;
+    announcement.text = text;
+    announcement.clock = 3;
+    announcement.distanceNm = 7;
+    announcement.landmark = {name, 1200, 51.0, 0.0, "Region"};
+    return announcement;
+}
+
+class WebPageTest : public ::testing::Test {
+  protected:
+    void Open(const WebPage::Limits& limits = {}) {
+        std::string error;
+        page_ =
+            WebPage::Open({"127.0.0.1", 0}, {[this] { return Status(); }, &radar_}, error, limits);
+        ASSERT_TRUE(page_) << error;
+    }
+    std::uint16_t Port() const { return page_->Port(); }
+    std::string Status() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return status_;
+    }
+    void SetStatus(const std::string& text) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        status_ = text;
+    }
+
+    std::mutex mutex_;
+    std::string status_ = "Waiting for connection with FSX...";
+    RadarFeed radar_;
+    std::unique_ptr<WebPage> page_;
+};
+
+TEST_F(WebPageTest, ServesThePageTheStateAndRefusesTheRest) {
+    Open();
+    const struct {
+        std::string request;
+        std::string startsWith;
+        std::string contains;
+    } cases[] = {
+        {"GET / HTTP/1.1", "HTTP/1.1 200", "text/html"},
+        {"GET /page.js?v=1 HTTP/1.1", "HTTP/1.1 200", "text/javascript"},
+        {"GET /api/state HTTP/1.1", "HTTP/1.1 200", "\"status\":{\"text\":\"Waiting"},
+        {"GET /nothing HTTP/1.1", "HTTP/1.1 404", "Not found"},
+        {"GET /../etc/passwd HTTP/1.1", "HTTP/1.1 404", ""},
+        {"POST /api/state HTTP/1.1", "HTTP/1.1 405", "Allow: GET, HEAD"},
+        {"PUT / HTTP/1.1", "HTTP/1.1 405", ""},
+        {"OPTIONS * HTTP/1.1", "HTTP/1.1 405", ""},
+        {"GARBAGE", "HTTP/1.1 400", ""},
+    };
+    for (const auto& [request, startsWith, contains] : cases) {
+        Client client(Port());
+        client.Send(request + "\r\nHost: " + client.HostHeader() + "\r\nConnection: close\r\n\r\n");
+        const std::string response = client.ReadAll();
+        EXPECT_EQ(response.rfind(startsWith, 0), 0u) << request << "\n" << response;
+        EXPECT_NE(response.find(contains), std::string::npos) << request << "\n" << response;
+        EXPECT_EQ(response.find("Access-Control-Allow-Origin"), std::string::npos);
+    }
+    // HEAD: the headers of GET and no body.
+    Client head(Port());
+    head.Send("HEAD / HTTP/1.1\r\nHost: " + head.HostHeader() + "\r\nConnection: close\r\n\r\n");
+    const std::string response = head.ReadAll();
+    EXPECT_EQ(response.rfind("HTTP/1.1 200", 0), 0u);
+    EXPECT_EQ(response.find("<html"), std::string::npos);
+    EXPECT_EQ(response.find("Content-Length: 0"), std::string::npos);
+}
+
+TEST_F(WebPageTest, RefusesHostsItDoesNotServeAndOversizedRequests) {
+    Open();
+    const std::string port = std::to_string(Port());
+    const struct {
+        std::string headers;
+        std::string status;
+    } cases[] = {
+        {"Host: 127.0.0.1:" + port, "200"},
+        {"Host: localhost:" + port, "200"},
+        {"Host: LOCALHOST:" + port, "200"},
+        {"Host: attacker.example:" + port, "421"},  // a name rebound to this machine
+        {"Host: 127.0.0.1:1" + port, "421"},
+        {"Host: 127.0.0.1", "421"},
+        {"X: y", "421"},  // no Host at all
+        {"Host: 127.0.0.1:" + port + "\r\nX-Long: " + std::string(9000, 'a'), "431"},
+        {"Host: 127.0.0.1:" + port + "\r\nContent-Length: 5", "413"},
+    };
+    for (const auto& [headers, status] : cases) {
+        Client client(Port());
+        client.Send("GET /api/state HTTP/1.1\r\n" + headers + "\r\nConnection: close\r\n\r\n");
+        const std::string response = client.ReadAll();
+        EXPECT_EQ(response.rfind("HTTP/1.1 " + status, 0), 0u) << headers.substr(0, 80) << "\n"
+                                                               << response.substr(0, 200);
+    }
+    std::string many = "Host: 127.0.0.1:" + port;
+    for (int i = 0; i < 100; ++i) {
+        many += "\r\nX-" + std::to_string(i) + ": 1";
+    }
+    Client client(Port());
+    client.Send("GET / HTTP/1.1\r\n" + many + "\r\n\r\n");
+    EXPECT_EQ(client.ReadAll().rfind("HTTP/1.1 431", 0), 0u);
+}
+
+TEST_F(WebPageTest, StreamsAnnouncementsStatusAndRadarAsEscapedJson) {
+    WebPage::Limits limits;
+    limits.writeTimeout = std::chrono::milliseconds(100);
+    Open(limits);
+    Client events(Port());
+    EXPECT_NE(events.Get("/events").find("text/event-stream"), std::string::npos);
+    EXPECT_NE(events.ReadUntil("event: state\n").find("event: state\n"), std::string::npos);
+    // A quiet stream outlives the write timeout: only a write that makes no progress ends it.
+    std::this_thread::sleep_for(limits.writeTimeout * 3);
+    page_->Announce(Line("<script>\"\\\x01\xFF", "Nearest City : [3 o'clock, 7 NM] x"));
+    const std::string announced = events.ReadUntil("event: announcement");
+    EXPECT_NE(events.ReadUntil("\n\n").find(R"("name":"\u003cscript\u003e\"\\\u0001)"
+                                            "\xEF\xBF\xBD"
+                                            R"(","region":"Region")"),
+              std::string::npos)
+        << announced;
+    SetStatus("Connected with FSX!");
+    EXPECT_NE(events.ReadUntil("Connected with FSX!")
+                  .find("event: status\ndata: {\"text\":\"Connected with FSX!\"}\n\n"),
+              std::string::npos);
+    RadarSnapshot snapshot;
+    snapshot.scanRangeNm = 20;
+    radar_.Publish(std::make_shared<const RadarSnapshot>(snapshot));
+    EXPECT_NE(events.ReadUntil("event: radar").find("event: radar\ndata: {\"position\""),
+              std::string::npos);
+    // A page opening now gets all of it at once.
+    Client state(Port());
+    const std::string json = state.Get("/api/state", "Connection: close\r\n");
+    const std::string body = state.ReadAll();
+    EXPECT_NE(body.find("\"history\":[{\"text\":\"Nearest City"), std::string::npos) << body;
+    EXPECT_NE(body.find("\"radar\":{\"position\""), std::string::npos);
+}
+
+TEST_F(WebPageTest, TheClientAfterTheLimitGetsBusyUntilOneLeaves) {
+    WebPage::Limits limits;
+    limits.streams = 3;
+    Open(limits);
+    std::vector<std::unique_ptr<Client>> streams;
+    for (int i = 0; i < 3; ++i) {
+        streams.push_back(std::make_unique<Client>(Port()));
+        EXPECT_EQ(streams.back()->Get("/events").rfind("HTTP/1.1 200", 0), 0u);
+    }
+    EXPECT_TRUE(Eventually([this] { return page_->Streams() == 3; }));
+    Client refused(Port());
+    EXPECT_EQ(refused.Get("/events").rfind("HTTP/1.1 503", 0), 0u);
+    // Plain requests are still served.
+    Client plain(Port());
+    EXPECT_EQ(plain.Get("/api/state").rfind("HTTP/1.1 200", 0), 0u);
+    streams.pop_back();
+    EXPECT_TRUE(Eventually([this] {
+        Client next(Port());
+        return next.Get("/events").rfind("HTTP/1.1 200", 0) == 0;
+    }));
+}
+
+TEST_F(WebPageTest, AStalledClientIsDroppedWhileTheWorkerGoesOnAndAReaderCatchesUp) {
+    WebPage::Limits limits;
+    limits.queuedBytes = 64 * 1024;
+    limits.writeTimeout = std::chrono::milliseconds(1000);
+    Open(limits);
+    Client stalled(Port());
+    stalled.Get("/events");  // and never reads again
+    Client reader(Port());
+    reader.Get("/events");
+    ASSERT_TRUE(Eventually([this] { return page_->Streams() == 2; }));
+    // The worker never waits: it goes on until the stalled client has been dropped.
+    std::thread worker([this] {
+        const std::string text(120, 'x');
+        for (int i = 0; i < 5'000'000 && page_->Streams() > 1; ++i) {
+            page_->Announce(Line("Town " + std::to_string(i), text));
+        }
+        page_->Announce(Line("Last", "the last line"));
+    });
+    bool seen = false;
+    while (!seen && !reader.Closed()) {
+        seen = reader.ReadUntil("the last line").find("the last line") != std::string::npos;
+        reader.KeepLast(64);
+    }
+    worker.join();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(page_->Streams(), 1u);
+}
+
+TEST(WebPageOpen, SaysWhyThePageCannotBeServed) {
+    std::string error;
+    const std::unique_ptr<WebPage> first = WebPage::Open({"127.0.0.1", 0}, {}, error);
+    ASSERT_TRUE(first);
+    const WebAddress taken{"127.0.0.1", first->Port()};
+    EXPECT_FALSE(WebPage::Open(taken, {}, error));
+    EXPECT_EQ(error, "Cannot open the web page on 127.0.0.1:" + std::to_string(first->Port()) +
+                         ": address in use");
+    // TEST-NET-1: never an address of a machine running the tests.
+    EXPECT_FALSE(WebPage::Open({"192.0.2.1", 8474}, {}, error));
+    EXPECT_EQ(error, "Cannot open the web page on 192.0.2.1:8474: not an address of this machine");
+    EXPECT_EQ(first->Urls(),
+              std::vector<std::string>{"http://127.0.0.1:" + std::to_string(first->Port()) + "/"});
+}
+
+}  // namespace

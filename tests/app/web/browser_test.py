@@ -1,0 +1,188 @@
+#!/usr/bin/python3
+"""The live page in a real browser: headless Chromium follows lumeridan-cli flying a replayed
+track, shows each line within a second of standard output, holds the announced landmark on the
+radar, and comes back by itself after the program restarts.
+
+usage: browser_test.py CLI DATA_DIR TRACK [SCREENSHOT_DIR]
+"""
+
+import os
+import queue
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+CLI, DATA_DIR, TRACK = sys.argv[1:4]
+SHOTS = sys.argv[4] if len(sys.argv) > 4 else None
+LINE_DELAY_LIMIT = 1.0
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+class Program:
+    """One run of lumeridan-cli; its shown lines arrive in a queue with the time they came."""
+
+    def __init__(self, port):
+        self.lines = queue.Queue()
+        self.process = subprocess.Popen(
+            [CLI, "--web", "127.0.0.1:%d" % port, "--link", "simconnect", "--replay-track", TRACK,
+             "--data-dir", DATA_DIR, "--range", "20", "--suppress-below", "500", "--period", "1",
+             "--exit-on-quit"],
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.notices = queue.Queue()
+        threading.Thread(target=self._read, args=(self.process.stdout, self.lines),
+                         daemon=True).start()
+        threading.Thread(target=self._read, args=(self.process.stderr, self.notices),
+                         daemon=True).start()
+
+    @staticmethod
+    def _read(stream, into):
+        for line in stream:
+            into.put((time.monotonic(), line.rstrip("\n")))
+
+    def wait_notice(self, start, timeout=20):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            try:
+                _, text = self.notices.get(timeout=0.5)
+            except queue.Empty:
+                continue
+            if text.startswith(start) or start in text:
+                return text
+        raise AssertionError("no notice %r" % start)
+
+    def next_line(self, timeout=30):
+        return self.lines.get(timeout=timeout)
+
+    def forget_lines(self):
+        """Lines printed before the page was following are not waited for."""
+        while not self.lines.empty():
+            self.lines.get()
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+def wait_for(what, condition, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.02)
+    raise AssertionError("timed out waiting for " + what)
+
+
+def emulate(driver, width, height, scale):
+    """A phone's or a tablet's screen, which a headless window's size cannot be made."""
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": width, "height": height, "deviceScaleFactor": scale, "mobile": True})
+
+
+def page_text(driver, element):
+    return driver.execute_script("return document.getElementById(arguments[0]).textContent;",
+                                 element)
+
+
+def follow_one_line(driver, program):
+    """The next line on standard output is on the page within the limit."""
+    printed_at, line = program.next_line()
+    try:
+        shown = wait_for("the line " + line, lambda: page_text(driver, "line") == line, 5)
+    except AssertionError:
+        raise AssertionError("the page shows %r, stdout printed %r" %
+                             (page_text(driver, "line"), line))
+    delay = time.monotonic() - printed_at
+    assert shown and delay < LINE_DELAY_LIMIT, "%s shown %.3f s after stdout" % (line, delay)
+    return line, delay
+
+
+def radar_holds(driver, line):
+    """The radar's announced landmark is the one of the line on the page."""
+    script = ("if (!radar || !radar.announced || !radar.picture.name) return null;"
+              "return [radar.announced.name, radar.picture.name.text,"
+              " document.getElementById('line').textContent];")
+
+    def check():
+        found = driver.execute_script(script)
+        return found if found and found[0] in found[2] and found[0] == found[1] else None
+
+    return wait_for("the announced landmark on the radar of " + line, check, 5)
+
+
+def main():
+    port = free_port()
+    profile = tempfile.mkdtemp(prefix="lumeridan-browser-")
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update",
+                 "--disable-sync", "--disable-dev-shm-usage", "--user-data-dir=" + profile,
+                 "--window-size=390,844", "--hide-scrollbars"):
+        options.add_argument(flag)
+    program = Program(port)
+    driver = None
+    try:
+        url = program.wait_notice("lumeridan-cli: the live page is at ").split(" at ")[1]
+        assert url == "http://127.0.0.1:%d/" % port, url
+        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        driver.get(url)
+        wait_for("the status line", lambda: page_text(driver, "status"), 10)
+        program.forget_lines()
+        delays = []
+        for _ in range(4):
+            line, delay = follow_one_line(driver, program)
+            delays.append(delay)
+        names = radar_holds(driver, line)
+        print("lines shown after stdout: %s s; radar holds %s" %
+              (", ".join("%.3f" % d for d in delays), names[0]))
+        if SHOTS:
+            emulate(driver, 390, 844, 2)
+            follow_one_line(driver, program)
+            radar_holds(driver, line)
+            time.sleep(0.3)
+            driver.save_screenshot(os.path.join(SHOTS, "web-phone.png"))
+            emulate(driver, 1180, 820, 1)
+            time.sleep(0.5)
+            follow_one_line(driver, program)
+            radar_holds(driver, line)
+            time.sleep(0.3)
+            driver.save_screenshot(os.path.join(SHOTS, "web-tablet.png"))
+
+        # Restart: the page notices, then comes back by itself with the new run's lines.
+        program.stop()
+        wait_for("the page to notice", lambda: page_text(driver, "live") != "Live", 10)
+        program = Program(port)
+        wait_for("the page to come back", lambda: page_text(driver, "live") == "Live", 15)
+        program.forget_lines()
+        line, delay = follow_one_line(driver, program)
+        radar_holds(driver, line)
+        print("after the restart: %s shown %.3f s after stdout" % (line, delay))
+    finally:
+        if driver is not None:
+            driver.quit()
+        program.stop()
+        shutil.rmtree(profile, ignore_errors=True)
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
