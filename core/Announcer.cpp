@@ -28,3 +28,11 @@ std::string FormatAnnouncement(PoiKind kind, std::int32_t clock, std::int32_t di
     area[kMaxLineLength] = '\0';
     return area.data();
 }
+
+const char* PoiKindName(PoiKind kind) {
+    static constexpr const char* kNames[kPoiKindCount] = {
+        "largest-city",     "nearest-city",   "highest-mountain",
+        "nearest-mountain", "greatest-other", "nearest-other",
+    };
+    return kNames[static_cast<std::size_t>(kind)];
+}

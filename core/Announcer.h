@@ -17,6 +17,10 @@ enum class PoiKind : std::int32_t {
 };
 
 constexpr std::int32_t kPoiKindCount = 6;
+
+// The kind as people and files name it: lumeridan-cli --kinds, the flight log, the web page's JSON
+// ("largest-city", "nearest-other", ...).
+const char* PoiKindName(PoiKind kind);
 constexpr std::size_t kMaxLineLength = 124;
 
 // The line announcing record for kind: at most kMaxLineLength characters.

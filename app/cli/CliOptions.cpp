@@ -24,24 +24,10 @@ constexpr std::array<BoxOption, 5> kBoxOptions{{
      "leave out a landmark announced within this many minutes, 0..1440 (default 0: never)"},
 }};
 
-struct NamedKind {
-    const char* name;
-    std::uint32_t bit;
-};
-
-constexpr std::array<NamedKind, 6> kKindNames{{
-    {"largest-city", 1},
-    {"nearest-city", 2},
-    {"highest-mountain", 4},
-    {"nearest-mountain", 8},
-    {"greatest-other", 16},
-    {"nearest-other", 32},
-}};
-
 std::optional<std::uint32_t> KindBit(const std::string& name) {
-    for (const NamedKind& kind : kKindNames) {
-        if (name == kind.name) {
-            return kind.bit;
+    for (std::int32_t kind = 0; kind < kPoiKindCount; ++kind) {
+        if (name == PoiKindName(static_cast<PoiKind>(kind))) {
+            return std::uint32_t{1} << kind;
         }
     }
     return std::nullopt;

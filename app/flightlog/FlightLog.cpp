@@ -11,11 +11,6 @@ namespace {
 
 constexpr const char* kLineEnd = "\r\n";
 
-constexpr std::array<const char*, kPoiKindCount> kKindNames = {
-    "largest-city",     "nearest-city",   "highest-mountain",
-    "nearest-mountain", "greatest-other", "nearest-other",
-};
-
 // Fixed decimals with a point whatever the locale: a toolkit may have switched the C locale to
 // the pilot's, whose decimal comma would break the columns.
 std::string Fixed(double value, int decimals) {
@@ -54,10 +49,6 @@ std::filesystem::path FreeName(const std::filesystem::path& directory,
 
 }  // namespace
 
-const char* KindName(PoiKind kind) {
-    return kKindNames[static_cast<std::size_t>(kind)];
-}
-
 std::string IsoUtc(std::chrono::system_clock::time_point utc) {
     using namespace std::chrono;
     const auto seconds = floor<std::chrono::seconds>(utc);
@@ -95,7 +86,7 @@ std::string FlightLogRow(std::chrono::system_clock::time_point utc, const Announ
     const FlightSample& at = line.sample;
     const PoiRecord& landmark = line.landmark;
     return IsoUtc(utc) + "," + Fixed(at.latitude, 6) + "," + Fixed(at.longitude, 6) + "," +
-           Fixed(at.altitudeFt, 0) + "," + Fixed(at.trueHeading, 1) + "," + KindName(line.kind) +
+           Fixed(at.altitudeFt, 0) + "," + Fixed(at.trueHeading, 1) + "," + PoiKindName(line.kind) +
            "," + CsvField(landmark.name.view()) + "," + CsvField(landmark.region.view()) + "," +
            std::to_string(landmark.value) + "," + Fixed(landmark.latitude, 6) + "," +
            Fixed(landmark.longitude, 6) + "," + CsvField(line.text);

@@ -67,8 +67,6 @@ std::string FlightLogRow(std::chrono::system_clock::time_point utc, const Announ
 std::string IsoUtc(std::chrono::system_clock::time_point utc);
 // A CSV field as RFC 4180 wants it: quoted when it holds a comma, a quote or a line break.
 std::string CsvField(std::string_view text);
-// The names the kinds have in the log: largest-city, nearest-city, ...
-const char* KindName(PoiKind kind);
 // Where flights go when nothing else is said: flights/ in the user's data directory; empty when
 // the platform gives no such directory.
 std::filesystem::path DefaultFlightDirectory();

@@ -223,28 +223,10 @@ std::string JsonString(std::string_view text) {
     return out + "\"";
 }
 
-const char* KindName(PoiKind kind) {
-    switch (kind) {
-        case PoiKind::LargestCity:
-            return "largestCity";
-        case PoiKind::NearestCity:
-            return "nearestCity";
-        case PoiKind::HighestMountain:
-            return "highestMountain";
-        case PoiKind::NearestMountain:
-            return "nearestMountain";
-        case PoiKind::GreatestOther:
-            return "greatestOther";
-        case PoiKind::NearestOther:
-            return "nearestOther";
-    }
-    return "largestCity";
-}
-
 std::string AnnouncementJson(const Announcement& announcement, long long ageMs) {
     return "{\"text\":" + JsonString(announcement.text) +
            ",\"spoken\":" + JsonString(SpokenForm(announcement)) + ",\"kind\":\"" +
-           KindName(announcement.kind) + "\",\"clock\":" + std::to_string(announcement.clock) +
+           PoiKindName(announcement.kind) + "\",\"clock\":" + std::to_string(announcement.clock) +
            ",\"distanceNm\":" + std::to_string(announcement.distanceNm) +
            ",\"name\":" + JsonString(announcement.landmark.name) +
            ",\"region\":" + JsonString(announcement.landmark.region) +

@@ -26,6 +26,3 @@ constexpr int kWebRadarSide = 360;
 // The snapshot's position and announced landmark, and its radar picture drawn by the dialogs'
 // own geometry in a square of kWebRadarSide.
 std::string RadarJson(const RadarSnapshot& snapshot);
-
-// The name of kind as the JSON gives it ("largestCity").
-const char* KindName(PoiKind kind);

@@ -82,7 +82,7 @@ TEST_F(FlightLogTest, RowsAreTheAnnouncementsOfAReplayedFlight) {
         const LoggedLine& row = reading.lines[i];
         SCOPED_TRACE(said.text);
         EXPECT_EQ(row.line, said.text);
-        EXPECT_EQ(row.kind, KindName(said.kind));
+        EXPECT_EQ(row.kind, PoiKindName(said.kind));
         EXPECT_EQ(row.name, said.landmark.name.view());
         EXPECT_EQ(row.region, said.landmark.region.view());
         EXPECT_EQ(row.value, said.landmark.value);
