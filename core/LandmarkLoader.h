@@ -4,6 +4,7 @@
 #include "ByteSource.h"
 #include "DataFilePrompt.h"
 #include "FlightSample.h"
+#include "LineScan.h"
 #include "PoiRecord.h"
 #include "StopCheck.h"
 
@@ -25,3 +26,9 @@ LoadOutcome LoadLandmarkFile(const char* fileName, PoiList& list, const Announce
 // The same from any source of bytes, without the prompt: Unreadable when its first read fails.
 LoadOutcome LoadLandmarks(ByteSource& source, PoiList& list, const AnnouncerSettings& settings,
                           const FlightSample& sample, const StopCheck& stop = NeverStop());
+
+// The same with a given way of scanning lines, which must be one of RunnableLineScans(): every
+// way gives the same list.
+LoadOutcome LoadLandmarksWithScan(LineScan scan, ByteSource& source, PoiList& list,
+                                  const AnnouncerSettings& settings, const FlightSample& sample,
+                                  const StopCheck& stop = NeverStop());
