@@ -181,8 +181,35 @@ command_test() {
         fi
     fi
 
+    run_flightgear_e2e
+
     echo "$PASSED passed, $FAILED failed"
     [ "$FAILED" -eq 0 ]
+}
+
+# The FlightGear link against the real simulator, where it is installed: its data is 1.8 GB, so
+# CI goes without it. Both scripts use the debug build's programs.
+run_flightgear_e2e() {
+    local fgfs
+    fgfs=$(command -v fgfs || true)
+    [ -n "$fgfs" ] || [ ! -x /usr/games/fgfs ] || fgfs=/usr/games/fgfs
+    if [ -z "$fgfs" ]; then
+        echo "== FlightGear end to end: skipped (fgfs is not installed)"
+        return 0
+    fi
+    echo "== FlightGear end to end ($fgfs)"
+    install_missing xdotool imagemagick
+    local script
+    for script in flightgear flightgear-dialog; do
+        if FGFS=$fgfs "tests/e2e/$script.sh" build/debug >"build/e2e-$script.log" 2>&1; then
+            echo "$script: $(tail -n 1 "build/e2e-$script.log")"
+            PASSED=$((PASSED + 1))
+        else
+            tail -n 30 "build/e2e-$script.log"
+            echo "$script: FAILED"
+            FAILED=$((FAILED + 1))
+        fi
+    done
 }
 
 command_bench() {
