@@ -11,8 +11,8 @@ cd "$(dirname "$0")"
 ROOT=$PWD
 JOBS=${JOBS:-$(nproc)}
 
-RUN_PACKAGES=(ca-certificates cmake ninja-build g++ pkg-config qt6-base-dev libcpp-httplib-dev
-              nlohmann-json3-dev libboost1.74-dev libspeechd-dev libespeak-ng-dev espeak-ng-data)
+RUN_PACKAGES=(ca-certificates cmake ninja-build g++ pkg-config qt6-base-dev nlohmann-json3-dev
+              libboost1.74-dev libspeechd-dev libespeak-ng-dev espeak-ng-data)
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" clang libclang-rt-14-dev llvm libgtest-dev libgmock-dev
                googletest g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 wine xvfb xauth
                imagemagick python3 libbenchmark-dev valgrind gawk locales dpkg-dev fakeroot file
