@@ -272,6 +272,11 @@ package_and_check() {
     mkdir -p "$scratch/root" "$scratch/elsewhere"
     dpkg-deb -x "$deb" "$scratch/root"
     "$scratch/root/usr/bin/lumeridan-cli" --version
+    # The replay's pictures come from its helper program under /usr/lib/lumeridan.
+    printf '51.40,-0.38,3000,140\n' >"$scratch/one.csv"
+    "$scratch/root/usr/bin/lumeridan-replay" --data-dir "$scratch/root/usr/share/lumeridan/data" \
+        --no-pauses --picture "$scratch/pictures" "$scratch/one.csv" >/dev/null
+    ls "$scratch/pictures"/*.png >/dev/null
     fly_installed "$scratch/elsewhere" "$scratch/root/usr/share/lumeridan/data/tracks/EGLL_LFPG.csv" \
         "$scratch/root/usr/bin/lumeridan-cli"
 

@@ -8,6 +8,11 @@ if(TARGET lumeridan)
     list(PREPEND LUMERIDAN_PACKAGE_PROGRAMS lumeridan)
 endif()
 install(TARGETS ${LUMERIDAN_PACKAGE_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# lumeridan-replay's pictures: a program of its own, started by lumeridan-replay only for
+# --picture, which is no command of its own.
+if(TARGET lumeridan-replay-pictures)
+    install(TARGETS lumeridan-replay-pictures RUNTIME DESTINATION lib/lumeridan)
+endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/lumeridan/data)
 install(FILES ${LUMERIDAN_PACKAGING_DIR}/lumeridan.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
