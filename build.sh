@@ -275,7 +275,7 @@ package_and_check() {
     # The replay's pictures come from its helper program under /usr/lib/lumeridan.
     printf '51.40,-0.38,3000,140\n' >"$scratch/one.csv"
     "$scratch/root/usr/bin/lumeridan-replay" --data-dir "$scratch/root/usr/share/lumeridan/data" \
-        --no-pauses --picture "$scratch/pictures" "$scratch/one.csv" >/dev/null
+        --no-pauses --suppress-below 0 --picture "$scratch/pictures" "$scratch/one.csv" >/dev/null
     ls "$scratch/pictures"/*.png >/dev/null
     fly_installed "$scratch/elsewhere" "$scratch/root/usr/share/lumeridan/data/tracks/EGLL_LFPG.csv" \
         "$scratch/root/usr/bin/lumeridan-cli"
