@@ -11,8 +11,8 @@ cd "$(dirname "$0")"
 ROOT=$PWD
 JOBS=${JOBS:-$(nproc)}
 
-RUN_PACKAGES=(ca-certificates cmake ninja-build g++ pkg-config qt6-base-dev libcpp-httplib-dev
-              nlohmann-json3-dev libboost1.74-dev libspeechd-dev libespeak-ng-dev espeak-ng-data)
+RUN_PACKAGES=(ca-certificates cmake ninja-build g++ pkg-config qt6-base-dev nlohmann-json3-dev
+              libboost1.74-dev libspeechd-dev libespeak-ng-dev espeak-ng-data)
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" clang libclang-rt-14-dev llvm libgtest-dev libgmock-dev
                googletest g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 wine xvfb xauth
                imagemagick python3 libbenchmark-dev valgrind gawk locales dpkg-dev fakeroot file
@@ -182,8 +182,35 @@ command_test() {
         fi
     fi
 
+    run_flightgear_e2e
+
     echo "$PASSED passed, $FAILED failed"
     [ "$FAILED" -eq 0 ]
+}
+
+# The FlightGear link against the real simulator, where it is installed: its data is 1.8 GB, so
+# CI goes without it. Both scripts use the debug build's programs.
+run_flightgear_e2e() {
+    local fgfs
+    fgfs=$(command -v fgfs || true)
+    [ -n "$fgfs" ] || [ ! -x /usr/games/fgfs ] || fgfs=/usr/games/fgfs
+    if [ -z "$fgfs" ]; then
+        echo "== FlightGear end to end: skipped (fgfs is not installed)"
+        return 0
+    fi
+    echo "== FlightGear end to end ($fgfs)"
+    install_missing xdotool imagemagick
+    local script
+    for script in flightgear flightgear-dialog; do
+        if FGFS=$fgfs "tests/e2e/$script.sh" build/debug >"build/e2e-$script.log" 2>&1; then
+            echo "$script: $(tail -n 1 "build/e2e-$script.log")"
+            PASSED=$((PASSED + 1))
+        else
+            tail -n 30 "build/e2e-$script.log"
+            echo "$script: FAILED"
+            FAILED=$((FAILED + 1))
+        fi
+    done
 }
 
 command_bench() {
@@ -248,6 +275,11 @@ package_and_check() {
     "$scratch/root/usr/bin/lumeridan-cli" --version
     "$scratch/root/usr/bin/lumeridan-data" --version
     [ -f "$scratch/root/usr/share/man/man1/lumeridan-data.1.gz" ]
+    # The replay's pictures come from its helper program under /usr/lib/lumeridan.
+    printf '51.40,-0.38,3000,140\n' >"$scratch/one.csv"
+    "$scratch/root/usr/bin/lumeridan-replay" --data-dir "$scratch/root/usr/share/lumeridan/data" \
+        --no-pauses --suppress-below 0 --picture "$scratch/pictures" "$scratch/one.csv" >/dev/null
+    ls "$scratch/pictures"/*.png >/dev/null
     fly_installed "$scratch/elsewhere" "$scratch/root/usr/share/lumeridan/data/tracks/EGLL_LFPG.csv" \
         "$scratch/root/usr/bin/lumeridan-cli"
 

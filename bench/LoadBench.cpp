@@ -2,13 +2,14 @@
 // reports how long the load took and what the retained records cost in memory (resident memory
 // the loads added).
 //
-//   lumeridan-bench-load [--reference] FILE LATITUDE LONGITUDE [REPEATS]
+//   lumeridan-bench-load [--reference | --scan NAME] FILE LATITUDE LONGITUDE [REPEATS]
 //
 // --reference measures the earlier, line-copying loader kept in tests/reference instead, so that
-// both can be measured in the same run. Prints key=value lines. REPEATS (default 1) loads the file
-// that many times into the same list and reports the fastest load, in CPU time of this thread: on a
-// shared machine the wall clock also counts the time other programs held the processor. Peak memory
-// should be measured with one load.
+// both can be measured in the same run; --scan NAME (portable, SSE2, AVX2) a way of scanning lines
+// other than the one the processor gets, when it can run it. Prints key=value lines. REPEATS
+// (default 1) loads the file that many times into the same list and reports the fastest load, in
+// CPU time of this thread: on a shared machine the wall clock also counts the time other programs
+// held the processor. Peak memory should be measured with one load.
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,7 +23,6 @@
 #include <string>
 
 #include "core/AnnouncerSettings.h"
-#include "core/DataFilePrompt.h"
 #include "core/DataFileSource.h"
 #include "core/FlightSample.h"
 #include "core/LandmarkLoader.h"
@@ -38,16 +38,6 @@ double ThreadCpuSeconds() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
-
-// A file the loader cannot open would be measured as an empty one; this prompt notices instead.
-class NoticingPrompt final : public DataFilePrompt {
-  public:
-    std::optional<std::string> AskForDataFile(const std::string& fileName,
-                                              std::stop_token) override {
-        std::fprintf(stderr, "cannot open %s\n", fileName.c_str());
-        return std::nullopt;
-    }
-};
 
 // Memory the process holds in RAM: the heap and the lists' large blocks, which are mapped
 // outside the heap, alike.
@@ -80,6 +70,27 @@ bool ReferenceLoad(const char* path, PoiList& list, const AnnouncerSettings& set
     return source && ReferenceLoadLandmarks(*source, list, settings, sample);
 }
 
+// One load of path with the given way of scanning lines; false when the file cannot be read.
+bool ScanLoad(LineScan scan, const char* path, PoiList& list, const AnnouncerSettings& settings,
+              const FlightSample& sample) {
+    const std::unique_ptr<ByteSource> source = OpenDataFile(path);
+    if (!source) {
+        std::fprintf(stderr, "cannot open %s\n", path);
+        return false;
+    }
+    return LoadLandmarksWithScan(scan, *source, list, settings, sample) == LoadOutcome::Loaded;
+}
+
+// The way of scanning lines called name, when this processor runs it.
+std::optional<LineScan> ScanNamed(const std::string& name) {
+    for (const LineScan scan : RunnableLineScans()) {
+        if (LineScanName(scan) == name) {
+            return scan;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,8 +99,15 @@ int main(int argc, char** argv) {
         --argc;
         ++argv;
     }
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: %s [--reference] FILE LATITUDE LONGITUDE [REPEATS]\n",
+    std::optional<LineScan> scan = ChosenLineScan();
+    if (argc > 2 && std::string(argv[1]) == "--scan") {
+        scan = ScanNamed(argv[2]);
+        argc -= 2;
+        argv += 2;
+    }
+    if (argc < 4 || !scan) {
+        std::fprintf(stderr,
+                     "usage: %s [--reference | --scan NAME] FILE LATITUDE LONGITUDE [REPEATS]\n",
                      argv[0]);
         return 2;
     }
@@ -101,14 +119,12 @@ int main(int argc, char** argv) {
     settings.cosLatitude = std::cos(sample.latitude * kRadiansPerDegree);
 
     PoiList list;
-    NoticingPrompt prompt;
     const std::size_t residentBefore = ResidentBytes();
     double fastest = 0.0;
     for (int run = 0; run < repeats; ++run) {
         const double start = ThreadCpuSeconds();
         if (reference ? !ReferenceLoad(argv[1], list, settings, sample)
-                      : LoadLandmarkFile(argv[1], list, settings, sample, prompt) !=
-                            LoadOutcome::Loaded) {
+                      : !ScanLoad(*scan, argv[1], list, settings, sample)) {
             return 1;
         }
         const double seconds = ThreadCpuSeconds() - start;
@@ -116,6 +132,8 @@ int main(int argc, char** argv) {
     }
     const std::size_t heldBytes = ResidentBytes() - residentBefore;
 
+    std::printf("line_scan=%s\n",
+                reference ? "reference" : std::string(LineScanName(*scan)).c_str());
     std::printf("retained=%zu\n", list.size());
     std::printf("load_cpu_seconds=%.6f\n", fastest);
     std::printf("held_bytes=%zu\n", heldBytes);

@@ -8,6 +8,11 @@ if(TARGET lumeridan)
     list(PREPEND LUMERIDAN_PACKAGE_PROGRAMS lumeridan)
 endif()
 install(TARGETS ${LUMERIDAN_PACKAGE_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# lumeridan-replay's pictures: a program of its own, started by lumeridan-replay only for
+# --picture, which is no command of its own.
+if(TARGET lumeridan-replay-pictures)
+    install(TARGETS lumeridan-replay-pictures RUNTIME DESTINATION lib/lumeridan)
+endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/lumeridan/data)
 install(FILES ${LUMERIDAN_PACKAGING_DIR}/lumeridan.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -80,8 +85,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Lumeridan developers <lumeridan@example.org>")
 # The extended description only: CPack puts the summary on the first line itself.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "While you fly, Lumeridan reads your aircraft's position from the simulator
-(through SimConnect, the FSUIPC protocol or FlightGear's property server),
-picks the largest or nearest city, mountain or airport in range and shows
-one line about it inside the simulator. Bundled landmark files cover the
-world's larger cities, named peaks and medium and large airports.")
+(through SimConnect, the FSUIPC protocol, FlightGear's property server or
+X-Plane's UDP data interface), picks the largest or nearest city, mountain or
+airport in range and shows one line about it inside the simulator, or speaks
+it. Bundled landmark files cover the world's larger cities, named peaks and
+medium and large airports.")
+# The voice a pilot turns on should just work after installing the package.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "speech-dispatcher, speech-dispatcher-espeak-ng")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -4,6 +4,7 @@
 #include "ByteSource.h"
 #include "DataFilePrompt.h"
 #include "FlightSample.h"
+#include "LineScan.h"
 #include "PoiRecord.h"
 
 #include <stop_token>
@@ -26,3 +27,9 @@ LoadOutcome LoadLandmarkFile(const char* fileName, PoiList& list, const Announce
 // The same from any source of bytes, without the prompt: Unreadable when its first read fails.
 LoadOutcome LoadLandmarks(ByteSource& source, PoiList& list, const AnnouncerSettings& settings,
                           const FlightSample& sample, std::stop_token stop = {});
+
+// The same with a given way of scanning lines, which must be one of RunnableLineScans(): every
+// way gives the same list.
+LoadOutcome LoadLandmarksWithScan(LineScan scan, ByteSource& source, PoiList& list,
+                                  const AnnouncerSettings& settings, const FlightSample& sample,
+                                  std::stop_token stop = {});

@@ -11,6 +11,7 @@
 #include "app/signals/StopSignals.h"
 #include "app/speech/SpeechOutput.h"
 #include "app/web/WebPage.h"
+#include "core/LineScan.h"
 
 namespace {
 
@@ -104,6 +105,9 @@ int Serve(const CliOptions& options, ConsoleOutput& output, LumeridanProcess& pr
     }
     process.SetAnnouncementObserver(outputs.Observer());
     if (options.verbose) {
+        // Which of the loader's ways this processor got: a slow load on one machine and not on
+        // another often comes down to it.
+        output.Notice("landmark lines scanned with " + std::string(LineScanName(ChosenLineScan())));
         process.SetDiagnostics([&output](const std::string& text) { output.Notice(text); });
     }
     TerminalPrompt terminal(output, StandardInputIsTerminal(),

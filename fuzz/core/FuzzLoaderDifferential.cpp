@@ -1,5 +1,6 @@
-// Arbitrary bytes through the loader and through the earlier, line-copying loader kept in
-// tests/reference: both must keep the same records, field for field and bit for bit.
+// Arbitrary bytes through the loader, every way of scanning lines the processor runs, and through
+// the earlier, line-copying loader kept in tests/reference: both must keep the same records, field
+// for field and bit for bit.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -36,18 +37,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     AnnouncerSettings settings;
     settings.cosLatitude = std::cos(sample.latitude * 0.01745329);
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    MemoryByteSource forLoader(bytes);
     MemoryByteSource forReference(bytes);
-    PoiList loaded;
     PoiList expected;
-    if (LoadLandmarks(forLoader, loaded, settings, sample) != LoadOutcome::Loaded ||
-        !ReferenceLoadLandmarks(forReference, expected, settings, sample) ||
-        loaded.size() != expected.size()) {
+    if (!ReferenceLoadLandmarks(forReference, expected, settings, sample)) {
         std::abort();
     }
-    for (std::size_t at = 0; at < loaded.size(); ++at) {
-        if (!SameRecord(loaded[at], expected[at])) {
+    // Every way of scanning lines the processor runs.
+    for (const LineScan scan : RunnableLineScans()) {
+        MemoryByteSource forLoader(bytes);
+        PoiList loaded;
+        if (LoadLandmarksWithScan(scan, forLoader, loaded, settings, sample) !=
+                LoadOutcome::Loaded ||
+            loaded.size() != expected.size()) {
             std::abort();
+        }
+        for (std::size_t at = 0; at < loaded.size(); ++at) {
+            if (!SameRecord(loaded[at], expected[at])) {
+                std::abort();
+            }
         }
     }
     return 0;

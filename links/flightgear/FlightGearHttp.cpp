@@ -1,12 +1,26 @@
 #include "links/flightgear/FlightGearHttp.h"
 
-#include <httplib.h>
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <boost/beast/http/write.hpp>
 
 namespace {
 
-constexpr int kHttpOk = 200;
-
+namespace asio = boost::asio;
+namespace http = boost::beast::http;
 using Clock = std::chrono::steady_clock;
+using ErrorCode = boost::system::error_code;
+
+constexpr unsigned kHttpOk = 200;
+constexpr int kHttpVersion = 11;
+// How often a wait looks at the give-up test and the deadline: a stop is never held up longer.
+constexpr auto kWaitSlice = std::chrono::milliseconds(20);
 
 }  // namespace
 
@@ -27,43 +41,75 @@ std::optional<std::string> FlightGearHttp::Send(const char* method, const std::s
     if (giveUp_ && giveUp_()) {
         return std::nullopt;
     }
-    // The socket time-outs bound each wait; the deadline bounds a server that trickles its answer.
     const Clock::time_point deadline = Clock::now() + limits_.requestTimeout;
-    const auto mayGoOn = [this, deadline] {
-        return Clock::now() < deadline && !(giveUp_ && giveUp_());
-    };
-    std::string body;
-    httplib::Request request;
-    request.method = method;
-    request.path = path;
-    if (!jsonBody.empty()) {
-        request.body = jsonBody;
-        request.set_header("Content-Type", "application/json");
-    }
-    request.response_handler = [&mayGoOn](const httplib::Response& response) {
-        return response.status == kHttpOk && mayGoOn();
-    };
-    request.content_receiver = [this, &body, &mayGoOn](const char* data, std::size_t length,
-                                                       std::uint64_t, std::uint64_t) {
-        if (length > limits_.maxBodyBytes - body.size() || !mayGoOn()) {
-            return false;
-        }
-        body.append(data, length);
-        return true;
-    };
     try {
-        httplib::Client client(endpoint_.host, endpoint_.port);
-        client.set_connection_timeout(limits_.requestTimeout);
-        client.set_read_timeout(limits_.requestTimeout);
-        client.set_write_timeout(limits_.requestTimeout);
-        const httplib::Result result = client.send(request);
-        if (!result || result->status != kHttpOk) {
+        asio::io_context context;
+        asio::ip::tcp::resolver resolver(context);
+        boost::beast::tcp_stream stream(context);
+        http::request<http::string_body> request(
+            std::string_view(method) == "POST" ? http::verb::post : http::verb::get, path,
+            kHttpVersion);
+        request.set(http::field::host, DescribeNetworkEndpoint(endpoint_));
+        if (!jsonBody.empty()) {
+            request.set(http::field::content_type, "application/json");
+            request.body() = jsonBody;
+        }
+        request.prepare_payload();
+        boost::beast::flat_buffer buffer;
+        http::response_parser<http::string_body> parser;
+        parser.body_limit(limits_.maxBodyBytes);
+        bool answered = false;
+        // Resolve, connect, write, read the header, read the body: each step starts when the one
+        // before has succeeded; a failed step ends the exchange without a result.
+        const auto readBody = [&](ErrorCode headerError, std::size_t) {
+            // Beast 1.74 does not hold a declared length against the body limit (it does hold
+            // chunks and a body ended by closing to it).
+            if (headerError) {
+                return;
+            }
+            const boost::optional<std::uint64_t> length = parser.content_length();
+            if (length && *length > limits_.maxBodyBytes) {
+                return;
+            }
+            http::async_read(stream, buffer, parser,
+                             [&](ErrorCode readError, std::size_t) { answered = !readError; });
+        };
+        const auto readHeader = [&](ErrorCode writeError, std::size_t) {
+            if (!writeError) {
+                http::async_read_header(stream, buffer, parser, readBody);
+            }
+        };
+        const auto write = [&](ErrorCode connectError, const asio::ip::tcp::endpoint&) {
+            if (!connectError) {
+                http::async_write(stream, request, readHeader);
+            }
+        };
+        resolver.async_resolve(
+            endpoint_.host, std::to_string(endpoint_.port),
+            [&](ErrorCode resolveError, const asio::ip::tcp::resolver::results_type& addresses) {
+                if (!resolveError) {
+                    stream.async_connect(addresses, write);
+                }
+            });
+        // The exchange runs here, on the caller's thread, a slice at a time, so that the give-up
+        // test and the deadline are looked at during every wait.
+        while (!context.stopped()) {
+            context.run_for(kWaitSlice);
+            if (!context.stopped() && (Clock::now() >= deadline || (giveUp_ && giveUp_()))) {
+                resolver.cancel();
+                ErrorCode ignored;
+                stream.socket().close(ignored);
+                context.run();
+                return std::nullopt;
+            }
+        }
+        if (!answered || parser.get().result_int() != kHttpOk) {
             return std::nullopt;
         }
+        return std::move(parser.get().body());
     } catch (...) {
-        // The library may run out of memory or meet a malformed answer it reports by throwing;
-        // either way this exchange has no result.
+        // Running out of memory, or a socket that cannot even be made: this exchange has no
+        // result either way.
         return std::nullopt;
     }
-    return body;
 }

@@ -130,6 +130,18 @@ TEST_F(CliProcessTest, ShowsTheReplayedLinesAndEndsOnTheQuitNoticeWhenAsked) {
         "Waiting for connection with FSX...\nConnected with FSX!\nLost connection with FSX!\n");
 }
 
+TEST_F(CliProcessTest, VerboseTellsWhichLineScanTheLoaderUses) {
+    auto cli = StartCli(Concat(kSettings, {"--link", "simconnect", "--replay-track", trackPath,
+                                           "--period", "0", "--exit-on-quit", "--verbose"}));
+    ASSERT_EQ(cli->WaitForExit(kRunLimit), 0) << cli->Err();
+    const std::vector<std::string> notices = Lines(cli->Err());
+    ASSERT_FALSE(notices.empty());
+    const std::string prefix = "lumeridan-cli: landmark lines scanned with ";
+    ASSERT_EQ(notices.front().rfind(prefix, 0), 0U) << cli->Err();
+    const std::string name = notices.front().substr(prefix.size());
+    EXPECT_TRUE(name == "portable" || name == "SSE2" || name == "AVX2") << name;
+}
+
 TEST_F(CliProcessTest, KeepsRunningAfterTheQuitNoticeUntilStopped) {
     const std::string shortTrack = directory.WriteFile("short.csv", "51.4,-0.4,3000,140\n");
     auto cli = StartCli(

@@ -26,25 +26,30 @@ bool SameBits(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// Every way of scanning lines the processor runs against the reference.
 void ExpectSameLists(const std::string& bytes, Position at) {
     AnnouncerSettings settings;
     settings.cosLatitude = CosLatitudeAt(at.latitude);
     const FlightSample sample{at.latitude, at.longitude, 0.0, 0.0};
-    MemoryByteSource bytesForLoader(bytes);
     MemoryByteSource bytesForReference(bytes);
-    PoiList loaded;
     PoiList expected;
-    ASSERT_EQ(LoadLandmarks(bytesForLoader, loaded, settings, sample), LoadOutcome::Loaded);
     ASSERT_TRUE(ReferenceLoadLandmarks(bytesForReference, expected, settings, sample));
-    // Record by record first: the first difference shows which line was read otherwise.
-    for (std::size_t at = 0; at < std::min(loaded.size(), expected.size()); ++at) {
-        ASSERT_EQ(loaded[at].name, expected[at].name) << at;
-        ASSERT_EQ(loaded[at].value, expected[at].value) << at;
-        ASSERT_TRUE(SameBits(loaded[at].latitude, expected[at].latitude)) << at;
-        ASSERT_TRUE(SameBits(loaded[at].longitude, expected[at].longitude)) << at;
-        ASSERT_EQ(loaded[at].region, expected[at].region) << at;
+    for (const LineScan scan : RunnableLineScans()) {
+        SCOPED_TRACE(LineScanName(scan));
+        MemoryByteSource bytesForLoader(bytes);
+        PoiList loaded;
+        ASSERT_EQ(LoadLandmarksWithScan(scan, bytesForLoader, loaded, settings, sample),
+                  LoadOutcome::Loaded);
+        // Record by record first: the first difference shows which line was read otherwise.
+        for (std::size_t at = 0; at < std::min(loaded.size(), expected.size()); ++at) {
+            ASSERT_EQ(loaded[at].name, expected[at].name) << at;
+            ASSERT_EQ(loaded[at].value, expected[at].value) << at;
+            ASSERT_TRUE(SameBits(loaded[at].latitude, expected[at].latitude)) << at;
+            ASSERT_TRUE(SameBits(loaded[at].longitude, expected[at].longitude)) << at;
+            ASSERT_EQ(loaded[at].region, expected[at].region) << at;
+        }
+        ASSERT_EQ(loaded.size(), expected.size()) << at.latitude << ", " << at.longitude;
     }
-    ASSERT_EQ(loaded.size(), expected.size()) << at.latitude << ", " << at.longitude;
 }
 
 std::string ReadWhole(const std::filesystem::path& path) {

@@ -3,11 +3,12 @@
 #
 #   tests/e2e/flightgear-dialog.sh [BUILD_DIR]
 #
-# Starts FlightGear (fgsim.sh) and the Qt dialog on a display of its own, chooses "FlightGear",
-# sets the period to 15 s and presses "Set!" with the mouse, and checks that the simulator then
-# shows a line about San Francisco ahead. BUILD_DIR (default build/e2e-dialog) is configured and
-# lumeridan built there when needed. Needs xdotool and imagemagick besides fgsim.sh's packages.
-# The clicks are placed for Qt's default font on a 96 dpi Xvfb screen, as here.
+# Starts FlightGear (fgsim.sh) and the Qt dialog on a free display of its own, chooses
+# "FlightGear", sets the period to 15 s and presses "Set!" with the mouse, and checks that the
+# simulator then shows a line about San Francisco ahead. BUILD_DIR (default build/e2e-dialog) is
+# configured and lumeridan built there when needed. Needs xdotool and imagemagick besides
+# fgsim.sh's packages. The clicks are placed for Qt's default font on a 96 dpi Xvfb screen, as
+# here.
 #
 # Environment: LUMERIDAN_E2E_SCREENSHOT, where to save a screenshot of the dialog after "Set!"
 # (default: none); and those of fgsim.sh.
@@ -43,10 +44,20 @@ start_flightgear
 place 37.62 -122.40 0
 
 say "starting the dialog"
-Xvfb :77 -screen 0 1280x1024x24 >/dev/null 2>&1 &
+# On a display of its own: Xvfb picks a free display number and writes it once it accepts
+# clients, so two runs at once never share one and nothing waits a fixed time.
+exec 3>"$WORK/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 >/dev/null 2>&1 &
 DIALOG_XVFB=$!
-sleep 1
-export DISPLAY=:77
+exec 3>&-
+for _ in $(seq 100); do
+    [ ! -s "$WORK/display" ] || break
+    kill -0 "$DIALOG_XVFB" 2>/dev/null || fail "Xvfb did not start"
+    sleep 0.1
+done
+[ -s "$WORK/display" ] || fail "Xvfb gave no display within 10 s"
+DISPLAY=":$(head -n 1 "$WORK/display")"
+export DISPLAY
 "$APP" --flightgear "127.0.0.1:$PORT" --data-dir "$ROOT/data" >"$WORK/app.log" 2>&1 &
 APP_PID=$!
 WINDOW=""

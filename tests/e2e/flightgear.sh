@@ -36,12 +36,19 @@ on_exit() { [ -z "$TOOL_PID" ] || kill "$TOOL_PID" 2>/dev/null || true; }
 start_flightgear
 place 37.62 -122.40 0
 
-# lines_shown: how many lines the program has announced so far.
-lines_shown() { wc -l <"$WORK/shown.txt"; }
+# lines_shown: how many lines the program has announced so far; none while the file is missing.
+lines_shown() {
+    if [ -f "$WORK/shown.txt" ]; then wc -l <"$WORK/shown.txt"; else echo 0; fi
+}
+# wait_for_lines COUNT: until the file holds COUNT lines; fails when the program ends first or
+# no such line comes within 120 s.
 wait_for_lines() {
-    local count=$1 deadline=$(($(date +%s) + 120))
-    while [ "$(lines_shown)" -lt "$count" ]; do
-        kill -0 "$TOOL_PID" 2>/dev/null || break
+    local count=$1 deadline=$(($(date +%s) + 120)) shown
+    while true; do
+        shown=$(lines_shown)
+        [ "$shown" -lt "$count" ] || return 0
+        kill -0 "$TOOL_PID" 2>/dev/null ||
+            fail "lumeridan-cli ended after $shown of $count lines: $(cat "$WORK/tool.log")"
         [ "$(date +%s)" -lt "$deadline" ] || fail "no line $count from lumeridan-cli within 120 s"
         sleep 0.5
     done

@@ -1,8 +1,69 @@
 #include "tests/links/flightgear/FakeFlightGear.h"
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <boost/beast/http/write.hpp>
 #include <cstdio>
 
+namespace asio = boost::asio;
+namespace http = boost::beast::http;
+using Tcp = asio::ip::tcp;
+
+struct FakeFlightGear::Listener {
+    asio::io_context context;
+    Tcp::acceptor acceptor{context};
+    std::thread thread;
+    std::mutex mutex;
+    std::vector<std::thread> connections;
+};
+
 namespace {
+
+// One request a connection, answered and closed, each on its own thread: a late answer holds
+// up no other request, as with the simulator's own server.
+void Converse(Tcp::socket socket,
+              const std::function<std::pair<int, std::string>(
+                  const std::string&, const std::string&, const std::string&)>& route) {
+    boost::beast::flat_buffer buffer;
+    http::request<http::string_body> request;
+    boost::system::error_code error;
+    http::read(socket, buffer, request, error);
+    if (error) {
+        return;
+    }
+    auto [status, body] =
+        route(std::string(request.method_string()), std::string(request.target()), request.body());
+    http::response<http::string_body> response(static_cast<http::status>(status),
+                                               request.version());
+    response.set(http::field::content_type, "application/json");
+    response.keep_alive(false);
+    response.body() = std::move(body);
+    response.prepare_payload();
+    http::write(socket, response, error);
+    socket.shutdown(Tcp::socket::shutdown_both, error);
+}
+
+// The value of name in the query of target ("/run.cgi?value=show-message").
+std::string QueryValue(const std::string& target, const std::string& name) {
+    const std::size_t query = target.find('?');
+    if (query == std::string::npos) {
+        return {};
+    }
+    const std::string key = name + "=";
+    for (std::size_t at = query + 1; at < target.size();) {
+        std::size_t end = target.find('&', at);
+        end = end == std::string::npos ? target.size() : end;
+        if (target.compare(at, key.size(), key) == 0) {
+            return target.substr(at + key.size(), end - at - key.size());
+        }
+        at = end + 1;
+    }
+    return {};
+}
 
 std::string Number(double value) {
     char text[64];
@@ -27,48 +88,73 @@ FakeFlightGear::~FakeFlightGear() {
 }
 
 void FakeFlightGear::Stop() {
-    if (server_) {
-        server_->stop();
-        thread_.join();
-        server_.reset();
+    if (!listener_) {
+        return;
     }
+    // Closed on its own thread, which then runs out of work and ends; the connections end once
+    // their one answer is written.
+    asio::post(listener_->context, [listener = listener_.get()] {
+        boost::system::error_code ignored;
+        listener->acceptor.close(ignored);
+    });
+    listener_->thread.join();
+    for (std::thread& connection : listener_->connections) {
+        connection.join();
+    }
+    listener_.reset();
 }
 
 bool FakeFlightGear::Start() {
-    return server_ || Listen(port_);
+    return listener_ || Listen(port_);
 }
 
 bool FakeFlightGear::Listen(std::uint16_t port) {
-    auto server = std::make_unique<httplib::Server>();
-    server->Get("/json/position", [this](const httplib::Request&, httplib::Response& response) {
-        Serve(position_, response);
-    });
-    server->Get("/json/orientation/heading-deg",
-                [this](const httplib::Request&, httplib::Response& response) {
-                    Serve(heading_, response);
-                });
-    server->Post("/run.cgi", [this](const httplib::Request& request, httplib::Response& response) {
-        {
-            std::lock_guard lock(mutex_);
-            commands_.push_back({request.get_param_value("value"), request.body});
-        }
-        Serve(command_, response);
-    });
-    if (port == 0) {
-        const int bound = server->bind_to_any_port("127.0.0.1");
-        if (bound <= 0) {
-            return false;
-        }
-        port_ = static_cast<std::uint16_t>(bound);
-    } else if (!server->bind_to_port("127.0.0.1", port)) {
+    auto listener = std::make_unique<Listener>();
+    boost::system::error_code error;
+    const Tcp::endpoint at(asio::ip::make_address_v4("127.0.0.1"), port);
+    listener->acceptor.open(at.protocol(), error);
+    if (!error) {
+        // A restarted simulator takes its port back at once.
+        listener->acceptor.set_option(Tcp::acceptor::reuse_address(true), error);
+    }
+    if (!error) {
+        listener->acceptor.bind(at, error);
+    }
+    if (!error) {
+        listener->acceptor.listen(asio::socket_base::max_listen_connections, error);
+    }
+    if (error) {
         return false;
     }
-    server_ = std::move(server);
-    thread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
-    // stop() is lost on a server that has not started listening yet.
-    while (!server_->is_running()) {
-        std::this_thread::yield();
-    }
+    port_ = listener->acceptor.local_endpoint().port();
+    const auto route = [this](const std::string& method, const std::string& target,
+                              const std::string& body) { return Route(method, target, body); };
+    // Accepts until the acceptor is closed; each connection gets its own thread.
+    struct Acceptor {
+        Listener* listener;
+        std::function<std::pair<int, std::string>(const std::string&, const std::string&,
+                                                  const std::string&)>
+            route;
+        void operator()() const {
+            listener->acceptor.async_accept(
+                [self = *this](boost::system::error_code acceptError, Tcp::socket socket) {
+                    if (acceptError) {
+                        return;
+                    }
+                    {
+                        std::lock_guard lock(self.listener->mutex);
+                        self.listener->connections.emplace_back(
+                            [socket = std::move(socket), route = self.route]() mutable {
+                                Converse(std::move(socket), route);
+                            });
+                    }
+                    self();
+                });
+        }
+    };
+    Acceptor{listener.get(), route}();
+    listener->thread = std::thread([context = &listener->context] { context->run(); });
+    listener_ = std::move(listener);
     return true;
 }
 
@@ -102,7 +188,27 @@ std::size_t FakeFlightGear::Requests() const {
     return requests_;
 }
 
-void FakeFlightGear::Serve(const Answer& answer, httplib::Response& response) {
+std::pair<int, std::string> FakeFlightGear::Route(const std::string& method,
+                                                  const std::string& target,
+                                                  const std::string& body) {
+    const std::string path = target.substr(0, target.find('?'));
+    if (method == "GET" && path == "/json/position") {
+        return Serve(position_);
+    }
+    if (method == "GET" && path == "/json/orientation/heading-deg") {
+        return Serve(heading_);
+    }
+    if (method == "POST" && path == "/run.cgi") {
+        {
+            std::lock_guard lock(mutex_);
+            commands_.push_back({QueryValue(target, "value"), body});
+        }
+        return Serve(command_);
+    }
+    return {404, {}};
+}
+
+std::pair<int, std::string> FakeFlightGear::Serve(const Answer& answer) {
     Answer copy;
     {
         std::lock_guard lock(mutex_);
@@ -114,8 +220,7 @@ void FakeFlightGear::Serve(const Answer& answer, httplib::Response& response) {
     }
     // A late frame of the simulator; only ever a fraction of a second here.
     std::this_thread::sleep_for(copy.delay);
-    response.status = copy.status;
-    response.set_content(copy.body, "application/json");
+    return {copy.status, copy.body};
 }
 
 std::string FakeFlightGear::PositionNode(const FlightSample& sample) {

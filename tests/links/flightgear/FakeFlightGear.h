@@ -1,7 +1,5 @@
 #pragma once
 
-#include <httplib.h>
-
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -61,9 +59,15 @@ class FakeFlightGear {
     static std::string HeadingNode(double heading);
 
   private:
+    // The listening socket, its thread and the thread of each connection it accepted.
+    struct Listener;
+
     // On port, or on any free port when it is 0.
     bool Listen(std::uint16_t port);
-    void Serve(const Answer& answer, httplib::Response& response);
+    // The status and body of the answer to one request.
+    std::pair<int, std::string> Route(const std::string& method, const std::string& target,
+                                      const std::string& body);
+    std::pair<int, std::string> Serve(const Answer& answer);
 
     mutable std::mutex mutex_;
     Answer position_;
@@ -71,7 +75,6 @@ class FakeFlightGear {
     Answer command_;
     std::vector<Command> commands_;
     std::size_t requests_ = 0;
-    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<Listener> listener_;
     std::uint16_t port_ = 0;
-    std::thread thread_;
 };

@@ -1,6 +1,9 @@
+#include <atomic>
+#include <chrono>
 #include <optional>
 #include <string>
 
+#include "links/flightgear/FlightGearHttp.h"
 #include "tests/links/flightgear/FlightGearLinkFixture.h"
 
 using namespace std::chrono_literals;
@@ -84,4 +87,17 @@ TEST_F(FlightGearReadTest, AStopGivesUpTheReadInProgress) {
     fake.SetPositionAnswer(
         {200, FakeFlightGear::PositionNode(kSample), {}, [this] { stop.Raise(); }});
     EXPECT_EQ(link.ReadSample().outcome, SampleRead::Outcome::Lost);
+}
+
+// A stop raised while the simulator is still working on its answer ends the wait for it: the
+// exchange does not sit out the simulator's delay nor its own time-out.
+TEST_F(FlightGearReadTest, AStopEndsTheWaitForALateAnswer) {
+    std::atomic<bool> stop{false};
+    const FlightGearHttp http(fake.Endpoint(), {10s, kMaxBody}, [&stop] { return stop.load(); });
+    fake.SetPositionAnswer(
+        {200, FakeFlightGear::PositionNode(kSample), 1500ms, [&stop] { stop = true; }});
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(http.Get("/json/position"));
+    // Well below the 1.5 s the answer takes; only a wait for the answer reaches it.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
 }

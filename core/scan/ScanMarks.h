@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/LineScan.h"
+#include "core/scan/MarkTypes.h"
+
+// One way of marking bytes, as plain functions, so that each way the processor runs can be
+// compared with a byte-by-byte look.
+struct ScanMarks {
+    LineScan scan;
+    ChunkMarks (*chunk)(const char*);
+    std::uint32_t (*lineFeeds)(const char*);
+    NumberMarks (*number)(const char*);
+};
+
+// The marking of every way in RunnableLineScans(), in the same order.
+std::vector<ScanMarks> RunnableScanMarks();

@@ -1,0 +1,6 @@
+#include "tools/replay/PictureHandOver.h"
+
+// This build draws its pictures itself, or has nothing to draw them with.
+std::optional<int> HandOverPictures(int /*argc*/, char** /*argv*/) {
+    return std::nullopt;
+}
