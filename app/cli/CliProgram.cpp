@@ -1,7 +1,5 @@
 #include "app/cli/CliProgram.h"
 
-#include <filesystem>
-
 #include "app/cli/ConsoleSession.h"
 #include "app/cli/TerminalInput.h"
 #include "app/cli/TerminalPrompt.h"
@@ -9,10 +7,24 @@
 #include "app/process/LumeridanProcess.h"
 #include "app/signals/StopSignals.h"
 #include "app/speech/SpeechOutput.h"
+#include "core/DataDirectory.h"
 
 namespace {
 
 constexpr int kUsageError = 2;
+// Ran, but what it printed did not all reach standard output.
+constexpr int kOutputLost = 1;
+
+// --help's and --version's answer, which is all such a run is for: if it cannot be written the
+// run failed.
+int Answer(ConsoleOutput& output, const LineWriter& shown, const std::string& text) {
+    const LineWrite write = shown(text);
+    if (write.outcome == LineWrite::Outcome::Written) {
+        return 0;
+    }
+    output.Notice("cannot write standard output: " + write.reason);
+    return kOutputLost;
+}
 
 int Refuse(ConsoleOutput& output, const std::string& reason) {
     output.Notice(reason);
@@ -26,8 +38,8 @@ std::string OptionsProblem(const CliOptions& options, LumeridanProcess& process)
         return "--overlay: the overlay is a window of the dialog program (lumeridan); the console "
                "cannot show one";
     }
-    if (!options.dataDirectory.empty() && !std::filesystem::is_directory(options.dataDirectory)) {
-        return "--data-dir: no such directory: " + options.dataDirectory;
+    if (const std::optional<std::string> problem = DataDirectoryProblem(options.dataDirectory)) {
+        return "--data-dir: " + *problem;
     }
     for (const auto& [mode, endpoint] : options.endpoints) {
         process.SetEndpoint(*FindLinkRow(mode), endpoint);
@@ -87,6 +99,9 @@ int Serve(const CliOptions& options, ConsoleOutput& output, LumeridanProcess& pr
     } else {
         session.Run();
     }
+    if (status == 0 && output.LostLines()) {
+        status = kOutputLost;
+    }
     // Every worker has ended by now; a recording keeps the lines still waiting for the voice.
     if (speech && !options.speechWav.empty()) {
         speech->Finish();
@@ -99,21 +114,18 @@ int Serve(const CliOptions& options, ConsoleOutput& output, LumeridanProcess& pr
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& arguments, LineWriter shown, std::ostream& out,
-           std::ostream& err) {
-    ConsoleOutput output(std::move(shown), err);
+int RunCli(const std::vector<std::string>& arguments, const LineWriter& shown, std::ostream& err) {
+    ConsoleOutput output(shown, err);
     const CliOptionsResult parsed = ParseCliOptions(arguments);
     if (parsed.error) {
         return Refuse(output, *parsed.error);
     }
     const CliOptions& options = parsed.options;
     if (options.help) {
-        out << CliUsage() << std::flush;
-        return 0;
+        return Answer(output, shown, CliUsage());
     }
     if (options.version) {
-        out << kProgramName << " " << LUMERIDAN_VERSION << std::endl;
-        return 0;
+        return Answer(output, shown, std::string(kProgramName) + " " + LUMERIDAN_VERSION + "\n");
     }
     LumeridanProcess process;
     if (const std::string problem = OptionsProblem(options, process); !problem.empty()) {

@@ -209,7 +209,18 @@ TEST_F(CliProcessTest, EndsCleanlyWhenTheReaderOfItsOutputHasGone) {
     EXPECT_EQ(ClientBlocksOf(pid), std::vector<std::string>{});
 }
 
-// A full disk loses lines, says so once and goes on serving the simulator.
+// An answer that cannot be written is a failed run, whatever the question.
+TEST_F(CliProcessTest, HelpAndVersionThatCannotBeWrittenFail) {
+    for (const char* option : {"--help", "--version"}) {
+        auto cli = StartCli({option}, {}, ChildProcess::Output::FullDisk);
+        ASSERT_EQ(cli->WaitForExit(kRunLimit), 1) << option;
+        EXPECT_EQ(cli->Err(),
+                  "lumeridan-cli: cannot write standard output: No space left on device\n");
+    }
+}
+
+// A full disk loses lines, says so once and goes on serving the simulator, but the run has
+// failed.
 TEST_F(CliProcessTest, SaysOnceThatItsOutputCannotBeWrittenAndGoesOn) {
     const std::string longTrack = directory.WriteFile("long.csv", [this] {
         std::ifstream file(trackPath);
@@ -220,7 +231,7 @@ TEST_F(CliProcessTest, SaysOnceThatItsOutputCannotBeWrittenAndGoesOn) {
     auto cli = StartCli(Concat(kSettings, {"--link", "simconnect", "--replay-track", longTrack,
                                            "--period", "0", "--exit-on-quit"}),
                         {}, ChildProcess::Output::FullDisk);
-    ASSERT_EQ(cli->WaitForExit(kRunLimit), 0) << cli->Err();
+    ASSERT_EQ(cli->WaitForExit(kRunLimit), 1) << cli->Err();
     const std::string notice =
         "lumeridan-cli: cannot write standard output: No space left on device; going on, but "
         "lines are being lost\n";
