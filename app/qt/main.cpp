@@ -1,8 +1,13 @@
 #include "app/install/DataSearch.h"
+#include "app/process/LumeridanProcess.h"
 #include "app/qt/LumeridanApp.h"
 
 int main(int argc, char** argv) {
     UseInstalledData();
+    LumeridanProcess process;
+    if (const std::optional<int> status = ReadDialogOptions(argc, argv, process)) {
+        return *status;
+    }
     CLumeridanApp app(argc, argv);
-    return app.InitInstance();
+    return app.InitInstance(process);
 }
