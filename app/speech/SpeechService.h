@@ -11,6 +11,9 @@ class SpeechService {
     // False when this machine has no such service (no daemon, no engine, no file to write).
     virtual bool Open() = 0;
     virtual void Speak(const std::string& text) = 0;
+    // Any thread: an Open or Speak under way returns soon, and every later one at once. The end
+    // of the voice, so that a stop never waits for a service that does not answer.
+    virtual void Interrupt() {}
 };
 
 // The platform's speech service with the voice, rate and language the user configured for it:
