@@ -1,5 +1,10 @@
 #include "app/cli/CliProgram.h"
 
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
 #include "app/cli/ConsoleSession.h"
 #include "app/cli/TerminalInput.h"
 #include "app/cli/TerminalPrompt.h"
@@ -32,6 +37,21 @@ int Refuse(ConsoleOutput& output, const std::string& reason) {
     return kUsageError;
 }
 
+// Whether the recording can be made at all: checked before the flight, like the track to
+// replay, rather than found out at the first line.
+std::optional<std::string> RecordingProblem(const std::string& path) {
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return "--speech-wav: " + path + ": " + std::generic_category().message(errno);
+    }
+    std::fclose(file);
+    return std::nullopt;
+}
+
 // Why the options cannot be served; empty when they can.
 std::string OptionsProblem(const CliOptions& options, LumeridanProcess& process) {
     if (options.overlay) {
@@ -43,6 +63,9 @@ std::string OptionsProblem(const CliOptions& options, LumeridanProcess& process)
     }
     for (const auto& [mode, endpoint] : options.endpoints) {
         process.SetEndpoint(*FindLinkRow(mode), endpoint);
+    }
+    if (std::optional<std::string> problem = RecordingProblem(options.speechWav)) {
+        return *problem;
     }
     // Only the chosen link's endpoint must be right: the others are never made.
     return process.LinkProblem(*FindLinkRow(options.link)).value_or("");
@@ -60,10 +83,16 @@ class ConsoleLines final : public AnnouncementOutput {
     ConsoleOutput& output_;
 };
 
-// The voice the options asked for, or none.
-std::unique_ptr<SpeechService> MakeVoice(const CliOptions& options) {
+// The voice the options asked for, or none. A recording that loses lines says so once and makes
+// the run a failed one.
+std::unique_ptr<SpeechService> MakeVoice(const CliOptions& options, ConsoleOutput& output,
+                                         std::atomic<bool>& lost) {
     if (!options.speechWav.empty()) {
-        return MakeWavRecorder(options.speechWav);
+        return MakeWavRecorder(options.speechWav, [&output, &lost, path = options.speechWav](
+                                                      const std::string& reason) {
+            lost = true;
+            output.Notice("cannot write " + path + ": " + reason);
+        });
     }
     return options.speak ? MakeSpeakers() : nullptr;
 }
@@ -72,7 +101,8 @@ int Serve(const CliOptions& options, ConsoleOutput& output, LumeridanProcess& pr
     process.SetDataDirectory(options.dataDirectory);
     process.Flags().simulatorText = options.simulatorText;
     ConsoleLines lines(output);
-    const std::unique_ptr<SpeechService> voice = MakeVoice(options);
+    std::atomic<bool> recordingLost = false;
+    std::unique_ptr<SpeechService> voice = MakeVoice(options, output, recordingLost);
     std::optional<SpeechOutput> speech;
     OutputTable outputs;
     outputs.Add(OutputTable::Row::Console, lines, true);
@@ -99,12 +129,14 @@ int Serve(const CliOptions& options, ConsoleOutput& output, LumeridanProcess& pr
     } else {
         session.Run();
     }
-    if (status == 0 && output.LostLines()) {
-        status = kOutputLost;
-    }
     // Every worker has ended by now; a recording keeps the lines still waiting for the voice.
     if (speech && !options.speechWav.empty()) {
         speech->Finish();
+    }
+    speech.reset();
+    voice.reset();  // a recording is completed now, and may find it could not be
+    if (status == 0 && (output.LostLines() || recordingLost)) {
+        status = kOutputLost;
     }
     output.SetReaderGone(nullptr);
     process.UsePrompt(CancellingPrompt());

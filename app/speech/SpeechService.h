@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,9 @@ class SpeechService {
 // The platform's speech service with the voice, rate and language the user configured for it:
 // speech-dispatcher on Linux, SAPI 5 on Windows.
 std::unique_ptr<SpeechService> MakeSpeakers();
+// Told once, with the system's words, when a recording loses what it was to hold.
+using WriteFailed = std::function<void(const std::string& reason)>;
 // A voice that writes everything it says, one line after the other, into one WAV file at path,
 // completed when the service is destroyed.
-std::unique_ptr<SpeechService> MakeWavRecorder(const std::string& path);
+std::unique_ptr<SpeechService> MakeWavRecorder(const std::string& path,
+                                               WriteFailed writeFailed = {});

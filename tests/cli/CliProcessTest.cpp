@@ -348,6 +348,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRun{{"--fast"}, "lumeridan-cli: --fast: unknown option"},
         RefusedRun{{"--data-dir", "/nonexistent"},
                    "lumeridan-cli: --data-dir: no such directory: /nonexistent"},
+        RefusedRun{{"--speech-wav", "/nonexistent/out.wav"},
+                   "lumeridan-cli: --speech-wav: /nonexistent/out.wav: No such file or directory"},
+        RefusedRun{{"--speech-wav", "/"}, "lumeridan-cli: --speech-wav: /: Is a directory"},
         RefusedRun{{"--link", "simconnect", "--replay-track", "/nonexistent/track.csv"},
                    "lumeridan-cli: --replay-track: /nonexistent/track.csv"}));
 
