@@ -13,6 +13,7 @@
 #include "app/signals/StopSignals.h"
 #include "app/speech/SpeechOutput.h"
 #include "core/DataDirectory.h"
+#include "core/ProcessCore.h"
 
 namespace {
 
@@ -115,6 +116,8 @@ int Serve(const CliOptions& options, ConsoleOutput& output, LumeridanProcess& pr
     if (options.verbose) {
         process.SetDiagnostics([&output](const std::string& text) { output.Notice(text); });
     }
+    ProcessLandmarkCore().SetDataNotice([&output](const std::string& text) { output.Notice(text); },
+                                        options.verbose);
     TerminalPrompt terminal(output, StandardInputIsTerminal(),
                             [] { return ReadStandardInputLine(&StopSignals::Raised); });
     ConsoleSession session(
@@ -139,6 +142,7 @@ int Serve(const CliOptions& options, ConsoleOutput& output, LumeridanProcess& pr
         status = kOutputLost;
     }
     output.SetReaderGone(nullptr);
+    ProcessLandmarkCore().SetDataNotice(nullptr, false);
     process.UsePrompt(CancellingPrompt());
     signals.Finished();
     return status;

@@ -179,7 +179,7 @@ int CLumeridanApp::InitInstance(LumeridanProcess& process) {
     // the worker ends and the FSUIPC client gives its shared memory back before the process goes.
     StopSignals stopSignals([&dialog] {
         QMetaObject::invokeMethod(
-            &dialog, [&dialog] { dialog.reject(); }, Qt::QueuedConnection);
+            &dialog, [&dialog] { dialog.Stop(); }, Qt::QueuedConnection);
     });
     dialog.exec();
     stopSignals.Finished();
