@@ -40,12 +40,15 @@ class FakeDaemon {
         server_ = std::thread([this] { Serve(); });
     }
 
+    // Ends only the daemon's side of its connections: a client left waiting in its library stays
+    // waiting until the process ends, as it would with a daemon that hangs for good.
     ~FakeDaemon() {
         shutdown(listener_, SHUT_RDWR);
         {
             std::lock_guard lock(mutex_);
+            stopping_ = true;
             for (int connection : connections_) {
-                shutdown(connection, SHUT_RDWR);
+                shutdown(connection, SHUT_RD);
             }
         }
         server_.join();
@@ -66,13 +69,13 @@ class FakeDaemon {
             }
             std::lock_guard lock(mutex_);
             connections_.push_back(connection);
+            if (stopping_) {
+                shutdown(connection, SHUT_RD);
+            }
             readers.emplace_back([this, connection] { Answer(connection); });
         }
         for (std::thread& reader : readers) {
             reader.join();
-        }
-        for (int connection : connections_) {
-            close(connection);
         }
     }
 
@@ -111,7 +114,8 @@ class FakeDaemon {
     TempDirectory directory_;
     int listener_ = -1;
     std::mutex mutex_;
-    std::vector<int> connections_;
+    std::vector<int> connections_;  // never closed: see the destructor
+    bool stopping_ = false;
     std::atomic<bool> spoken_{false};
     std::thread server_;
 };
