@@ -154,7 +154,7 @@ command_test() {
     CC=clang CXX=clang++ configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DLUMERIDAN_SANITIZE=thread
     build build/tsan
-    run_ctest build/tsan "tsan" -LE qt
+    run_ctest build/tsan "tsan" -LE 'qt|uninstrumented'
 
     echo "== libFuzzer (${fuzz_seconds} s per target)"
     CC=clang CXX=clang++ configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,6 +1,8 @@
 #include "DataDirectory.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 std::optional<std::string> DataDirectoryProblem(const std::string& directory) {
@@ -19,4 +21,21 @@ std::optional<std::string> DataDirectoryProblem(const std::string& directory) {
         default:
             return "not a directory: " + directory;
     }
+}
+
+std::string DataFileProblem(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error) {
+        return error.message();
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        return "not a regular file";
+    }
+    errno = 0;
+    const std::ifstream file(path, std::ios::binary);
+    if (!file && errno != 0) {
+        return std::generic_category().message(errno);
+    }
+    return {};
 }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -73,6 +74,46 @@ std::string PathIn(const std::string& directory, const char* fileName) {
     return (std::filesystem::path(directory) / fileName).string();
 }
 
+// Whether a line of the file at path is read as a landmark, as the loader reads it: any line
+// that is neither empty nor a comment. Read only up to the first such line, so a good file costs
+// one block.
+bool HoldsALandmark(const std::string& path) {
+    const std::unique_ptr<ByteSource> source = OpenDataFile(path);
+    if (!source) {
+        return true;  // the loader will say what is wrong with it
+    }
+    enum class At { LineStart, CarriageReturn, RestOfComment } at = At::LineStart;
+    char block[4096];
+    std::size_t skip = 0;
+    const char* const kByteOrderMark = "\xEF\xBB\xBF";
+    bool first = true;
+    while (const std::optional<std::size_t> count = source->Read(block, sizeof block)) {
+        if (*count == 0) {
+            break;
+        }
+        if (first && *count >= 3 && std::memcmp(block, kByteOrderMark, 3) == 0) {
+            skip = 3;
+        }
+        first = false;
+        for (std::size_t i = skip; i < *count; ++i) {
+            const char c = block[i];
+            if (c == '\n') {
+                at = At::LineStart;
+            } else if (at == At::RestOfComment) {
+                continue;
+            } else if (at == At::LineStart && c == '#') {
+                at = At::RestOfComment;
+            } else if (at == At::LineStart && c == '\r') {
+                at = At::CarriageReturn;
+            } else {
+                return true;
+            }
+        }
+        skip = 0;
+    }
+    return false;
+}
+
 }  // namespace
 
 LandmarkCore::LandmarkCore() : sleeper_(&RealSleeper()), prompt_(&CancellingPrompt()) {
@@ -118,10 +159,13 @@ void LandmarkCore::RefreshLandmarks(const FlightSample& sample, const AnnouncerS
             return;
         }
     }
-    for (const DataFile& file : kDataFiles) {
+    for (std::size_t at = 0; at < std::size(kDataFiles); ++at) {
+        const DataFile& file = kDataFiles[at];
+        const DataChoice choice = DataPath(file.name);
+        TellDataChoice(at, choice);
         // A stopped pass keeps the earlier load point, so the next run reloads what is stale.
-        if (LoadLandmarkFile(DataPath(file.name).c_str(), this->*file.list, settings, sample,
-                             *prompt_, stop) == LoadOutcome::Stopped) {
+        if (LoadLandmarkFile(choice.path.c_str(), this->*file.list, settings, sample, *prompt_,
+                             stop) == LoadOutcome::Stopped) {
             return;
         }
         sleeper_->SleepUnlessStopped(kPauseAfterFile, stop);
@@ -177,16 +221,38 @@ void LandmarkCore::PublishRadar(const FlightSample& sample, const AnnouncerSetti
         {cityList, mountainList, otherList}, lastAnnouncement_)));
 }
 
-std::string LandmarkCore::DataPath(const char* fileName) const {
+LandmarkCore::DataChoice LandmarkCore::DataPath(const char* fileName) const {
     if (!dataDirectory_.empty()) {
-        return PathIn(dataDirectory_, fileName);
+        return {PathIn(dataDirectory_, fileName)};
     }
     // Found is what the loader can open: a directory of that name does not count.
     for (const std::string& directory : searchDirectories_) {
         std::string path = PathIn(directory, fileName);
         if (OpenDataFile(path)) {
-            return path;
+            return {std::move(path), true, &directory == &searchDirectories_.front()};
         }
     }
-    return fileName;
+    return {fileName, searchDirectories_.empty(), true};
+}
+
+void LandmarkCore::TellDataChoice(std::size_t file, const DataChoice& choice) {
+    if (!dataNotice_ || toldPaths_[file] == choice.path) {
+        return;
+    }
+    toldPaths_[file] = choice.path;
+    const char* name = kDataFiles[file].name;
+    if (!choice.found) {
+        std::string places;
+        for (const std::string& directory : searchDirectories_) {
+            places += (places.empty() ? "" : ", ") +
+                      (directory.empty() ? std::string("the working directory") : directory);
+        }
+        dataNotice_(std::string(name) + " found in none of: " + places);
+        return;
+    }
+    const bool empty = !HoldsALandmark(choice.path);
+    if (everyLoad_ || empty || !choice.firstPlace) {
+        dataNotice_(std::string(name) + ": reading " + choice.path +
+                    (empty ? " (it holds no landmark)" : ""));
+    }
 }

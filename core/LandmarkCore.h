@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -63,6 +65,16 @@ class LandmarkCore {
         searchDirectories_ = std::move(directories);
     }
 
+    // Told, on the worker's thread, which file each kind of landmark is read from whenever that
+    // changes: always when everyLoad (--verbose), otherwise only when it may surprise the pilot
+    // (found past the first place searched, or a file that holds no landmark). A file found
+    // nowhere is told with every place searched.
+    using DataNotice = std::function<void(const std::string& text)>;
+    void SetDataNotice(DataNotice notice, bool everyLoad) {
+        dataNotice_ = std::move(notice);
+        everyLoad_ = everyLoad;
+    }
+
     PoiList cityList;
     PoiList mountainList;
     PoiList otherList;
@@ -70,7 +82,13 @@ class LandmarkCore {
     std::int32_t kindCursor = 0;
 
   private:
-    std::string DataPath(const char* fileName) const;
+    struct DataChoice {
+        std::string path;
+        bool found = true;       // false: opened in the working directory, as a last try
+        bool firstPlace = true;  // found where the search begins (or in the data directory)
+    };
+    DataChoice DataPath(const char* fileName) const;
+    void TellDataChoice(std::size_t file, const DataChoice& choice);
     void PublishRadar(const FlightSample& sample, const AnnouncerSettings& settings);
 
     AnnouncerSettings settings_;
@@ -78,6 +96,9 @@ class LandmarkCore {
     DataFilePrompt* prompt_;
     std::string dataDirectory_;
     std::vector<std::string> searchDirectories_;
+    DataNotice dataNotice_;
+    bool everyLoad_ = false;
+    std::array<std::string, 3> toldPaths_;
     std::optional<Announcement> lastAnnouncement_;
     FreshLandmarks fresh_;
     RadarFeed radar_;

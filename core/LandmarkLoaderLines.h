@@ -365,6 +365,14 @@ class LineSplitter {
         return Fill::Data;
     }
 
+    // Steps over the UTF-8 byte order mark some editors put at the start of a text file, so that
+    // it never becomes part of the first landmark's name. Right after the first Refill only.
+    void SkipByteOrderMark() {
+        if (end_ - begin_ >= 3 && std::memcmp(begin_, "\xEF\xBB\xBF", 3) == 0) {
+            begin_ += 3;
+        }
+    }
+
     // Hands each line of the buffer that ends with a line feed to take(begin, end, commas,
     // wholeLine), wholeLine telling by its type whether the line is whole.
     template <typename Marks, typename Take>
@@ -496,6 +504,7 @@ LoadOutcome LoadMarkedBy(ByteSource& source, PoiList& list, const AnnouncerSetti
     if (fill == LineSplitter::Fill::Failed) {
         return LoadOutcome::Unreadable;
     }
+    lines.SkipByteOrderMark();
     const Window window{sample.latitude, sample.longitude, settings.cosLatitude};
     // The new list is built aside and swapped in whole, so the list is always either the
     // previous load or this one, never a part of it. A reload near the previous load point

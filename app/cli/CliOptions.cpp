@@ -81,9 +81,6 @@ void AddOutputOptions(OptionTable& table, CliOptions& options) {
                [&options] { options.speak = true; });
     table.Value("speech-wav", "FILE", "speak each line into the WAV file FILE, not the speakers",
                 [&options](const std::string& value) {
-                    if (value.empty()) {
-                        return std::optional<std::string>("a file name is needed");
-                    }
                     options.speechWav = value;
                     return std::optional<std::string>();
                 });
@@ -120,10 +117,13 @@ OptionTable MakeTable(CliOptions& options) {
     table.Value("link", LinkNames(), "the connection (default fsuipc)",
                 [&options](const std::string& value) { return ParseLink(value, options.link); });
     for (const BoxOption& box : kBoxOptions) {
-        table.Value(box.name, box.value, box.help, [&options, id = box.box](const std::string& v) {
-            options.boxTexts[id] = v;
-            return std::optional<std::string>();
-        });
+        table.Value(
+            box.name, box.value, box.help,
+            [&options, id = box.box](const std::string& v) {
+                options.boxTexts[id] = v;
+                return std::optional<std::string>();
+            },
+            OptionTable::Empty::Taken);
     }
     table.Flag("front-only", "search ahead only (the default)",
                [&options] { options.frontOnly = true; });
@@ -132,7 +132,8 @@ OptionTable MakeTable(CliOptions& options) {
         "kinds", "LIST",
         "comma-separated from largest-city, nearest-city, highest-mountain, "
         "nearest-mountain, greatest-other, nearest-other (default all six; empty for none)",
-        [&options](const std::string& value) { return ParseKinds(value, options.kindMask); });
+        [&options](const std::string& value) { return ParseKinds(value, options.kindMask); },
+        OptionTable::Empty::Taken);
     table.Value("data-dir", "DIR",
                 "where the three data files are opened (default: each file is looked for in the "
                 "current directory, then in the user's data directory, then beside the program)",

@@ -1,6 +1,9 @@
 #include "app/cli/CliProgram.h"
 
-#include <filesystem>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
 
 #include "app/cli/ConsoleSession.h"
 #include "app/cli/TerminalInput.h"
@@ -12,15 +15,44 @@
 #include "app/speech/SpeechOutput.h"
 #include "app/web/WebPage.h"
 #include "core/LineScan.h"
+#include "core/DataDirectory.h"
 
 namespace {
 
 constexpr int kUsageError = 2;
+// Ran, but what it printed did not all reach standard output.
+constexpr int kOutputLost = 1;
+
+// --help's and --version's answer, which is all such a run is for: if it cannot be written the
+// run failed.
+int Answer(ConsoleOutput& output, const LineWriter& shown, const std::string& text) {
+    const LineWrite write = shown(text);
+    if (write.outcome == LineWrite::Outcome::Written) {
+        return 0;
+    }
+    output.Notice("cannot write standard output: " + write.reason);
+    return kOutputLost;
+}
 
 int Refuse(ConsoleOutput& output, const std::string& reason) {
     output.Notice(reason);
     output.Notice(std::string("run '") + kProgramName + " --help' for the options");
     return kUsageError;
+}
+
+// Whether the recording can be made at all: checked before the flight, like the track to
+// replay, rather than found out at the first line.
+std::optional<std::string> RecordingProblem(const std::string& path) {
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return "--speech-wav: " + path + ": " + std::generic_category().message(errno);
+    }
+    std::fclose(file);
+    return std::nullopt;
 }
 
 // Why the options cannot be served; empty when they can.
@@ -29,11 +61,14 @@ std::string OptionsProblem(const CliOptions& options, LumeridanProcess& process)
         return "--overlay: the overlay is a window of the dialog program (lumeridan); the console "
                "cannot show one";
     }
-    if (!options.dataDirectory.empty() && !std::filesystem::is_directory(options.dataDirectory)) {
-        return "--data-dir: no such directory: " + options.dataDirectory;
+    if (const std::optional<std::string> problem = DataDirectoryProblem(options.dataDirectory)) {
+        return "--data-dir: " + *problem;
     }
     for (const auto& [mode, endpoint] : options.endpoints) {
         process.SetEndpoint(*FindLinkRow(mode), endpoint);
+    }
+    if (std::optional<std::string> problem = RecordingProblem(options.speechWav)) {
+        return *problem;
     }
     // Only the chosen link's endpoint must be right: the others are never made.
     return process.LinkProblem(*FindLinkRow(options.link)).value_or("");
@@ -51,10 +86,16 @@ class ConsoleLines final : public AnnouncementOutput {
     ConsoleOutput& output_;
 };
 
-// The voice the options asked for, or none.
-std::unique_ptr<SpeechService> MakeVoice(const CliOptions& options) {
+// The voice the options asked for, or none. A recording that loses lines says so once and makes
+// the run a failed one.
+std::unique_ptr<SpeechService> MakeVoice(const CliOptions& options, ConsoleOutput& output,
+                                         std::atomic<bool>& lost) {
     if (!options.speechWav.empty()) {
-        return MakeWavRecorder(options.speechWav);
+        return MakeWavRecorder(options.speechWav, [&output, &lost, path = options.speechWav](
+                                                      const std::string& reason) {
+            lost = true;
+            output.Notice("cannot write " + path + ": " + reason);
+        });
     }
     return options.speak ? MakeSpeakers() : nullptr;
 }
@@ -82,7 +123,8 @@ int Serve(const CliOptions& options, ConsoleOutput& output, LumeridanProcess& pr
     process.SetDataDirectory(options.dataDirectory);
     process.Flags().simulatorText = options.simulatorText;
     ConsoleLines lines(output);
-    const std::unique_ptr<SpeechService> voice = MakeVoice(options);
+    std::atomic<bool> recordingLost = false;
+    std::unique_ptr<SpeechService> voice = MakeVoice(options, output, recordingLost);
     std::optional<SpeechOutput> speech;
     OutputTable outputs;
     outputs.Add(OutputTable::Row::Console, lines, true);
@@ -110,6 +152,8 @@ int Serve(const CliOptions& options, ConsoleOutput& output, LumeridanProcess& pr
         output.Notice("landmark lines scanned with " + std::string(LineScanName(ChosenLineScan())));
         process.SetDiagnostics([&output](const std::string& text) { output.Notice(text); });
     }
+    process.SetDataNotice([&output](const std::string& text) { output.Notice(text); },
+                          options.verbose);
     TerminalPrompt terminal(output, StandardInputIsTerminal(),
                             [] { return ReadStandardInputLine(&StopSignals::Raised); });
     ConsoleSession session(
@@ -132,7 +176,13 @@ int Serve(const CliOptions& options, ConsoleOutput& output, LumeridanProcess& pr
     if (speech && !options.speechWav.empty()) {
         speech->Finish();
     }
+    speech.reset();
+    voice.reset();  // a recording is completed now, and may find it could not be
+    if (status == 0 && (output.LostLines() || recordingLost)) {
+        status = kOutputLost;
+    }
     output.SetReaderGone(nullptr);
+    process.SetDataNotice(nullptr, false);
     process.UsePrompt(CancellingPrompt());
     signals.Finished();
     return status;
@@ -140,21 +190,18 @@ int Serve(const CliOptions& options, ConsoleOutput& output, LumeridanProcess& pr
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& arguments, LineWriter shown, std::ostream& out,
-           std::ostream& err) {
-    ConsoleOutput output(std::move(shown), err);
+int RunCli(const std::vector<std::string>& arguments, const LineWriter& shown, std::ostream& err) {
+    ConsoleOutput output(shown, err);
     const CliOptionsResult parsed = ParseCliOptions(arguments);
     if (parsed.error) {
         return Refuse(output, *parsed.error);
     }
     const CliOptions& options = parsed.options;
     if (options.help) {
-        out << CliUsage() << std::flush;
-        return 0;
+        return Answer(output, shown, CliUsage());
     }
     if (options.version) {
-        out << kProgramName << " " << LUMERIDAN_VERSION << std::endl;
-        return 0;
+        return Answer(output, shown, std::string(kProgramName) + " " + LUMERIDAN_VERSION + "\n");
     }
     LumeridanProcess process;
     if (const std::string problem = OptionsProblem(options, process); !problem.empty()) {

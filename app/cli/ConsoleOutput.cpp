@@ -82,6 +82,11 @@ void ConsoleOutput::ShownLine(const std::string& text) {
     queue_->changed.notify_all();
 }
 
+bool ConsoleOutput::LostLines() const {
+    std::lock_guard lock(queue_->mutex);
+    return queue_->failureTold;
+}
+
 void ConsoleOutput::SetReaderGone(std::function<void()> onReaderGone) {
     std::lock_guard lock(queue_->mutex);
     queue_->onReaderGone = std::move(onReaderGone);

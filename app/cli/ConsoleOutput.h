@@ -53,6 +53,9 @@ class ConsoleOutput {
     // after SetReaderGone(nullptr) returns the previous call is never made again.
     void SetReaderGone(std::function<void()> onReaderGone);
 
+    // Whether a shown line could not be written for any other reason than its reader going.
+    bool LostLines() const;
+
     // Writes what is queued while the writer makes progress, then stops taking lines. A write
     // that is stuck is left behind with the lines after it, and the writer thread with it.
     void Close();

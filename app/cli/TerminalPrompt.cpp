@@ -1,33 +1,11 @@
 #include "app/cli/TerminalPrompt.h"
 
-#include <cerrno>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+#include "core/DataDirectory.h"
 
 namespace {
 
-// Why path cannot be opened, in the system's words, found by trying again; empty when it can
-// be opened by now.
-std::string WhyCannotOpen(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (error) {
-        return error.message();
-    }
-    if (!std::filesystem::is_regular_file(status)) {
-        return "not a regular file";
-    }
-    errno = 0;
-    const std::ifstream file(path, std::ios::binary);
-    if (!file && errno != 0) {
-        return std::generic_category().message(errno);
-    }
-    return {};
-}
-
 std::string CannotOpen(const std::string& path) {
-    const std::string reason = WhyCannotOpen(path);
+    const std::string reason = DataFileProblem(path);
     return path + ": Cannot open data file!" + (reason.empty() ? "" : " (" + reason + ")");
 }
 

@@ -6,5 +6,5 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    return RunCli(arguments, WriteStandardOutput, std::cout, std::cerr);
+    return RunCli(arguments, WriteStandardOutput, std::cerr);
 }

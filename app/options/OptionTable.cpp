@@ -44,10 +44,10 @@ void OptionTable::Flag(std::string name, std::string help, std::function<void()>
     entries_.push_back({std::move(name), {}, std::move(help), std::move(set), {}});
 }
 
-void OptionTable::Value(std::string name, std::string valueName, std::string help,
-                        ValueTaker take) {
+void OptionTable::Value(std::string name, std::string valueName, std::string help, ValueTaker take,
+                        Empty empty) {
     entries_.push_back(
-        {std::move(name), std::move(valueName), std::move(help), {}, std::move(take)});
+        {std::move(name), std::move(valueName), std::move(help), {}, std::move(take), empty});
 }
 
 const OptionTable::Entry* OptionTable::Find(const std::string& name) const {
@@ -82,10 +82,13 @@ std::optional<std::string> OptionTable::Parse(const std::vector<std::string>& ar
             entry->set();
             continue;
         }
-        if (!inlineValue && at + 1 == arguments.size()) {
+        if (!inlineValue && (at + 1 == arguments.size() || arguments[at + 1].rfind("--", 0) == 0)) {
             return name + ": missing value";
         }
         const std::string value = inlineValue ? argument.substr(equals + 1) : arguments[++at];
+        if (value.empty() && entry->empty == Empty::Refused) {
+            return name + ": empty value";
+        }
         if (std::optional<std::string> refusal = entry->take(value)) {
             return name + ": " + *refusal;
         }

@@ -16,8 +16,15 @@ class OptionTable {
 
     // --name: runs set.
     void Flag(std::string name, std::string help, std::function<void()> set);
+    // Whether an option takes "" as its value: most cannot mean anything by it, and a value left
+    // empty by a shell variable that was never set is better refused than read as the default.
+    enum class Empty { Refused, Taken };
+
     // --name VALUE: hands VALUE to take. valueName says what it is in --help ("NM", "FILE").
-    void Value(std::string name, std::string valueName, std::string help, ValueTaker take);
+    // A VALUE that begins with "--" is another option, so this one lacks its value; a value that
+    // really begins so is given after '=' ("--name=--odd").
+    void Value(std::string name, std::string valueName, std::string help, ValueTaker take,
+               Empty empty = Empty::Refused);
 
     // Reads arguments (without the program's name). Arguments that are no option go to
     // positional when given, and are refused otherwise. Returns the first problem, beginning
@@ -35,6 +42,7 @@ class OptionTable {
         std::string help;
         std::function<void()> set;
         ValueTaker take;
+        Empty empty = Empty::Refused;
     };
 
     const Entry* Find(const std::string& name) const;

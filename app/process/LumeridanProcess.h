@@ -37,6 +37,10 @@ class LumeridanProcess final : private LinkEvents {
 
     // The landmark core asks through prompt for data files it cannot open.
     void UsePrompt(DataFilePrompt& prompt) { core_.SetPrompt(prompt); }
+    // Told which file each kind is read from (see LandmarkCore::SetDataNotice).
+    void SetDataNotice(LandmarkCore::DataNotice notice, bool everyLoad) {
+        core_.SetDataNotice(std::move(notice), everyLoad);
+    }
     // Told of every line a run produced, on the run's thread.
     void SetAnnouncementObserver(AnnouncementObserver observer) {
         announced_ = std::move(observer);

@@ -10,9 +10,10 @@ SavedSettings ReadKeptSettings(const QSettings& store) {
     return ReadSavedSettings(saved);
 }
 
-void WriteKeptSettings(QSettings& store, const SavedSettings& settings) {
+bool WriteKeptSettings(QSettings& store, const SavedSettings& settings) {
     for (const auto& [key, text] : WriteSavedSettings(settings)) {
         store.setValue(QString::fromStdString(key), QString::fromStdString(text));
     }
     store.sync();
+    return store.status() == QSettings::NoError && store.isWritable();
 }

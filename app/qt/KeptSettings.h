@@ -8,4 +8,5 @@
 // an INI file under ~/.config on Linux, or any store a caller opens (tests use a file of
 // their own).
 SavedSettings ReadKeptSettings(const QSettings& store);
-void WriteKeptSettings(QSettings& store, const SavedSettings& settings);
+// False when the store could not be written (a read-only file, a directory in its place).
+bool WriteKeptSettings(QSettings& store, const SavedSettings& settings);

@@ -5,8 +5,11 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QSettings>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "app/process/LumeridanProcess.h"
 #include "app/qt/LumeridanDlg.h"
 #include "app/signals/StopSignals.h"
+#include "core/DataDirectory.h"
 
 namespace {
 
@@ -46,12 +50,49 @@ void RestoreNumericLocale() {
     std::setlocale(LC_NUMERIC, "C");
 }
 
-int CLumeridanApp::InitInstance() {
+namespace {
+
+constexpr int kAnswerLost = 1;
+constexpr int kUsageError = 2;
+
+// Writes the whole of text to standard output; 0, or 1 with the reason said.
+int Answer(const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, static_cast<std::size_t>(bytes.size()), stdout) ==
+            static_cast<std::size_t>(bytes.size()) &&
+        std::fflush(stdout) == 0) {
+        return 0;
+    }
+    std::fprintf(stderr, "%s: cannot write standard output: %s\n",
+                 qPrintable(QCoreApplication::applicationName()), std::strerror(errno));
+    return kAnswerLost;
+}
+
+// The kept settings forgotten for good, or why not.
+std::optional<QString> ForgetKeptSettings() {
+    QSettings kept(QStringLiteral("Lumeridan"), QStringLiteral("Lumeridan"));
+    kept.clear();
+    kept.sync();
+    if (kept.status() == QSettings::NoError && !QFileInfo::exists(kept.fileName())) {
+        return std::nullopt;
+    }
+    return QStringLiteral("--reset-settings: cannot remove the kept settings in %1")
+        .arg(kept.fileName());
+}
+
+}  // namespace
+
+std::optional<int> ReadDialogOptions(int argc, char** argv, LumeridanProcess& process) {
+    // The parser and the kept settings need an application object, but not a window system.
+    QCoreApplication reader(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Lumeridan"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LUMERIDAN_VERSION_TEXT));
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Announces landmarks around your aircraft inside the flight simulator."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption dataDirOption(
         QStringLiteral("data-dir"),
         QStringLiteral("Open the three landmark data files in <dir> (default: each file is "
@@ -74,14 +115,41 @@ int CLumeridanApp::InitInstance() {
             parser.addOption(endpointOptions.back().second);
         }
     }
-    parser.process(*this);  // answers --help and --version, and refuses unknown options
-
-    const QString dataDirectory = parser.value(dataDirOption);
-    if (!dataDirectory.isEmpty() && !QFileInfo(dataDirectory).isDir()) {
-        return Refuse(QStringLiteral("no such directory: %1").arg(dataDirectory));
+    if (!parser.parse(QCoreApplication::arguments())) {
+        return Refuse(parser.errorText());
     }
-    LumeridanProcess process;
-    process.SetDataDirectory(QFile::encodeName(dataDirectory).toStdString());
+    if (parser.isSet(helpOption)) {
+        return Answer(parser.helpText());
+    }
+    if (parser.isSet(versionOption)) {
+        return Answer(QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
+                                                    QCoreApplication::applicationVersion()));
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        return Refuse(
+            QStringLiteral("%1: unexpected argument").arg(parser.positionalArguments().first()));
+    }
+    // The parser takes whatever follows as the value; an empty one, or the next option, is none.
+    std::vector<QCommandLineOption> valueOptions{dataDirOption};
+    for (const auto& [row, option] : endpointOptions) {
+        valueOptions.push_back(option);
+    }
+    for (const QCommandLineOption& option : valueOptions) {
+        const QString value = parser.value(option);
+        const QString name = QStringLiteral("--") + option.names().first();
+        if (parser.isSet(option) && value.isEmpty()) {
+            return Refuse(name + QStringLiteral(": empty value"));
+        }
+        if (value.startsWith(QStringLiteral("--"))) {
+            return Refuse(name + QStringLiteral(": missing value"));
+        }
+    }
+
+    const std::string dataDirectory = QFile::encodeName(parser.value(dataDirOption)).toStdString();
+    if (const std::optional<std::string> problem = DataDirectoryProblem(dataDirectory)) {
+        return Refuse(QStringLiteral("--data-dir: ") + QString::fromStdString(*problem));
+    }
+    process.SetDataDirectory(dataDirectory);
     for (const auto& [row, option] : endpointOptions) {
         if (!parser.isSet(option)) {
             continue;
@@ -91,11 +159,18 @@ int CLumeridanApp::InitInstance() {
             return Refuse(QString::fromStdString(*problem));
         }
     }
-    QSettings kept(QStringLiteral("Lumeridan"), QStringLiteral("Lumeridan"));
     if (parser.isSet(resetOption)) {
-        kept.clear();
-        kept.sync();
+        if (const std::optional<QString> problem = ForgetKeptSettings()) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()),
+                         qPrintable(*problem));
+            return kAnswerLost;
+        }
     }
+    return std::nullopt;
+}
+
+int CLumeridanApp::InitInstance(LumeridanProcess& process) {
+    QSettings kept(QStringLiteral("Lumeridan"), QStringLiteral("Lumeridan"));
     CLumeridanDlg dialog(process.Services(), process.Status(), MakeSpeakers(), &kept);
     process.UsePrompt(dialog.Controller().Prompt());
     dialog.ShowRadarOf(process.Radar());
@@ -104,7 +179,7 @@ int CLumeridanApp::InitInstance() {
     // the worker ends and the FSUIPC client gives its shared memory back before the process goes.
     StopSignals stopSignals([&dialog] {
         QMetaObject::invokeMethod(
-            &dialog, [&dialog] { dialog.reject(); }, Qt::QueuedConnection);
+            &dialog, [&dialog] { dialog.Stop(); }, Qt::QueuedConnection);
     });
     dialog.exec();
     stopSignals.Finished();

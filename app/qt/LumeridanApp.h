@@ -1,6 +1,16 @@
 #pragma once
 
 #include <QApplication>
+#include <optional>
+
+class LumeridanProcess;
+
+// Reads the command line into process, before any window system is needed: so --help, --version
+// and refused options are answered over SSH or on a console alike. Returns the exit status when
+// the program should end there (0 after --help or --version, 1 when their answer could not be
+// written or the kept settings could not be removed, 2 for unusable options); nothing when the
+// dialog should open.
+std::optional<int> ReadDialogOptions(int argc, char** argv, LumeridanProcess& process);
 
 // The application: reads the command line, prepares the process's core and links, shows the
 // settings dialog modally and ends when it closes.
@@ -10,8 +20,8 @@ class CLumeridanApp final : public QApplication {
   public:
     CLumeridanApp(int& argc, char** argv);
 
-    // Returns the process's exit code: 0 once the dialog has closed, 2 for unusable options.
-    int InitInstance();
+    // Returns the process's exit code: 0 once the dialog has closed.
+    int InitInstance(LumeridanProcess& process);
 };
 
 // Sets LC_NUMERIC back to "C" after QApplication has set every category from the environment.

@@ -22,11 +22,13 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <cstdio>
 
 #include "app/qt/AboutDlg.h"
 #include "app/qt/DialogUnits.h"
 #include "app/qt/RadarPanel.h"
 #include "app/settings/WindowPlace.h"
+#include "core/DataDirectory.h"
 
 namespace {
 
@@ -382,7 +384,14 @@ void CLumeridanDlg::KeepSettings() {
         now.overlayPosition = ScreenPoint{overlay_.x(), overlay_.y()};
     }
     now.dialogPlace = ScreenRect{geometry().x(), geometry().y(), width(), height()};
-    WriteKeptSettings(*kept_, now);
+    if (!WriteKeptSettings(*kept_, now) && !keepingFailureTold_) {
+        // Told once: the pilot can fly on, but the settings will not be there next time.
+        keepingFailureTold_ = true;
+        const QString text = QStringLiteral("Settings cannot be kept in %1").arg(kept_->fileName());
+        SetControlText(IDC_STATUS, text.toStdString());
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QApplication::applicationName()),
+                     qPrintable(text));
+    }
 }
 
 QWidget* CLumeridanDlg::Control(ControlId id) const {
@@ -491,15 +500,45 @@ void CLumeridanDlg::EndDialog(DialogResult result) {
     controller_.OnDestroy();
 }
 
-std::optional<std::string> CLumeridanDlg::AskForDataFile(const std::string&) {
+std::optional<std::string> CLumeridanDlg::AskForDataFile(const std::string& file) {
+    if (stopping_) {
+        return std::nullopt;
+    }
+    const std::string reason = DataFileProblem(file);
     QMessageBox notice(QMessageBox::Warning, QApplication::applicationName(),
                        QStringLiteral("Cannot open data file!"), QMessageBox::Ok, this);
+    notice.setInformativeText(
+        QFile::decodeName(file.c_str()) +
+        (reason.empty() ? QString() : QStringLiteral(": ") + QString::fromStdString(reason)));
     notice.exec();
+    if (stopping_) {
+        return std::nullopt;
+    }
     const QString path = QFileDialog::getOpenFileName(this);
-    if (path.isEmpty()) {
+    if (stopping_ || path.isEmpty()) {
         return std::nullopt;
     }
     return QFile::encodeName(path).toStdString();
+}
+
+void CLumeridanDlg::Stop() {
+    stopping_ = true;
+    // A box or a file chooser open over the dialog runs an event loop of its own, which a stop
+    // must end first: the dialog closes once they have returned.
+    bool boxOpen = false;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QDialog*>(widget);
+        if (box != nullptr && box != this && box->isVisible() && box->isModal()) {
+            box->reject();
+            boxOpen = true;
+        }
+    }
+    if (boxOpen) {
+        QMetaObject::invokeMethod(
+            this, [this] { Stop(); }, Qt::QueuedConnection);
+        return;
+    }
+    reject();
 }
 
 void CLumeridanDlg::PostToDialogThread(std::function<void()> task) {

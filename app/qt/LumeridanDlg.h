@@ -52,6 +52,9 @@ class CLumeridanDlg final : public QDialog, public DialogView {
 
     void accept() override;
     void reject() override;
+    // A stop from outside: closes any box or file chooser open over the dialog, then the dialog
+    // as its close box does. Asks no more questions after it.
+    void Stop();
 
     std::string ControlText(ControlId id) const override;
     void SetControlText(ControlId id, const std::string& text) override;
@@ -103,6 +106,8 @@ class CLumeridanDlg final : public QDialog, public DialogView {
     OutputTable outputs_;
     QSettings* kept_;
     DialogSettings accepted_;
+    bool stopping_ = false;
+    bool keepingFailureTold_ = false;
     bool overlayPlaced_ = false;  // a place kept or chosen by the pilot, worth keeping
     WebPageSwitch web_;
 };

@@ -1,6 +1,11 @@
+#include "app/process/LumeridanProcess.h"
 #include "app/qt/LumeridanApp.h"
 
 int main(int argc, char** argv) {
+    LumeridanProcess process;
+    if (const std::optional<int> status = ReadDialogOptions(argc, argv, process)) {
+        return *status;
+    }
     CLumeridanApp app(argc, argv);
-    return app.InitInstance();
+    return app.InitInstance(process);
 }

@@ -9,7 +9,11 @@ SpeechOutput::~SpeechOutput() {
     {
         std::lock_guard lock(mutex_);
         queue_.clear();
+        ending_ = true;
+        interrupted_ = true;
     }
+    // The line being spoken is cut short: the voice may be one that never says it is done.
+    service_.Interrupt();
     Finish();
 }
 
@@ -63,11 +67,16 @@ void SpeechOutput::SpeakQueued() {
 bool SpeechOutput::Ready() {
     if (voice_ == Voice::Unknown) {
         voice_ = service_.Open() ? Voice::Ready : Voice::Missing;
-        if (voice_ == Voice::Missing && tellPilot_) {
+        if (voice_ == Voice::Missing && tellPilot_ && !Interrupted()) {
             tellPilot_("Speech unavailable");
         }
     }
     return voice_ == Voice::Ready;
+}
+
+bool SpeechOutput::Interrupted() {
+    std::lock_guard lock(mutex_);
+    return interrupted_;
 }
 
 bool SpeechOutput::TakeNext(Line& line) {

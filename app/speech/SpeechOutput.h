@@ -24,7 +24,8 @@ class SpeechOutput final : public AnnouncementOutput {
     SpeechOutput(
         SpeechService& service, Tell tellPilot,
         Clock clock = [] { return std::chrono::steady_clock::now(); });
-    // Speaks no further line; the one being spoken is finished first.
+    // Speaks no further line and cuts the one being spoken short; returns soon whatever the
+    // service does.
     ~SpeechOutput() override;
     SpeechOutput(const SpeechOutput&) = delete;
     SpeechOutput& operator=(const SpeechOutput&) = delete;
@@ -51,6 +52,7 @@ class SpeechOutput final : public AnnouncementOutput {
     bool TakeNext(Line& line);
     bool Late(const Line& line) const;
     bool Ready();
+    bool Interrupted();
     void Serve();
 
     SpeechService& service_;
@@ -60,6 +62,7 @@ class SpeechOutput final : public AnnouncementOutput {
     std::condition_variable arrived_;
     std::deque<Line> queue_;
     bool ending_ = false;
+    bool interrupted_ = false;  // ending without finishing: a missing voice is no news
     enum class Voice { Unknown, Ready, Missing } voice_ = Voice::Unknown;
     std::thread speaker_;
 };

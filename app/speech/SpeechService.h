@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,11 +12,17 @@ class SpeechService {
     // False when this machine has no such service (no daemon, no engine, no file to write).
     virtual bool Open() = 0;
     virtual void Speak(const std::string& text) = 0;
+    // Any thread: an Open or Speak under way returns soon, and every later one at once. The end
+    // of the voice, so that a stop never waits for a service that does not answer.
+    virtual void Interrupt() {}
 };
 
 // The platform's speech service with the voice, rate and language the user configured for it:
 // speech-dispatcher on Linux, SAPI 5 on Windows.
 std::unique_ptr<SpeechService> MakeSpeakers();
+// Told once, with the system's words, when a recording loses what it was to hold.
+using WriteFailed = std::function<void(const std::string& reason)>;
 // A voice that writes everything it says, one line after the other, into one WAV file at path,
 // completed when the service is destroyed.
-std::unique_ptr<SpeechService> MakeWavRecorder(const std::string& path);
+std::unique_ptr<SpeechService> MakeWavRecorder(const std::string& path,
+                                               WriteFailed writeFailed = {});

@@ -88,6 +88,7 @@ std::unique_ptr<SpeechService> MakeSpeakers() {
     return std::make_unique<SapiVoice>("");
 }
 
-std::unique_ptr<SpeechService> MakeWavRecorder(const std::string& path) {
+// SAPI writes the file itself and tells nothing of a failed write.
+std::unique_ptr<SpeechService> MakeWavRecorder(const std::string& path, WriteFailed) {
     return std::make_unique<SapiVoice>(path);
 }

@@ -21,10 +21,13 @@ int OnSamples(short* samples, int count, espeak_EVENT* events) {
 // espeak-ng synthesizing into memory; its samples go to the file, never to the speakers.
 class EspeakWavRecorder final : public SpeechService {
   public:
-    explicit EspeakWavRecorder(std::string path) : path_(std::move(path)) {}
+    EspeakWavRecorder(std::string path, WriteFailed writeFailed)
+        : path_(std::move(path)), writeFailed_(std::move(writeFailed)) {}
     ~EspeakWavRecorder() override {
         if (file_) {
             espeak_Terminate();
+            file_->Close();
+            Check();
         }
     }
 
@@ -50,16 +53,28 @@ class EspeakWavRecorder final : public SpeechService {
                      &*file_);
         espeak_Synchronize();
         file_->AppendSilence(sampleRate_ / kPauseDivisor);
+        Check();
     }
 
   private:
+    void Check() {
+        if (file_->Error() && !told_) {
+            told_ = true;
+            if (writeFailed_) {
+                writeFailed_(*file_->Error());
+            }
+        }
+    }
+
     std::string path_;
+    WriteFailed writeFailed_;
+    bool told_ = false;
     std::optional<WavFile> file_;
     std::uint32_t sampleRate_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<SpeechService> MakeWavRecorder(const std::string& path) {
-    return std::make_unique<EspeakWavRecorder>(path);
+std::unique_ptr<SpeechService> MakeWavRecorder(const std::string& path, WriteFailed writeFailed) {
+    return std::make_unique<EspeakWavRecorder>(path, std::move(writeFailed));
 }

@@ -15,6 +15,10 @@ using socket_addresses::ToSockaddr;
 
 // The largest payload a UDP datagram can carry: nothing is ever cut short.
 constexpr std::size_t kLargestDatagram = 65535;
+// Room for the datagrams that come between two passes of the worker, even while another program
+// floods the port with large ones: the system's default holds only three of 64 KiB, and the
+// simulator's answers that find it full are lost. The system may grant less.
+constexpr int kReceiveBuffer = 8 * 1024 * 1024;
 
 class PosixUdpSocket final : public UdpSocket {
   public:
@@ -32,6 +36,7 @@ class PosixUdpSocket final : public UdpSocket {
             Close();
             return false;
         }
+        setsockopt(descriptor_, SOL_SOCKET, SO_RCVBUF, &kReceiveBuffer, sizeof kReceiveBuffer);
         return true;
     }
 

@@ -14,6 +14,9 @@ using socket_addresses::ToSockaddr;
 
 // The largest payload a UDP datagram can carry: nothing is ever cut short.
 constexpr std::size_t kLargestDatagram = 65535;
+// Room for the datagrams that come between two passes of the worker, even while another program
+// floods the port with large ones, so that the simulator's answers still find a place.
+constexpr int kReceiveBuffer = 8 * 1024 * 1024;
 
 // Winsock is started once for the process and left running until it ends.
 bool WinsockStarted() {
@@ -44,6 +47,8 @@ class WinsockUdpSocket final : public UdpSocket {
             return false;
         }
         IgnorePortUnreachable();
+        setsockopt(socket_, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&kReceiveBuffer),
+                   sizeof kReceiveBuffer);
         return true;
     }
 

@@ -11,10 +11,39 @@ namespace {
 
 constexpr double kFeetPerMetre = 3.28084;
 constexpr auto kOpenStep = 50ms;
-// A bound on one pass, so that a flood of datagrams cannot hold the worker from its stop.
-constexpr int kMaxDatagramsPerPass = 1000;
+// A bound on one pass, so that a flood of datagrams cannot hold the worker from its stop; high
+// enough that a pass empties the socket's receive buffer of a flood of the smallest datagrams.
+constexpr int kMaxDatagramsPerPass = 20000;
 
 enum DatarefIndex : std::size_t { Latitude, Longitude, Elevation, TrueHeading };
+
+std::string AddressText(const UdpAddress& address) {
+    std::string text;
+    if (address.family == UdpAddress::Family::IPv4) {
+        for (int i = 0; i < 4; ++i) {
+            text += (i > 0 ? "." : "") + std::to_string(address.address[i]);
+        }
+        return text + ":" + std::to_string(address.port);
+    }
+    static constexpr char kDigits[] = "0123456789abcdef";
+    for (int i = 0; i < 16; i += 2) {
+        text += i > 0 ? ":" : "[";
+        for (int half : {address.address[i] >> 4, address.address[i] & 15,
+                         address.address[i + 1] >> 4, address.address[i + 1] & 15}) {
+            text += kDigits[half];
+        }
+    }
+    return text + "]:" + std::to_string(address.port);
+}
+
+XPlaneInputCounts Since(const XPlaneInputCounts& now, const XPlaneInputCounts& before) {
+    return {now.taken - before.taken,
+            now.otherSender - before.otherSender,
+            now.wrongHeader - before.wrongHeader,
+            now.wrongSize - before.wrongSize,
+            now.unknownIndex - before.unknownIndex,
+            now.notFinite - before.notFinite};
+}
 
 bool KnownIndex(std::int32_t index) {
     return index >= 0 && static_cast<std::size_t>(index) < kXPlanePositionDatarefs.size();
@@ -54,15 +83,35 @@ bool XPlaneLink::Open() {
     if (!SendSubscriptions(kXPlaneFrequency)) {
         return false;
     }
+    const XPlaneInputCounts before = InputCounts();
     for (auto waited = 0ms;; waited += kOpenStep) {
         TakeWaitingDatagrams();
         if (CompleteSet()) {
+            openProblem_.clear();
             return true;
         }
         if (waited >= kOpenWait || !SleepUnlessStopped(environment_, kOpenStep)) {
+            openProblem_ = WaitingHint(Since(InputCounts(), before));
             return false;
         }
     }
+}
+
+// What the datagrams of a failed attempt tell a pilot whose simulator seems not to be there:
+// nothing when none came, so the waiting text stays.
+std::string XPlaneLink::WaitingHint(const XPlaneInputCounts& arrived) const {
+    if (arrived.taken > 0) {
+        return {};
+    }
+    if (arrived.otherSender > 0 && lastOtherSender_) {
+        return "Datagrams arrive from " + AddressText(*lastOtherSender_) +
+               ", not from the X-Plane port " + AddressText(*simulatorAddress_);
+    }
+    if (arrived.wrongHeader + arrived.wrongSize + arrived.unknownIndex + arrived.notFinite > 0) {
+        return "Datagrams arrive from " + AddressText(*simulatorAddress_) +
+               ", but none is an answer to the link's requests";
+    }
+    return {};
 }
 
 bool XPlaneLink::KeepUp() {
@@ -85,7 +134,10 @@ void XPlaneLink::Close() {
     }
     SendSubscriptions(0);
     socket_->Close();
-    environment_.events.Diagnostic(DescribeXPlaneInputCounts(InputCounts()));
+    // Counted for this connection alone: a run may see the simulator come and go.
+    const XPlaneInputCounts counts = InputCounts();
+    environment_.events.Diagnostic(DescribeXPlaneInputCounts(Since(counts, toldCounts_)));
+    toldCounts_ = counts;
     simulatorAddress_.reset();
     values_ = {};
     lastTaken_.reset();
@@ -133,6 +185,7 @@ void XPlaneLink::TakeWaitingDatagrams() {
 
 void XPlaneLink::Take(const Datagram& datagram) {
     if (datagram.sender != *simulatorAddress_) {
+        lastOtherSender_ = datagram.sender;
         return Count(&XPlaneInputCounts::otherSender);
     }
     const DecodedValues decoded = DecodeValues(datagram.bytes);

@@ -86,6 +86,7 @@ class XPlaneLink final : public Link {
     void Take(const Datagram& datagram);
     void Count(std::uint64_t XPlaneInputCounts::*field);
     bool Silent() const;
+    std::string WaitingHint(const XPlaneInputCounts& arrived) const;
     std::optional<FlightSample> CompleteSet() const;
 
     NetworkEndpoint simulator_;
@@ -98,6 +99,8 @@ class XPlaneLink final : public Link {
     std::optional<std::chrono::steady_clock::time_point> lastTaken_;
     mutable std::mutex countsMutex_;
     XPlaneInputCounts counts_;
+    XPlaneInputCounts toldCounts_;  // as told when the last connection closed
+    std::optional<UdpAddress> lastOtherSender_;
 };
 
 // The link on a socket of this platform.

@@ -8,6 +8,7 @@
 
 #include "app/cli/CliProgram.h"
 #include "app/process/LinkTable.h"
+#include "tests/support/TempDirectory.h"
 
 namespace {
 
@@ -126,6 +127,8 @@ std::string LinkNames() {
 
 // The whole program, refused before it starts anything: status 2, the reason first.
 TEST(CliOptionsTest, RefusalsNameTheOffendingArgument) {
+    const TempDirectory directory;
+    const std::string aFile = directory.WriteFile("plain", "");
     struct Case {
         std::vector<std::string> arguments;
         std::string notice;
@@ -141,7 +144,12 @@ TEST(CliOptionsTest, RefusalsNameTheOffendingArgument) {
         {{"--kinds", "largest-city,"}, "--kinds: unknown kind \"\""},
         {{"--kinds", "Largest-City"}, "--kinds: unknown kind \"Largest-City\""},
         {{"--link", "nosuchsim"}, "--link: unknown link \"nosuchsim\" (" + LinkNames() + ")"},
-        {{"--link", ""}, "--link: unknown link \"\" (" + LinkNames() + ")"},
+        // An empty value or a following option is no value: the option lacking it is named.
+        {{"--link", ""}, "--link: empty value"},
+        {{"--xplane", ""}, "--xplane: empty value"},
+        {{"--data-dir="}, "--data-dir: empty value"},
+        {{"--speech-wav", "--speak"}, "--speech-wav: missing value"},
+        {{"--range", "--period", "5"}, "--range: missing value"},
         // The number boxes are refused with the dialog's words, named by their option.
         {{"--range", "501"}, "--range: Enter an integer between 0 and 500."},
         {{"--range=-1"}, "--range: Enter an integer between 0 and 500."},
@@ -153,10 +161,10 @@ TEST(CliOptionsTest, RefusalsNameTheOffendingArgument) {
         {{"--log="}, "--log: a directory is needed"},
         {{"--data-dir", "/nonexistent"}, "--data-dir: no such directory: /nonexistent"},
         {{"--web", "host:99999"}, "--web: port not a whole number from 1 to 65535: \"99999\""},
+        {{"--data-dir", aFile}, "--data-dir: not a directory: " + aFile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
-        std::ostringstream out;
         std::ostringstream err;
         std::string shown;
         const int status = RunCli(
@@ -165,11 +173,11 @@ TEST(CliOptionsTest, RefusalsNameTheOffendingArgument) {
                 shown += bytes;
                 return LineWrite{};
             },
-            out, err);
+            err);
         EXPECT_EQ(status, 2);
         EXPECT_EQ(err.str(), "lumeridan-cli: " + c.notice +
                                  "\nlumeridan-cli: run 'lumeridan-cli --help' for the options\n");
-        EXPECT_EQ(out.str() + shown, "");
+        EXPECT_EQ(shown, "");
     }
 }
 

@@ -221,7 +221,18 @@ TEST_F(CliProcessTest, EndsCleanlyWhenTheReaderOfItsOutputHasGone) {
     EXPECT_EQ(ClientBlocksOf(pid), std::vector<std::string>{});
 }
 
-// A full disk loses lines, says so once and goes on serving the simulator.
+// An answer that cannot be written is a failed run, whatever the question.
+TEST_F(CliProcessTest, HelpAndVersionThatCannotBeWrittenFail) {
+    for (const char* option : {"--help", "--version"}) {
+        auto cli = StartCli({option}, {}, ChildProcess::Output::FullDisk);
+        ASSERT_EQ(cli->WaitForExit(kRunLimit), 1) << option;
+        EXPECT_EQ(cli->Err(),
+                  "lumeridan-cli: cannot write standard output: No space left on device\n");
+    }
+}
+
+// A full disk loses lines, says so once and goes on serving the simulator, but the run has
+// failed.
 TEST_F(CliProcessTest, SaysOnceThatItsOutputCannotBeWrittenAndGoesOn) {
     const std::string longTrack = directory.WriteFile("long.csv", [this] {
         std::ifstream file(trackPath);
@@ -232,7 +243,7 @@ TEST_F(CliProcessTest, SaysOnceThatItsOutputCannotBeWrittenAndGoesOn) {
     auto cli = StartCli(Concat(kSettings, {"--link", "simconnect", "--replay-track", longTrack,
                                            "--period", "0", "--exit-on-quit"}),
                         {}, ChildProcess::Output::FullDisk);
-    ASSERT_EQ(cli->WaitForExit(kRunLimit), 0) << cli->Err();
+    ASSERT_EQ(cli->WaitForExit(kRunLimit), 1) << cli->Err();
     const std::string notice =
         "lumeridan-cli: cannot write standard output: No space left on device; going on, but "
         "lines are being lost\n";
@@ -349,6 +360,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRun{{"--fast"}, "lumeridan-cli: --fast: unknown option"},
         RefusedRun{{"--data-dir", "/nonexistent"},
                    "lumeridan-cli: --data-dir: no such directory: /nonexistent"},
+        RefusedRun{{"--speech-wav", "/nonexistent/out.wav"},
+                   "lumeridan-cli: --speech-wav: /nonexistent/out.wav: No such file or directory"},
+        RefusedRun{{"--speech-wav", "/"}, "lumeridan-cli: --speech-wav: /: Is a directory"},
         RefusedRun{{"--link", "simconnect", "--replay-track", "/nonexistent/track.csv"},
                    "lumeridan-cli: --replay-track: /nonexistent/track.csv"}));
 

@@ -19,24 +19,33 @@ class OptionTableTest : public ::testing::Test {
         table.Value("count", "N", "how many", [this](const std::string& value) {
             return ReadWholeNumber(value, 1, 10, count);
         });
+        table.Value(
+            "filter", "TEXT", "may be empty",
+            [this](const std::string& value) {
+                filters.push_back(value);
+                return std::optional<std::string>();
+            },
+            OptionTable::Empty::Taken);
     }
 
     OptionTable table;
     int quiet = 0;
     std::vector<std::string> names;
     std::int64_t count = 0;
+    std::vector<std::string> filters;
 };
 
 TEST_F(OptionTableTest, ReadsFlagsValuesAndPositionalArgumentsInOrder) {
     std::vector<std::string> positional;
-    const std::vector<std::string> arguments = {"first",      "--quiet", "--name", "a",
-                                                "--name=b=c", "--name=", "--name", "--quiet",
-                                                "-",          "--count", "10",     "last"};
+    const std::vector<std::string> arguments = {
+        "first", "--quiet", "--name", "a",        "--name=b=c", "--name=--quiet", "--name", "-x",
+        "-",     "--count", "10",     "--filter", "",           "--filter=",      "last"};
     EXPECT_EQ(table.Parse(arguments, &positional), std::nullopt);
     EXPECT_EQ(quiet, 1);
-    // A value is whatever follows, even when it looks like an option.
-    EXPECT_EQ(names, (std::vector<std::string>{"a", "b=c", "", "--quiet"}));
+    // After '=' a value is whatever follows, even an option's name.
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "b=c", "--quiet", "-x"}));
     EXPECT_EQ(count, 10);
+    EXPECT_EQ(filters, (std::vector<std::string>{"", ""}));
     EXPECT_EQ(positional, (std::vector<std::string>{"first", "-", "last"}));
 }
 
@@ -51,6 +60,10 @@ TEST_F(OptionTableTest, RefusesWithTheOptionsName) {
         {{"-q"}, "-q: unknown option"},
         {{"--quiet=yes"}, "--quiet: takes no value"},
         {{"--name"}, "--name: missing value"},
+        {{"--name", "--quiet"}, "--name: missing value"},
+        {{"--name", "--loud"}, "--name: missing value"},
+        {{"--name", ""}, "--name: empty value"},
+        {{"--name="}, "--name: empty value"},
         {{"--count", "0"}, "--count: not a whole number from 1 to 10: \"0\""},
         {{"--count=11"}, "--count: not a whole number from 1 to 10: \"11\""},
         {{"--count", "2x"}, "--count: not a whole number from 1 to 10: \"2x\""},

@@ -92,4 +92,52 @@ TEST_F(DataDirectoriesTest, AGivenDataDirectoryIsTheOnlyPlaceLookedIn) {
     EXPECT_EQ(harness.prompt.asked[0], (first.Path() / kFiles[0]).string());
 }
 
+// Which file each kind is read from is told when it may surprise: found past the first place,
+// holding no landmark, or found nowhere; each only once.
+TEST_F(DataDirectoriesTest, TellsWhichFileIsReadWhenItMaySurprise) {
+    const std::vector<std::string> expected = {
+        "Lumeridan_Cities.csv: reading S/Lumeridan_Cities.csv",
+        "Lumeridan_Mountains.csv: reading F/Lumeridan_Mountains.csv (it holds no landmark)",
+        "Lumeridan_Others.csv found in none of: F, S"};
+    const std::string notAnyLandmark = "# a comment\n\r\n\n";
+    second.WriteFile(kFiles[0], "\xEF\xBB\xBFSecond,1000,50.2,10.0,r\n");
+    first.WriteFile(kFiles[1], "\xEF\xBB\xBF" + notAnyLandmark);
+    second.WriteFile(kFiles[1], "Peak,1000,50.2,10.0,r\n");
+    {
+        CoreHarness core;
+        std::vector<std::string> told;
+        const std::string f = first.Path().string();
+        const std::string s = second.Path().string();
+        core.core.SetDataNotice(
+            [&](const std::string& text) {
+                std::string shown = text;
+                for (const auto& [path, letter] : {std::pair{f, "F"}, std::pair{s, "S"}}) {
+                    for (std::size_t at; (at = shown.find(path)) != std::string::npos;) {
+                        shown.replace(at, path.size(), letter);
+                    }
+                }
+                told.push_back(shown);
+            },
+            false);
+        core.core.SetDataDirectories({f, s});
+        EXPECT_EQ(LoadedCity(core), "Second");
+        core.core.ProcessSample({-50.0, 10.0, 20000.0, 0.0});  // a reload, the same files
+        EXPECT_EQ(told, expected);
+    }
+}
+
+TEST_F(DataDirectoriesTest, AnOrdinaryChoiceIsToldOnlyWhenAskedFor) {
+    Fill(first, "First");
+    first.WriteFile(kFiles[1], "Peak,1000,50.2,10.0,r\n");
+    first.WriteFile(kFiles[2], "Lake,1,50.2,10.0,r\n");
+    for (const bool everyLoad : {false, true}) {
+        CoreHarness core;
+        std::vector<std::string> told;
+        core.core.SetDataNotice([&](const std::string& text) { told.push_back(text); }, everyLoad);
+        core.core.SetDataDirectories({first.Path().string()});
+        EXPECT_EQ(LoadedCity(core), "First");
+        EXPECT_EQ(told.size(), everyLoad ? 3u : 0u);
+    }
+}
+
 }  // namespace

@@ -89,6 +89,23 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"#A,1,0,0,r\n #B,2,0,0,r\n", {Landmark(0, 0, 2, " #B", "r")}},
         LineCase{"\n\nA,1,0,0,r\n\n", {Landmark(0, 0, 1, "A", "r")}},
         LineCase{"A,1,0.5,0.5,\n", {Landmark(0.5, 0.5, 1, "A", "")}},
+        // A UTF-8 byte order mark (as Notepad saves) heads the file, not the first name; only
+        // there.
+        LineCase{"\xEF\xBB\xBF"
+                 "A,1,0,0,r\n\xEF\xBB\xBF"
+                 "B,2,0,0,r\n",
+                 {Landmark(0, 0, 1, "A", "r"), Landmark(0, 0, 2,
+                                                        "\xEF\xBB\xBF"
+                                                        "B",
+                                                        "r")}},
+        LineCase{"\xEF\xBB\xBF#A,1,0,0,r\nB,2,0,0,r\n", {Landmark(0, 0, 2, "B", "r")}},
+        LineCase{"\xEF\xBB\xBF", {}},
+        LineCase{"\xEF\xBB"
+                 "A,1,0,0,r\n",
+                 {Landmark(0, 0, 1,
+                           "\xEF\xBB"
+                           "A",
+                           "r")}},
         LineCase{"A,7\n", {Landmark(0, 0, 7, "A", "")}},
         LineCase{"   \n", {Landmark(0, 0, 0, "", "")}},
         LineCase{"A,1,1,1,r\r\nB,2,2,2,s\r\n",

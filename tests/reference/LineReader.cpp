@@ -16,6 +16,10 @@ std::optional<LineReader> LineReader::Open(ByteSource& source) {
     if (!reader.Refill()) {
         return std::nullopt;
     }
+    // A UTF-8 byte order mark before the first line is no part of it.
+    if (reader.end_ >= 3 && std::memcmp(reader.block_.get(), "\xEF\xBB\xBF", 3) == 0) {
+        reader.begin_ = 3;
+    }
     return reader;
 }
 

@@ -2,9 +2,12 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/cli/ChildProcess.h"
 #include "tests/support/TempDirectory.h"
@@ -57,5 +60,59 @@ TEST_P(DialogProcessTest, EndsCleanlyOnAStopSignal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, DialogProcessTest, ::testing::Values(SIGTERM, SIGHUP, SIGINT));
+
+// Over SSH or on a console there is no window system: whatever ends before the dialog opens must
+// not need one.
+TEST(DialogCommandLineTest, IsAnsweredWithoutAWindowSystem) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out;  // the beginning of standard output
+        std::string err;  // the whole of standard error
+    };
+    TempDirectory directory;
+    const std::string aFile = directory.WriteFile("plain", "");
+    const Case cases[] = {
+        {{"--help"}, 0, "Usage: ", ""},
+        {{"--version"}, 0, "Lumeridan ", ""},
+        {{"--bogus"}, 2, "", "Lumeridan: Unknown option 'bogus'.\n"},
+        {{"stray"}, 2, "", "Lumeridan: stray: unexpected argument\n"},
+        {{"--data-dir", "/nonexistent"},
+         2,
+         "",
+         "Lumeridan: --data-dir: no such directory: /nonexistent\n"},
+        {{"--data-dir", aFile}, 2, "", "Lumeridan: --data-dir: not a directory: " + aFile + "\n"},
+        {{"--data-dir", ""}, 2, "", "Lumeridan: --data-dir: empty value\n"},
+        {{"--xplane", ""}, 2, "", "Lumeridan: --xplane: empty value\n"},
+        {{"--data-dir", "--reset-settings"}, 2, "", "Lumeridan: --data-dir: missing value\n"},
+    };
+    // A kept-settings file that cannot be removed, because a directory stands in its place.
+    std::filesystem::create_directories(directory.Path() / "config" / "Lumeridan" /
+                                        "Lumeridan.conf");
+    const std::map<std::string, std::string> console = {
+        {"DISPLAY", ""},
+        {"WAYLAND_DISPLAY", ""},
+        {"QT_QPA_PLATFORM", ""},
+        {"XDG_CONFIG_HOME", (directory.Path() / "config").string()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        std::vector<std::string> command = {LUMERIDAN_DIALOG_PATH};
+        command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+        ChildProcess dialog(command, console, directory.Path(), "dialog");
+        EXPECT_EQ(dialog.WaitForExit(kEndLimit), c.status);
+        EXPECT_EQ(dialog.Out().rfind(c.out, 0), 0u) << dialog.Out();
+        EXPECT_EQ(dialog.Err(), c.err);
+    }
+    ChildProcess reset({LUMERIDAN_DIALOG_PATH, "--reset-settings"}, console, directory.Path(),
+                       "reset");
+    EXPECT_EQ(reset.WaitForExit(kEndLimit), 1);
+    EXPECT_NE(reset.Err().find("--reset-settings: cannot remove the kept settings in "),
+              std::string::npos)
+        << reset.Err();
+    ChildProcess full({LUMERIDAN_DIALOG_PATH, "--help"}, console, directory.Path(), "full",
+                      ChildProcess::Input::None, ChildProcess::Output::FullDisk);
+    EXPECT_EQ(full.WaitForExit(kEndLimit), 1);
+    EXPECT_EQ(full.Err(), "Lumeridan: cannot write standard output: No space left on device\n");
+}
 
 }  // namespace

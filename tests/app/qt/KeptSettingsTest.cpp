@@ -1,10 +1,14 @@
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -197,6 +201,45 @@ class KeptSettingsTest : public QObject {
                 QVERIFY(dialog->width() > 1000);
             }
         }
+    }
+
+    // A directory where the file should be: the pilot is told once, on the status line.
+    void settingsThatCannotBeKeptAreToldOnce() {
+        QVERIFY(QDir().mkpath(File()));
+        LumeridanProcess process;
+        auto store = Store();
+        auto dialog = Open(process, *store);
+        Press(*dialog, IDC_SET);
+        const QString told = QStringLiteral("Settings cannot be kept in %1").arg(File());
+        QCOMPARE(QString::fromStdString(dialog->ControlText(IDC_STATUS)), told);
+        dialog->SetControlText(IDC_STATUS, "");
+        Press(*dialog, IDC_SET);
+        QCOMPARE(QString::fromStdString(dialog->ControlText(IDC_STATUS)), QString());
+        dialog->reject();
+        QVERIFY(QDir().rmdir(File()));
+    }
+
+    // A stop while the data-file box is open closes the box, asks for no file and ends the
+    // dialog; the box names the file and why it cannot be opened.
+    void aStopClosesTheDataFileBoxAndTheDialog() {
+        LumeridanProcess process;
+        auto store = Store();
+        auto dialog = Open(process, *store);
+        dialog->show();
+        const std::string missing = directory_.filePath(QStringLiteral("gone.csv")).toStdString();
+        QString informative;
+        QTimer::singleShot(0, dialog.get(), [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box != nullptr) {
+                informative = box->informativeText();
+            }
+            dialog->Stop();
+        });
+        QCOMPARE(dialog->AskForDataFile(missing), std::nullopt);
+        QCOMPARE(informative,
+                 QString::fromStdString(missing) + QStringLiteral(": No such file or directory"));
+        QTRY_VERIFY(!dialog->isVisible());
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
     }
 };
 

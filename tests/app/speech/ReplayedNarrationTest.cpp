@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -32,19 +35,24 @@ std::size_t LineCount(const std::string& text) {
     return count;
 }
 
+// The first samples of the climb out of the bundled flight.
+std::string Climb(int samples = 12) {
+    std::ifstream bundled(std::string(LUMERIDAN_DATA_DIR) + "/tracks/EGLL_LFPG.csv");
+    std::ostringstream track;
+    std::string line;
+    for (int count = 0; count < samples && std::getline(bundled, line); ++count) {
+        track << line << '\n';
+    }
+    return track.str();
+}
+
 }  // namespace
 
 // The climb out of the bundled flight, replayed as fast as the program can poll it, narrated into
 // a file: every line printed is in the recording, each as long as a voice takes to say it.
 TEST(ReplayedNarrationTest, TheWholeRunIsSpokenIntoTheWavFile) {
     TempDirectory directory;
-    std::ifstream bundled(std::string(LUMERIDAN_DATA_DIR) + "/tracks/EGLL_LFPG.csv");
-    std::ostringstream track;
-    std::string line;
-    for (int count = 0; count < 12 && std::getline(bundled, line); ++count) {
-        track << line << '\n';
-    }
-    const std::string trackPath = directory.WriteFile("track.csv", track.str());
+    const std::string trackPath = directory.WriteFile("track.csv", Climb());
     const auto wav = directory.Path() / "narration.wav";
     const auto err = directory.Path() / "err.txt";
     const std::optional<std::string> shown =
@@ -64,4 +72,29 @@ TEST(ReplayedNarrationTest, TheWholeRunIsSpokenIntoTheWavFile) {
     ASSERT_TRUE(facts);
     EXPECT_GT(facts->Seconds(), lines * 2.0) << lines << " lines";
     EXPECT_LT(facts->Seconds(), lines * 12.0) << lines << " lines";
+}
+
+// A recording that cannot be written is told once, with the file and the reason, and the run
+// fails; the flight itself goes on to its end.
+TEST(ReplayedNarrationTest, ARecordingThatCannotBeWrittenFailsTheRun) {
+    TempDirectory directory;
+    const std::string trackPath = directory.WriteFile("track.csv", Climb(3));
+    const auto err = directory.Path() / "err.txt";
+    const std::string command =
+        std::string(LUMERIDAN_CLI_PATH) + " --data-dir '" + LUMERIDAN_DATA_DIR +
+        "' --range 20 --suppress-below 500 --period 0 --exit-on-quit"
+        " --no-sim-text --link simconnect --replay-track '" +
+        trackPath + "' --speech-wav /dev/full >/dev/null 2>'" + err.string() + "'";
+    const int status = std::system(command.c_str());
+    std::ifstream errors(err);
+    const std::string notes((std::istreambuf_iterator<char>(errors)), {});
+    if (notes.find("Speech unavailable") != std::string::npos) {
+        GTEST_SKIP() << "no speech engine to record with on this machine";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << notes;
+    const std::string told = "lumeridan-cli: cannot write /dev/full: No space left on device\n";
+    EXPECT_NE(notes.find(told), std::string::npos) << notes;
+    EXPECT_EQ(notes.find(told), notes.rfind(told)) << notes;
+    EXPECT_NE(notes.find("Lost connection"), std::string::npos) << notes;
 }

@@ -153,6 +153,37 @@ TEST_F(XPlaneEndToEnd, FliesTheTrackTakingOnlyTheSimulatorsAnswersAndUnsubscribe
     EXPECT_EQ(unsubscribed, 4);
 }
 
+// Another program floods the link's port, one datagram in twenty of 64 KiB: the simulator's
+// answers must still get through, so the connection is never taken for lost.
+TEST_F(XPlaneEndToEnd, AFloodFromAnotherPortDoesNotStarveTheSimulatorsAnswers) {
+    StartWorker(StartStandin({}));
+    const auto subscribed = standin->WaitForLine("subscription from port ", 10s);
+    ASSERT_TRUE(subscribed);
+    const auto linkPort = static_cast<std::uint16_t>(std::stoi(subscribed->substr(23)));
+    ASSERT_TRUE(Eventually([this] { return Texts().size() == 2; }));
+
+    const std::unique_ptr<UdpSocket> flooder = MakeUdpSocket();
+    ASSERT_TRUE(flooder->Open(UdpAddress::AnyOf(UdpAddress::Family::IPv4)));
+    const UdpAddress target{UdpAddress::Family::IPv4, {127, 0, 0, 1}, linkPort};
+    const std::vector<std::uint8_t> small(100, 'x');
+    const std::vector<std::uint8_t> large(65507, 'x');
+    // Three seconds of the wall, thirty of the link: six times its limit of silence.
+    const auto end = std::chrono::steady_clock::now() + 3s;
+    // In bursts that fill the system's default receive buffer several times between two passes
+    // of the link.
+    for (int sent = 0; std::chrono::steady_clock::now() < end; ++sent) {
+        flooder->SendTo(target, sent % 20 == 0 ? large : small);
+        if (sent % 200 == 199) {
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+    StopWorker();
+
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Waiting for connection with X-Plane...",
+                                                 "Connected with X-Plane!"}));
+    EXPECT_GT(link->InputCounts().otherSender, 1000u);
+}
+
 TEST_F(XPlaneEndToEnd, FindsTheSimulatorAgainAfterItRestarted) {
     StartWorker(StartStandin({"--restart-after", "0.3", "--down-sec", "0.3"}));
     ASSERT_TRUE(standin->WaitForLine("restarting", 10s));

@@ -191,6 +191,52 @@ TEST_F(XPlaneLinkTest, DropsAndCountsEverythingButTheSimulatorsWellFormedAnswers
     EXPECT_EQ(link->InputCounts().taken, 1u);
 }
 
+// Datagrams that arrive while none is usable say why the simulator seems absent; silence says
+// nothing, and a connection clears the hint.
+TEST_F(XPlaneLinkTest, AFailedOpenTellsWhatArrivedInstead) {
+    UdpAddress otherPort = kSimulator;
+    otherPort.port = 49001;
+    Datagram wrongHeader = FullSet(9.0f);
+    wrongHeader.bytes[0] = 'D';
+    struct Case {
+        const char* name;
+        std::vector<Datagram> arriving;
+        std::string hint;
+    };
+    const Case cases[] = {
+        {"another port",
+         {Answer({{0, 9.0f}}, otherPort)},
+         "Datagrams arrive from 127.0.0.1:49001, not from the X-Plane port 127.0.0.1:49000"},
+        {"not an answer",
+         {wrongHeader},
+         "Datagrams arrive from 127.0.0.1:49000, but none is an answer to the link's requests"},
+        {"nothing", {}, ""},
+        {"part of a set", {Answer({{0, 9.0f}})}, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(OpenWith(c.arriving)) << c.name;
+        EXPECT_EQ(link->OpenProblem(), c.hint) << c.name;
+    }
+    EXPECT_FALSE(OpenWith({Answer({{0, 9.0f}}, otherPort)}));
+    ASSERT_TRUE(OpenWith({FullSet(1.0f)}));
+    EXPECT_EQ(link->OpenProblem(), "");
+}
+
+TEST_F(XPlaneLinkTest, EachConnectionTellsItsOwnCountsWhenItCloses) {
+    std::vector<std::string> told;
+    environment.diagnostics = [&told](const std::string& text) { told.push_back(text); };
+    UdpAddress otherPort = kSimulator;
+    otherPort.port = 49001;
+    ASSERT_TRUE(OpenWith({FullSet(1.0f), Answer({{0, 9.0f}}, otherPort)}));
+    link->Close();
+    ASSERT_TRUE(OpenWith({FullSet(2.0f)}));
+    link->Close();
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        DescribeXPlaneInputCounts({1, 1, 0, 0, 0, 0}),
+                        DescribeXPlaneInputCounts({1, 0, 0, 0, 0, 0}),
+                    }));
+}
+
 TEST_F(XPlaneLinkTest, ShowsNoTextOfItsOwn) {
     EXPECT_EQ(link->DisplayName(), "X-Plane");
     EXPECT_FALSE(link->ShowText(Announcement{}));
