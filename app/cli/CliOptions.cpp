@@ -87,9 +87,6 @@ void AddOutputOptions(OptionTable& table, CliOptions& options) {
     table.Value("log", "DIR",
                 "keep the flight log in DIR (default: flights/ in the user's data directory)",
                 [&options](const std::string& value) {
-                    if (value.empty()) {
-                        return std::optional<std::string>("a directory is needed");
-                    }
                     options.flightLogDirectory = value;
                     options.flightLog = true;
                     return std::optional<std::string>();

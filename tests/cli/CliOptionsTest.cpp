@@ -158,7 +158,7 @@ TEST(CliOptionsTest, RefusalsNameTheOffendingArgument) {
         {{"--display", "36001"}, "--display: Enter an integer between 0 and 36000."},
         {{"--display", "x", "--range", "501"}, "--range: Enter an integer between 0 and 500."},
         {{"--fresh", "1441"}, "--fresh: Enter an integer between 0 and 1440."},
-        {{"--log="}, "--log: a directory is needed"},
+        {{"--log="}, "--log: empty value"},
         {{"--data-dir", "/nonexistent"}, "--data-dir: no such directory: /nonexistent"},
         {{"--web", "host:99999"}, "--web: port not a whole number from 1 to 65535: \"99999\""},
         {{"--data-dir", aFile}, "--data-dir: not a directory: " + aFile},

@@ -170,7 +170,7 @@ class KeptSettingsTest : public QObject {
             const QWidget* history = dialog->Panel().History();
             QVERIFY(dialog->rect().contains(
                 QRect(history->mapTo(dialog.get(), QPoint(0, 0)), history->size())));
-            dialog->setGeometry(40, 30, 800, 660);
+            dialog->setGeometry(40, 30, 800, 700);
             dialog->reject();
         }
         struct Case {
@@ -178,9 +178,9 @@ class KeptSettingsTest : public QObject {
             QRect expected;  // empty: anywhere within the screen, frame and all
         };
         const Case cases[] = {
-            {"", {40, 30, 800, 660}},
+            {"", {40, 30, 800, 700}},
             // A second monitor to the left that has gone: centred here with its size.
-            {"dialogX=-1500\ndialogY=30\ndialogWidth=800\ndialogHeight=660", {112, 54, 800, 660}},
+            {"dialogX=-1500\ndialogY=30\ndialogWidth=800\ndialogHeight=700", {112, 34, 800, 700}},
             // Larger than this screen: cut to it.
             {"dialogX=0\ndialogY=0\ndialogWidth=1900\ndialogHeight=1000", {}},
         };

@@ -224,7 +224,7 @@ TEST_F(XPlaneLinkTest, AFailedOpenTellsWhatArrivedInstead) {
 
 TEST_F(XPlaneLinkTest, EachConnectionTellsItsOwnCountsWhenItCloses) {
     std::vector<std::string> told;
-    environment.diagnostics = [&told](const std::string& text) { told.push_back(text); };
+    events.diagnostics = [&told](const std::string& text) { told.push_back(text); };
     UdpAddress otherPort = kSimulator;
     otherPort.port = 49001;
     ASSERT_TRUE(OpenWith({FullSet(1.0f), Answer({{0, 9.0f}}, otherPort)}));
