@@ -10,6 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
 JOBS=${JOBS:-$(nproc)}
+# ccache (when installed) keys on paths relative to the checkout, so another clone reuses its work.
+export CCACHE_BASEDIR=$ROOT CCACHE_NOHASHDIR=true
 
 RUN_PACKAGES=(ca-certificates cmake ninja-build g++ pkg-config qt6-base-dev nlohmann-json3-dev
               libboost1.74-dev libspeechd-dev libespeak-ng-dev espeak-ng-data)
@@ -17,7 +19,7 @@ TEST_PACKAGES=("${RUN_PACKAGES[@]}" clang libclang-rt-14-dev llvm libgtest-dev l
                googletest g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 wine xvfb xauth
                imagemagick python3 libbenchmark-dev valgrind gawk locales dpkg-dev fakeroot file
                lintian help2man gzip zip unzip libxml2-utils chromium chromium-driver
-               python3-selenium)
+               python3-selenium ccache)
 BENCH_PACKAGES=("${RUN_PACKAGES[@]}" libbenchmark-dev valgrind gawk libgtest-dev curl)
 PACKAGE_PACKAGES=("${RUN_PACKAGES[@]}" g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 wine
                   dpkg-dev fakeroot file lintian help2man gzip zip unzip)
