@@ -6,6 +6,7 @@
 
 #include "app/radar/RadarGeometry.h"
 #include "app/speech/SpokenForm.h"
+#include "core/Utf8.h"
 
 namespace {
 
@@ -16,38 +17,6 @@ void AppendEscaped(std::string& out, std::uint32_t unit) {
     for (int shift = 12; shift >= 0; shift -= 4) {
         out += kHex[(unit >> shift) & 0xF];
     }
-}
-
-// The length of the well-formed UTF-8 sequence at text[at], or 0.
-std::size_t SequenceLength(std::string_view text, std::size_t at) {
-    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    std::size_t length = 0;
-    std::uint32_t lowest = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        lowest = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        lowest = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        lowest = 0x10000;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size()) {
-        return 0;
-    }
-    std::uint32_t point = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) {
-            return 0;
-        }
-        point = (point << 6) | (byte(at + i) & 0x3F);
-    }
-    const bool surrogate = point >= 0xD800 && point <= 0xDFFF;
-    return point < lowest || point > 0x10FFFF || surrogate ? 0 : length;
 }
 
 void AppendNumber(std::string& out, double value, int decimals) {
@@ -174,7 +143,7 @@ std::string JsonString(std::string_view text) {
     while (at < text.size()) {
         const auto byte = static_cast<unsigned char>(text[at]);
         if (byte >= 0x80) {
-            const std::size_t length = SequenceLength(text, at);
+            const std::size_t length = Utf8SequenceLength(text.substr(at));
             if (length == 0) {
                 out += "\xEF\xBF\xBD";
                 ++at;

@@ -2,14 +2,14 @@
 #include <string>
 
 #include "tools/data/DataCommands.h"
+#include "tools/data/log/FlightLogExport.h"
 
 namespace {
 
 constexpr const char* kProgramName = "lumeridan-data";
 
 // The subcommands. Another one plugs in with a row here (its entry taking the arguments after its
-// name, out and err) and its usage added to Usage(): the flight-log export's RunLogCommand, from
-// tools/data/log, goes after "check".
+// name, out and err) and its usage added to Usage().
 struct Subcommand {
     const char* name;
     const char* summary;
@@ -25,6 +25,13 @@ const std::vector<Subcommand>& Subcommands() {
          [](const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
             const DataToolEnvironment& /*environment*/) {
              return RunCheckCommand(arguments, out, err);
+         }},
+        {"log",
+         "export a flight log: log FLIGHT.csv [--gpx OUT.gpx] [--userpoints OUT.csv] "
+         "[--kml OUT.kml]",
+         [](const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+            const DataToolEnvironment& /*environment*/) {
+             return RunLogCommand(arguments, out, err);
          }},
     };
     return subcommands;
