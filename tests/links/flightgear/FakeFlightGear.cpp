@@ -218,7 +218,7 @@ std::pair<int, std::string> FakeFlightGear::Serve(const Answer& answer) {
     if (copy.onRequest) {
         copy.onRequest();
     }
-    // A late frame of the simulator; only ever a fraction of a second here.
+    // A late frame of the simulator; a few seconds at most here.
     std::this_thread::sleep_for(copy.delay);
     return {copy.status, copy.body};
 }

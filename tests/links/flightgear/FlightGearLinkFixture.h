@@ -16,11 +16,12 @@
 #include "tests/support/RecordingSleeper.h"
 
 // A link pointed at a fake simulator, and a worker environment for it whose core announces
-// "Nearest City" for every sample. Exchanges are given up after kTimeout, so that a late answer
-// costs the test a fraction of a second. onPause runs on every pause of the worker.
+// "Nearest City" for every sample. Exchanges are given up after kTimeout: long enough for a busy
+// machine (or Wine) to connect over loopback, short enough that a late answer costs the test
+// little. onPause runs on every pause of the worker.
 class FlightGearLinkFixture : public ::testing::Test {
   protected:
-    static constexpr std::chrono::milliseconds kTimeout{150};
+    static constexpr std::chrono::milliseconds kTimeout{1500};
     static constexpr std::size_t kMaxBody = 4096;
     static constexpr FlightSample kSample{37.6188, -122.375, 4500.5, 287.25};
 

@@ -64,11 +64,11 @@ TEST_F(FlightGearReadTest, AnythingButTwoGoodAnswersIsALostConnection) {
         {"not found", Answer{404, position}, {}},
         {"server error", Answer{500, position}, {}},
         {"longer than the limit", Answer{200, position + std::string(kMaxBody, ' ')}, {}},
-        {"too late", Answer{200, position, 400ms}, {}},
+        {"too late", Answer{200, position, kTimeout + 1s}, {}},
         {"heading a string", {}, Answer{200, Replaced(heading, "287.25", "\"287.25\"")}},
         {"heading without value", {}, Answer{200, R"({"path":"/orientation/heading-deg"})"}},
         {"heading garbage", {}, Answer{200, "\x01\x02\xff"}},
-        {"heading too late", {}, Answer{200, heading, 400ms}},
+        {"heading too late", {}, Answer{200, heading, kTimeout + 1s}},
     };
     for (const Case& c : cases) {
         fake.SetPositionAnswer(c.position.value_or(Answer{200, position}));
