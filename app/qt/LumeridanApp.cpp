@@ -53,7 +53,6 @@ void RestoreNumericLocale() {
 namespace {
 
 constexpr int kAnswerLost = 1;
-constexpr int kUsageError = 2;
 
 // Writes the whole of text to standard output; 0, or 1 with the reason said.
 int Answer(const QString& text) {
