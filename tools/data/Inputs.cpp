@@ -390,12 +390,12 @@ class UserpointsParser final : public CsvParser {
         if (landmark.name.empty()) {
             landmark.name = Trim(fields[2]);
         }
-        const std::optional<double> altitudeFt =
-            fields.size() > 5 ? ReadDecimal(Trim(fields[5])) : std::nullopt;
+        const double altitudeFt =
+            fields.size() > 5 ? ReadDecimal(Trim(fields[5])).value_or(0.0) : 0.0;
         if (landmark.kind == LandmarkKind::Mountain) {
-            landmark.value = Rounded(altitudeFt.value_or(0.0) * kMetresPerFoot);
+            landmark.value = Rounded(altitudeFt * kMetresPerFoot);
         } else if (landmark.kind == LandmarkKind::Other) {
-            landmark.value = Rounded(altitudeFt.value_or(0.0));
+            landmark.value = Rounded(altitudeFt);
         }
         if (fields.size() > 9) {
             landmark.region = Trim(fields[9]);
