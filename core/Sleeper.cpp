@@ -12,12 +12,20 @@ class ThreadSleeper final : public Sleeper {
         std::this_thread::sleep_for(duration);
     }
     bool SleepUnlessStopped(std::chrono::milliseconds duration, std::stop_token stop) override {
-        // The condition variable's stop callback wakes this wait; nothing else ever notifies it.
+        // The stop's callback sets the flag under the lock the wait holds, so a stop requested
+        // between the wait's look at the flag and its sleep cannot be missed. (The standard
+        // library's own stoppable wait notifies without that lock here, and can miss it.)
         std::mutex mutex;
-        std::condition_variable_any wake;
+        std::condition_variable wake;
+        bool stopped = false;
+        const std::stop_callback onStop(stop, [&] {
+            const std::lock_guard lock(mutex);
+            stopped = true;
+            wake.notify_all();
+        });
         std::unique_lock lock(mutex);
-        wake.wait_for(lock, stop, duration, [] { return false; });
-        return !stop.stop_requested();
+        wake.wait_for(lock, duration, [&stopped] { return stopped; });
+        return !stopped;
     }
 };
 

@@ -2,6 +2,13 @@
 
 std::optional<std::string> DialogThreadPrompt::AskForDataFile(const std::string& fileName,
                                                               std::stop_token stop) {
+    // Made before the lock is taken: a stop already requested runs the callback at once, and it
+    // takes the lock. It notifies under the lock, so a stop between the wait's look at the stop
+    // and its sleep is not missed.
+    const std::stop_callback wake(stop, [this] {
+        const std::lock_guard lock(mutex_);
+        answered_.notify_all();
+    });
     std::unique_lock lock(mutex_);
     if (stop.stop_requested()) {
         return std::nullopt;
@@ -10,8 +17,7 @@ std::optional<std::string> DialogThreadPrompt::AskForDataFile(const std::string&
     pendingRequest_ = request;
     answer_.reset();
     post_([this, request, fileName] { AskOnDialogThread(request, fileName); });
-    // The stop token's callback wakes this wait, so a stop is never missed.
-    answered_.wait(lock, stop, [this] { return answer_.has_value(); });
+    answered_.wait(lock, [this, &stop] { return answer_.has_value() || stop.stop_requested(); });
     pendingRequest_ = 0;
     std::optional<std::string> chosen = answer_.value_or(std::nullopt);
     answer_.reset();

@@ -31,7 +31,7 @@ class DialogThreadPrompt final : public DataFilePrompt {
     Post post_;
     Ask ask_;
     std::mutex mutex_;
-    std::condition_variable_any answered_;
+    std::condition_variable answered_;
     std::uint64_t lastRequest_ = 0;
     std::uint64_t pendingRequest_ = 0;  // 0: nobody waits
     std::optional<std::optional<std::string>> answer_;

@@ -5,10 +5,8 @@
 namespace {
 
 void WaitForStop(const std::stop_token& stop) {
-    std::mutex mutex;
-    std::condition_variable_any never;
-    std::unique_lock lock(mutex);
-    never.wait(lock, stop, [] { return false; });
+    while (RealSleeper().SleepUnlessStopped(std::chrono::hours(1), stop)) {
+    }
 }
 
 }  // namespace

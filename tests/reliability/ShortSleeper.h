@@ -1,8 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 
 #include "core/Sleeper.h"
@@ -17,11 +15,8 @@ class ShortSleeper final : public Sleeper {
         std::this_thread::sleep_for(Shortened(duration));
     }
     bool SleepUnlessStopped(std::chrono::milliseconds duration, std::stop_token stop) override {
-        std::mutex mutex;
-        std::condition_variable_any wake;
-        std::unique_lock lock(mutex);
-        wake.wait_for(lock, stop, Shortened(duration), [] { return false; });
-        return !stop.stop_requested();
+        return RealSleeper().SleepUnlessStopped(
+            std::chrono::ceil<std::chrono::milliseconds>(Shortened(duration)), std::move(stop));
     }
 
   private:

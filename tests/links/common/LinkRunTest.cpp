@@ -83,14 +83,14 @@ TEST(LinkRun, EachHandOverCaseKeepsRunsApartWithoutAnyPause) {
         RunRecord record;
         const auto waitForStop = [&](std::stop_token stop) { waiting.wait(stop, prompt); };
 
-        // Started while the previous run is in its wait.
+        // Two runs started while the first is in its wait, the second stopped before its turn
+        // came; only then does the first's stop come.
         auto first = std::make_shared<LinkRun>(record.Work("first", waitForStop), nullptr);
         ASSERT_TRUE(Eventually([&] { return record.Began().size() == 1; }));
-        first->RequestStop();
         auto second = std::make_shared<LinkRun>(record.Work("second", waitForStop), first);
-        // Stopped before its start: replaced at once, before the first has even ended.
         second->RequestStop();
         auto third = std::make_shared<LinkRun>(record.Work("third", waitForStop), second);
+        first->RequestStop();
         first.reset();
         second.reset();
         ASSERT_TRUE(Eventually([&] { return record.Began().size() == 2; }));

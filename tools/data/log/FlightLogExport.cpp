@@ -195,12 +195,11 @@ FlightLogReading ReadFlightLog(std::string_view text) {
         if (fields.size() != kColumns) {
             return {{}, where + std::to_string(fields.size()) + " columns, not 12"};
         }
-        LoggedLine line;
-        line.utc = fields[0];
-        line.kind = fields[5];
-        line.name = fields[6];
-        line.region = fields[7];
-        line.line = fields[11];
+        LoggedLine line{.utc = fields[0],
+                        .kind = fields[5],
+                        .name = fields[6],
+                        .region = fields[7],
+                        .line = fields[11]};
         if (!ReadDouble(fields[1], line.latitude) || !ReadDouble(fields[2], line.longitude) ||
             !ReadDouble(fields[3], line.altitudeFt) || !ReadDouble(fields[4], line.heading) ||
             !ReadInteger(fields[8], line.value) || !ReadDouble(fields[9], line.landmarkLatitude) ||
