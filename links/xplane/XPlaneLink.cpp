@@ -20,10 +20,17 @@ enum DatarefIndex : std::size_t { Latitude, Longitude, Elevation, TrueHeading };
 std::string AddressText(const UdpAddress& address) {
     std::string text;
     if (address.family == UdpAddress::Family::IPv4) {
+        // Appended piece by piece: g++ 12 at -O3 warns falsely about overlapping copies when
+        // these texts are joined with +.
         for (int i = 0; i < 4; ++i) {
-            text += (i > 0 ? "." : "") + std::to_string(address.address[i]);
+            if (i > 0) {
+                text += '.';
+            }
+            text += std::to_string(address.address[i]);
         }
-        return text + ":" + std::to_string(address.port);
+        text += ':';
+        text += std::to_string(address.port);
+        return text;
     }
     static constexpr char kDigits[] = "0123456789abcdef";
     for (int i = 0; i < 16; i += 2) {
@@ -103,13 +110,17 @@ std::string XPlaneLink::WaitingHint(const XPlaneInputCounts& arrived) const {
     if (arrived.taken > 0) {
         return {};
     }
+    std::string hint = "Datagrams arrive from ";
     if (arrived.otherSender > 0 && lastOtherSender_) {
-        return "Datagrams arrive from " + AddressText(*lastOtherSender_) +
-               ", not from the X-Plane port " + AddressText(*simulatorAddress_);
+        hint.append(AddressText(*lastOtherSender_));
+        hint.append(", not from the X-Plane port ");
+        hint.append(AddressText(*simulatorAddress_));
+        return hint;
     }
     if (arrived.wrongHeader + arrived.wrongSize + arrived.unknownIndex + arrived.notFinite > 0) {
-        return "Datagrams arrive from " + AddressText(*simulatorAddress_) +
-               ", but none is an answer to the link's requests";
+        hint.append(AddressText(*simulatorAddress_));
+        hint.append(", but none is an answer to the link's requests");
+        return hint;
     }
     return {};
 }

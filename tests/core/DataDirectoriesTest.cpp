@@ -95,9 +95,14 @@ TEST_F(DataDirectoriesTest, AGivenDataDirectoryIsTheOnlyPlaceLookedIn) {
 // Which file each kind is read from is told when it may surprise: found past the first place,
 // holding no landmark, or found nowhere; each only once.
 TEST_F(DataDirectoriesTest, TellsWhichFileIsReadWhenItMaySurprise) {
+    // Paths as the platform joins them (a backslash on Windows).
+    const auto in = [](const char* directory, const char* file) {
+        return (std::filesystem::path(directory) / file).string();
+    };
     const std::vector<std::string> expected = {
-        "Lumeridan_Cities.csv: reading S/Lumeridan_Cities.csv",
-        "Lumeridan_Mountains.csv: reading F/Lumeridan_Mountains.csv (it holds no landmark)",
+        "Lumeridan_Cities.csv: reading " + in("S", "Lumeridan_Cities.csv"),
+        "Lumeridan_Mountains.csv: reading " + in("F", "Lumeridan_Mountains.csv") +
+            " (it holds no landmark)",
         "Lumeridan_Others.csv found in none of: F, S"};
     const std::string notAnyLandmark = "# a comment\n\r\n\n";
     second.WriteFile(kFiles[0], "\xEF\xBB\xBFSecond,1000,50.2,10.0,r\n");
