@@ -201,7 +201,10 @@ TEST_F(LumeridanDlgTest, TheWindowFollowsTheTemplateControlByControl) {
         EXPECT_EQ(actual.top, wanted.top);
         // A text that the font in use makes longer widens its control.
         EXPECT_GE(actual.right, wanted.right);
-        EXPECT_EQ(actual.bottom, wanted.bottom);
+        // The history and the radar give up room on a small screen.
+        if (expected.id != IDC_HISTORY && expected.id != IDC_RADAR) {
+            EXPECT_EQ(actual.bottom, wanted.bottom);
+        }
         control = GetWindow(control, GW_HWNDNEXT);
     }
     ASSERT_NE(control, nullptr) << "the radar is missing";
@@ -686,20 +689,20 @@ TEST_F(LumeridanDlgTest, TheDialogFitsItsScreenWithTheRadarAndTheHistoryInSight)
 
 TEST(LumeridanDlgKeptPlace, TheDialogOpensWhereItWasLeftOrOnThePrimaryScreenWhenThatHasGone) {
     {
-        DialogDriver driver({}, std::nullopt, ScreenRect{30, 20, 700, 680});
+        DialogDriver driver({}, std::nullopt, ScreenRect{30, 20, 700, 720});
         RECT place;
         GetWindowRect(driver.Window(), &place);
         EXPECT_EQ(place.left, 30);
         EXPECT_EQ(place.top, 20);
         EXPECT_EQ(place.right - place.left, 700);
-        EXPECT_EQ(place.bottom - place.top, 680);
-        SetWindowPos(driver.Window(), nullptr, 50, 40, 720, 690, SWP_NOZORDER);
+        EXPECT_EQ(place.bottom - place.top, 720);
+        SetWindowPos(driver.Window(), nullptr, 50, 40, 720, 740, SWP_NOZORDER);
         driver.PostCommand(IDCANCEL);
         ASSERT_NE(driver.WaitForEnd(), -2);
         const std::optional<ScreenRect> left = driver.Dialog().CurrentDialogPlace();
         ASSERT_TRUE(left);
         EXPECT_EQ(std::tuple(left->x, left->y, left->width, left->height),
-                  std::tuple(50, 40, 720, 690));
+                  std::tuple(50, 40, 720, 740));
     }
     // A second monitor to the left that is no longer there.
     DialogDriver driver({}, std::nullopt, ScreenRect{-1500, 100, 700, 680});

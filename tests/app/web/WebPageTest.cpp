@@ -12,6 +12,9 @@
 
 #include "tests/support/Eventually.h"
 
+// Set by the build for the Windows test programs, which run under Wine.
+constexpr bool kUnderWine = LUMERIDAN_UNDER_WINE;
+
 namespace {
 
 namespace asio = boost::asio;
@@ -243,6 +246,11 @@ TEST_F(WebPageTest, TheClientAfterTheLimitGetsBusyUntilOneLeaves) {
 }
 
 TEST_F(WebPageTest, AStalledClientIsDroppedWhileTheWorkerGoesOnAndAReaderCatchesUp) {
+    if (kUnderWine) {
+        // Wine's loopback takes whatever is sent, so a reader that never reads never holds a
+        // write up there, and nothing tells it apart from one that keeps up.
+        GTEST_SKIP() << "no stalled reader can be seen under Wine";
+    }
     WebPage::Limits limits;
     limits.queuedBytes = 64 * 1024;
     limits.writeTimeout = std::chrono::milliseconds(1000);

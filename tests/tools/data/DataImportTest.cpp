@@ -242,7 +242,7 @@ TEST_F(DataImportTest, ExistingFilesAreReplacedOnlyWhenForced) {
     const std::string path = directory_.WriteFile(
         "CH.txt", GeoLine("Big", "47.0", "8.0", "P", "PPL", "ZH", "5", "", "1"));
     std::filesystem::create_directories(Out());
-    std::ofstream(OutFile("Lumeridan_Cities.csv")) << "Old,1,47,8,x\n";
+    std::ofstream(OutFile("Lumeridan_Cities.csv"), std::ios::binary) << "Old,1,47,8,x\n";
     const RunResult refused = RunTool({"import", path, "--out", Out()});
     EXPECT_EQ(refused.status, 1);
     EXPECT_NE(refused.err.find("--force"), std::string::npos);
