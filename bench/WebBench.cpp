@@ -23,8 +23,9 @@ using tcp = asio::ip::tcp;
 Announcement Line() {
     Announcement announcement;
     announcement.kind = PoiKind::LargestCity;
-    announcement.text = "Largest City : [10 o'clock, 12 NM] London (England, United Kingdom) - "
-                        "8961989 people";
+    announcement.text =
+        "Largest City : [10 o'clock, 12 NM] London (England, United Kingdom) - "
+        "8961989 people";
     announcement.clock = 10;
     announcement.distanceNm = 12;
     announcement.landmark = {"London", 8961989, 51.507, -0.128, "England, United Kingdom"};

@@ -14,8 +14,8 @@
 #include "app/signals/StopSignals.h"
 #include "app/speech/SpeechOutput.h"
 #include "app/web/WebPage.h"
-#include "core/LineScan.h"
 #include "core/DataDirectory.h"
+#include "core/LineScan.h"
 
 namespace {
 

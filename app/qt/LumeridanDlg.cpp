@@ -16,13 +16,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QUrl>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QUrl>
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 
 #include "app/qt/AboutDlg.h"
 #include "app/qt/DialogUnits.h"
@@ -137,8 +137,7 @@ CLumeridanDlg::CLumeridanDlg(SessionServices services, StatusChannel& status,
       controller_(*this, services, status),
       voice_(std::move(voice)),
       speech_(*voice_, [this](const std::string& note) { ShowNotice(note); }),
-      flightLog_(DefaultFlightDirectory(),
-                 [this](const std::string& note) { ShowNotice(note); }),
+      flightLog_(DefaultFlightDirectory(), [this](const std::string& note) { ShowNotice(note); }),
       kept_(kept),
       web_([&status] { return status.Text(); }) {
     setWindowTitle(QStringLiteral("Lumeridan V1.0"));
