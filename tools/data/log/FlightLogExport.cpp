@@ -9,6 +9,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "app/flightlog/FlightLog.h"
 #include "app/options/OptionTable.h"
 
 namespace {
@@ -94,20 +95,6 @@ std::string Xml(std::string_view text) {
         }
     }
     return out;
-}
-
-std::string Csv(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        return std::string(text);
-    }
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"') {
-            quoted += '"';
-        }
-        quoted += c;
-    }
-    return quoted + '"';
 }
 
 // GPX wants longitudes below 180; the simulator may say 180 for the antimeridian.
@@ -254,10 +241,10 @@ void WriteUserpoints(const std::vector<LoggedLine>& lines, const std::string& so
         const double elevationFt = IsMountain(line) ? line.value * kFeetPerMetre : 0.0;
         // Type, Name, Ident, Latitude, Longitude, Elevation, Magnetic declination, Tags,
         // Description, Region, Visible from, Last edit, Import filename.
-        out << "POI," << Csv(line.name) << ",," << Fixed(line.landmarkLatitude, 6) << ","
+        out << "POI," << CsvField(line.name) << ",," << Fixed(line.landmarkLatitude, 6) << ","
             << Fixed(line.landmarkLongitude, 6) << "," << Fixed(elevationFt, 0) << ",0,"
-            << Csv("Lumeridan " + line.kind) << "," << Csv(line.line) << ",,250," << Csv(line.utc)
-            << "," << Csv(source) << "\r\n";
+            << CsvField("Lumeridan " + line.kind) << "," << CsvField(line.line) << ",,250,"
+            << CsvField(line.utc) << "," << CsvField(source) << "\r\n";
     }
 }
 
