@@ -230,6 +230,24 @@ void AddHighlight(RadarPicture& picture, const RadarLandmark& landmark, double s
             }
         }
     }
+    // Too long to stand beside the mark on either side, yet not wider than the picture: above or
+    // below it, slid along until it ends inside the picture, and if that crosses the aircraft,
+    // just above or below the aircraft instead.
+    const double width = static_cast<double>(characters) * kRadarCharWidth;
+    if (width <= square.right) {
+        const double clearAbove = plane.top - kRadarTextHeight / 2.0 - 1.0;
+        const double clearBelow = plane.bottom + kRadarTextHeight / 2.0 + 1.0;
+        for (double y : {mark.centre.y - lift, mark.centre.y + lift, clearAbove, clearBelow}) {
+            const double left = std::clamp(mark.centre.x - width / 2.0, 0.0, square.right - width);
+            const RadarText text{name, {left, y}, RadarTextAlign::Left};
+            const RadarBox box = TextBox(text, characters);
+            if (!box.Overlaps(plane) && box.top >= square.top && box.bottom <= square.bottom) {
+                picture.name = text;
+                picture.nameBox = box;
+                return;
+            }
+        }
+    }
     // A name longer than the picture is wide: cut off at an edge, never over the aircraft.
     if (clearOnly) {
         picture.name = clearOnly;

@@ -168,8 +168,11 @@ TEST(RadarGeometryTest, TheAircraftSitsAtTheCentreAndNoNameIsPlacedOverIt) {
                     ASSERT_TRUE(picture.nameBox) << side << " " << hours << " " << nm;
                     EXPECT_FALSE(picture.nameBox->Overlaps(plane))
                         << side << " " << hours << " " << nm << " " << name;
-                    const bool fits = std::string(name).size() < 10 && side >= 300;
-                    if (fits) {
+                    const bool shortName = std::string(name).size() < 10;
+                    const bool fits = shortName && side >= 300;
+                    // A long name narrower than the picture is never cut off at its edge.
+                    const bool narrower = std::string(name).size() * kRadarCharWidth < side;
+                    if (fits || (narrower && nm >= 30.0)) {
                         EXPECT_GE(picture.nameBox->left, 0.0) << hours << " " << nm;
                         EXPECT_LE(picture.nameBox->right, side) << hours << " " << nm;
                         EXPECT_GE(picture.nameBox->top, 0.0) << hours << " " << nm;
