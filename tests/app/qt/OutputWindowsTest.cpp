@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "app/process/LumeridanProcess.h"
+#include "app/qt/LumeridanApp.h"
 #include "app/qt/LumeridanDlg.h"
 #include "app/speech/SpokenForm.h"
 #include "tools/data/log/FlightLogExport.h"
@@ -229,6 +231,41 @@ class OutputWindowsTest : public QObject {
         QVERIFY(lines.contains(QStringLiteral("Speech unavailable")));
         QCOMPARE(dialog.Panel().LastLine()->text(), QString::fromStdString(kSouthend));
         QCOMPARE(status->text(), QStringLiteral("Connected with FS!"));
+    }
+
+    // A data file that holds no landmark would silence its kind without a word: the history says
+    // which file was read, as the console does, and the status line keeps the link's state.
+    void theDataSearchTellsTheHistoryOfAFileWithoutLandmarks() {
+        QTemporaryDir data;
+        const std::string directory = QFile::encodeName(data.path()).toStdString();
+        const char* files[] = {"Lumeridan_Cities.csv", "Lumeridan_Mountains.csv",
+                               "Lumeridan_Others.csv"};
+        for (const char* file : files) {
+            std::ofstream(directory + "/" + file) << "# nothing yet\n";
+        }
+        std::ofstream(directory + "/track.csv") << "51.47,-0.46,30000,140\n";
+        LumeridanProcess process;
+        process.SetDataDirectory(directory);
+        process.SetEndpoint(*FindLinkRow(LinkMode::SimConnect), directory + "/track.csv");
+        std::mutex mutex;
+        std::vector<std::string> heard;
+        CLumeridanDlg dialog(process.Services(), process.Status(),
+                             std::make_unique<FakeVoice>(true, mutex, heard));
+        ConnectDialog(process, dialog);
+        dialog.SetChecked(IDC_LINK_SIMCONNECT, true);
+        dialog.SetControlText(IDC_PERIOD, "0");  // the first sample at once
+        dialog.Controller().OnSetClicked();
+
+        QTableWidget* history = dialog.Panel().History();
+        QTRY_COMPARE(history->rowCount(), 3);
+        for (int row = 0; row < 3; ++row) {
+            const std::string path = directory + "/" + files[row];
+            QCOMPARE(history->item(row, 1)->text(),
+                     QString::fromStdString(std::string(files[row]) + ": reading " + path +
+                                            " (it holds no landmark)"));
+        }
+        QVERIFY(dialog.Panel().LastLine()->text().isEmpty());
+        QCOMPARE(dialog.ControlText(IDC_STATUS).find("Lumeridan_"), std::string::npos);
     }
 
     void theDialogWithItsHistory() {
