@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include "app/qt/LumeridanApp.h"
 #include "app/qt/LumeridanDlg.h"
 #include "app/speech/SpokenForm.h"
+#include "tests/app/speech/FakeSpeechDaemon.h"
 #include "tools/data/log/FlightLogExport.h"
 
 namespace {
@@ -266,6 +268,23 @@ class OutputWindowsTest : public QObject {
         }
         QVERIFY(dialog.Panel().LastLine()->text().isEmpty());
         QCOMPARE(dialog.ControlText(IDC_STATUS).find("Lumeridan_"), std::string::npos);
+    }
+
+    // The dialog closed by a stop (SIGTERM) while the platform's voice waits for a daemon that
+    // never says the line is done: it goes at once, so the process can end.
+    void aStopDoesNotWaitForTheVoice() {
+        FakeDaemon daemon(FakeDaemon::Manner::NeverDone);
+        LumeridanProcess process;
+        auto dialog = std::make_unique<CLumeridanDlg>(process.Services(), process.Status());
+        dialog->Panel().SpeakBox()->setChecked(true);
+        dialog->Outputs().Announce(Line(kSouthend));
+        QTRY_VERIFY(daemon.Spoken());
+
+        QElapsedTimer ending;
+        ending.start();
+        dialog->Stop();
+        dialog.reset();
+        QVERIFY2(ending.elapsed() < 1000, "a stop waited for the voice");
     }
 
     void theDialogWithItsHistory() {
