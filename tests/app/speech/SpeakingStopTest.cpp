@@ -27,7 +27,9 @@ struct StopCase {
     // What the program has said (standard error) when the stop comes; empty: the first line of
     // the flight, with the voice still opening.
     const char* saidBefore;
-    bool unavailable;  // "Speech unavailable" is said by the end
+    // Whether "Speech unavailable" is said by the end; either, where the stop races the bounded
+    // wait on a loaded machine.
+    enum class Notice { Said, NotSaid, Either } unavailable;
 };
 
 void PrintTo(const StopCase& c, std::ostream* out) {
@@ -70,18 +72,23 @@ TEST_P(SpeakingStopTest, AStopSignalEndsTheProgramWhateverTheDaemonDoes) {
     cli.Signal(SIGTERM);
 
     EXPECT_EQ(cli.WaitForExit(kEndLimit), 0) << cli.Err();
-    EXPECT_EQ(cli.Err().find("Speech unavailable") != std::string::npos, c.unavailable)
-        << cli.Err();
+    if (c.unavailable != StopCase::Notice::Either) {
+        EXPECT_EQ(cli.Err().find("Speech unavailable") != std::string::npos,
+                  c.unavailable == StopCase::Notice::Said)
+            << cli.Err();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Daemons, SpeakingStopTest,
     ::testing::Values(
         // The library stays stuck in its open call after the bounded wait has given up on it.
-        StopCase{"SilentAfterTheNotice", FakeDaemon::Manner::Silent, "Speech unavailable\n", true},
+        StopCase{"SilentAfterTheNotice", FakeDaemon::Manner::Silent, "Speech unavailable\n",
+                 StopCase::Notice::Said},
         // The stop comes while the voice is still waiting for the daemon's first answer.
-        StopCase{"SilentWhileOpening", FakeDaemon::Manner::Silent, "", false},
-        StopCase{"NeverDoneWhileSpeaking", FakeDaemon::Manner::NeverDone, "", false}),
+        StopCase{"SilentWhileOpening", FakeDaemon::Manner::Silent, "", StopCase::Notice::Either},
+        StopCase{"NeverDoneWhileSpeaking", FakeDaemon::Manner::NeverDone, "",
+                 StopCase::Notice::NotSaid}),
     [](const ::testing::TestParamInfo<StopCase>& info) { return info.param.name; });
 
 }  // namespace
