@@ -168,12 +168,18 @@ std::optional<int> ReadDialogOptions(int argc, char** argv, LumeridanProcess& pr
     return std::nullopt;
 }
 
-int CLumeridanApp::InitInstance(LumeridanProcess& process) {
-    QSettings kept(QStringLiteral("Lumeridan"), QStringLiteral("Lumeridan"));
-    CLumeridanDlg dialog(process.Services(), process.Status(), MakeSpeakers(), &kept);
+void ConnectDialog(LumeridanProcess& process, CLumeridanDlg& dialog) {
     process.UsePrompt(dialog.Controller().Prompt());
     dialog.ShowRadarOf(process.Radar());
     process.SetAnnouncementObserver(dialog.Outputs().Observer());
+    // The dialog has no --verbose: only the files that may surprise the pilot are told.
+    process.SetDataNotice([&dialog](const std::string& text) { dialog.ShowNotice(text); }, false);
+}
+
+int CLumeridanApp::InitInstance(LumeridanProcess& process) {
+    QSettings kept(QStringLiteral("Lumeridan"), QStringLiteral("Lumeridan"));
+    CLumeridanDlg dialog(process.Services(), process.Status(), MakeSpeakers(), &kept);
+    ConnectDialog(process, dialog);
     // A stop from outside (SIGTERM, a closed terminal) closes the dialog as its close box does, so
     // the worker ends and the FSUIPC client gives its shared memory back before the process goes.
     StopSignals stopSignals([&dialog] {

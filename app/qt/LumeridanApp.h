@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <optional>
 
+class CLumeridanDlg;
 class LumeridanProcess;
 
 // Reads the command line into process, before any window system is needed: so --help, --version
@@ -23,6 +24,10 @@ class CLumeridanApp final : public QApplication {
     // Returns the process's exit code: 0 once the dialog has closed.
     int InitInstance(LumeridanProcess& process);
 };
+
+// Hands the dialog what process tells the pilot: its data-file questions, the radar, every line
+// and the data search's notices (shown in the history, as the console prints them).
+void ConnectDialog(LumeridanProcess& process, CLumeridanDlg& dialog);
 
 // Sets LC_NUMERIC back to "C" after QApplication has set every category from the environment.
 void RestoreNumericLocale();

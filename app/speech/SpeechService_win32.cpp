@@ -6,6 +6,11 @@
 
 namespace {
 
+// A line longer than this has surely been cut off by an engine that has stopped.
+constexpr DWORD kLongestLineMs = 60000;
+// How long a purged voice may take to fall silent before it is let go all the same.
+constexpr DWORD kPurgeWaitMs = 500;
+
 // SAPI's format id for a stream described by a WAVEFORMATEX; mingw-w64's sapi library lacks it.
 constexpr GUID kWaveFormatExFormat = {
     0xc31adbae, 0x527f, 0x4ff5, {0xa2, 0x30, 0xf6, 0x2b, 0xb6, 0x1f, 0xf7, 0x0c}};
@@ -28,10 +33,13 @@ void Release(Interface*& object) {
 }
 
 // SAPI 5 with the voice chosen in the system's speech settings; into a WAV file when given one.
-// COM is entered on the thread that opens the voice, which is the thread that speaks.
+// COM is entered on the thread that opens the voice, which is the thread that speaks. A line is
+// spoken asynchronously and waited for together with the interrupt event, so that a stop, which
+// only sets the event and needs no COM, never waits for the voice.
 class SapiVoice final : public SpeechService {
   public:
-    explicit SapiVoice(std::string wavPath) : wavPath_(std::move(wavPath)) {}
+    explicit SapiVoice(std::string wavPath)
+        : wavPath_(std::move(wavPath)), interrupt_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
     ~SapiVoice() override {
         if (stream_ != nullptr) {
             stream_->Close();
@@ -41,9 +49,15 @@ class SapiVoice final : public SpeechService {
         if (comEntered_) {
             CoUninitialize();
         }
+        if (interrupt_ != nullptr) {
+            CloseHandle(interrupt_);
+        }
     }
 
     bool Open() override {
+        if (Interrupted()) {
+            return false;
+        }
         comEntered_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
         if (FAILED(CoCreateInstance(CLSID_SpVoice, nullptr, CLSCTX_ALL, IID_ISpVoice,
                                     reinterpret_cast<void**>(&voice_)))) {
@@ -52,12 +66,25 @@ class SapiVoice final : public SpeechService {
         return wavPath_.empty() || BindToFile();
     }
 
+    // Returns once the line has been said, or at once after an interrupt, which cuts it short.
     void Speak(const std::string& text) override {
-        // Synchronous: returns once the line has been said.
-        voice_->Speak(Wide(text).c_str(), SPF_DEFAULT, nullptr);
+        if (Interrupted() || FAILED(voice_->Speak(Wide(text).c_str(), SPF_ASYNC, nullptr))) {
+            return;
+        }
+        const HANDLE ends[] = {voice_->SpeakCompleteEvent(), interrupt_};
+        if (WaitForMultipleObjects(2, ends, FALSE, kLongestLineMs) != WAIT_OBJECT_0) {
+            // Cut short here, on the voice's own thread, so that nothing still speaks into a
+            // stream about to be closed.
+            voice_->Speak(nullptr, SPF_ASYNC | SPF_PURGEBEFORESPEAK, nullptr);
+            voice_->WaitUntilDone(kPurgeWaitMs);
+        }
     }
 
+    void Interrupt() override { SetEvent(interrupt_); }
+
   private:
+    bool Interrupted() const { return WaitForSingleObject(interrupt_, 0) == WAIT_OBJECT_0; }
+
     bool BindToFile() {
         WAVEFORMATEX format{};
         format.wFormatTag = WAVE_FORMAT_PCM;
@@ -77,6 +104,7 @@ class SapiVoice final : public SpeechService {
     }
 
     std::string wavPath_;
+    HANDLE interrupt_;  // set for good by Interrupt
     bool comEntered_ = false;
     ISpVoice* voice_ = nullptr;
     ISpStream* stream_ = nullptr;

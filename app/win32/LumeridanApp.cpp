@@ -39,6 +39,8 @@ bool CLumeridanApp::InitInstance() {
     });
     dialog.ShowRadarOf(process.Radar());
     process.SetAnnouncementObserver(dialog.Outputs().Observer());
+    // Which data file may surprise the pilot, in the history as the console prints it.
+    process.SetDataNotice([&dialog](const std::string& text) { dialog.ShowNotice(text); }, false);
     dialog.DoModal();
     // Every worker has ended by now: the dialog waits for them when it goes away. The output
     // switches and the overlay's place are kept as the pilot left them, whether or not "Set!" was

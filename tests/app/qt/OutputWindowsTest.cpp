@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -12,8 +14,10 @@
 #include <thread>
 
 #include "app/process/LumeridanProcess.h"
+#include "app/qt/LumeridanApp.h"
 #include "app/qt/LumeridanDlg.h"
 #include "app/speech/SpokenForm.h"
+#include "tests/app/speech/FakeSpeechDaemon.h"
 #include "tools/data/log/FlightLogExport.h"
 
 namespace {
@@ -229,6 +233,58 @@ class OutputWindowsTest : public QObject {
         QVERIFY(lines.contains(QStringLiteral("Speech unavailable")));
         QCOMPARE(dialog.Panel().LastLine()->text(), QString::fromStdString(kSouthend));
         QCOMPARE(status->text(), QStringLiteral("Connected with FS!"));
+    }
+
+    // A data file that holds no landmark would silence its kind without a word: the history says
+    // which file was read, as the console does, and the status line keeps the link's state.
+    void theDataSearchTellsTheHistoryOfAFileWithoutLandmarks() {
+        QTemporaryDir data;
+        const std::string directory = QFile::encodeName(data.path()).toStdString();
+        const char* files[] = {"Lumeridan_Cities.csv", "Lumeridan_Mountains.csv",
+                               "Lumeridan_Others.csv"};
+        for (const char* file : files) {
+            std::ofstream(directory + "/" + file) << "# nothing yet\n";
+        }
+        std::ofstream(directory + "/track.csv") << "51.47,-0.46,30000,140\n";
+        LumeridanProcess process;
+        process.SetDataDirectory(directory);
+        process.SetEndpoint(*FindLinkRow(LinkMode::SimConnect), directory + "/track.csv");
+        std::mutex mutex;
+        std::vector<std::string> heard;
+        CLumeridanDlg dialog(process.Services(), process.Status(),
+                             std::make_unique<FakeVoice>(true, mutex, heard));
+        ConnectDialog(process, dialog);
+        dialog.SetChecked(IDC_LINK_SIMCONNECT, true);
+        dialog.SetControlText(IDC_PERIOD, "0");  // the first sample at once
+        dialog.Controller().OnSetClicked();
+
+        QTableWidget* history = dialog.Panel().History();
+        QTRY_COMPARE(history->rowCount(), 3);
+        for (int row = 0; row < 3; ++row) {
+            const std::string path = directory + "/" + files[row];
+            QCOMPARE(history->item(row, 1)->text(),
+                     QString::fromStdString(std::string(files[row]) + ": reading " + path +
+                                            " (it holds no landmark)"));
+        }
+        QVERIFY(dialog.Panel().LastLine()->text().isEmpty());
+        QCOMPARE(dialog.ControlText(IDC_STATUS).find("Lumeridan_"), std::string::npos);
+    }
+
+    // The dialog closed by a stop (SIGTERM) while the platform's voice waits for a daemon that
+    // never says the line is done: it goes at once, so the process can end.
+    void aStopDoesNotWaitForTheVoice() {
+        FakeDaemon daemon(FakeDaemon::Manner::NeverDone);
+        LumeridanProcess process;
+        auto dialog = std::make_unique<CLumeridanDlg>(process.Services(), process.Status());
+        dialog->Panel().SpeakBox()->setChecked(true);
+        dialog->Outputs().Announce(Line(kSouthend));
+        QTRY_VERIFY(daemon.Spoken());
+
+        QElapsedTimer ending;
+        ending.start();
+        dialog->Stop();
+        dialog.reset();
+        QVERIFY2(ending.elapsed() < 1000, "a stop waited for the voice");
     }
 
     void theDialogWithItsHistory() {
