@@ -33,7 +33,7 @@ class FuzzedModule final : public IpcPlatform {
     }
     void UnmapView(std::uint8_t*) override { block_.reset(); }
     void CloseMapping(IpcMapping) override {}
-    SendResult Send(IpcWindow, std::uint32_t, std::uint16_t, const IpcStopCheck&) override {
+    SendResult Send(IpcWindow, std::uint32_t, std::uint16_t, std::stop_token) override {
         if (handshakeDone_) {
             std::memcpy(block_.get(), data_,
                         std::min<std::size_t>(size_, request_block::kBlockSize));

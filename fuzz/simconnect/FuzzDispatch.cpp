@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/Sleeper.h"
 #include "links/common/LinkEvents.h"
@@ -32,32 +33,14 @@ class OneRecord final : public SimConnectCalls {
     const std::uint8_t* data = nullptr;
     std::size_t size = 0;
 
-    SimConnectResult SimConnect_Open(SimConnectHandle* handle, const char*, void*, std::uint32_t,
-                                     void*, std::uint32_t) override {
-        *handle = this;
-        return 0;
+    bool Open(const std::string&) override { return true; }
+    bool RequestPosition() override { return true; }
+    bool Dispatch(const SimConnectRecordHandler& handler) override {
+        handler(data, static_cast<std::uint32_t>(size));
+        return true;
     }
-    SimConnectResult SimConnect_AddToDataDefinition(SimConnectHandle, std::uint32_t, const char*,
-                                                    const char*, std::uint32_t, float,
-                                                    std::uint32_t) override {
-        return 0;
-    }
-    SimConnectResult SimConnect_RequestDataOnSimObject(SimConnectHandle, std::uint32_t,
-                                                       std::uint32_t, std::uint32_t, std::uint32_t,
-                                                       std::uint32_t, std::uint32_t, std::uint32_t,
-                                                       std::uint32_t) override {
-        return 0;
-    }
-    SimConnectResult SimConnect_CallDispatch(SimConnectHandle, SimConnectDispatchProc dispatch,
-                                             void* context) override {
-        dispatch(data, static_cast<std::uint32_t>(size), context);
-        return 0;
-    }
-    SimConnectResult SimConnect_Text(SimConnectHandle, std::uint32_t, float, std::uint32_t,
-                                     std::uint32_t, const char*) override {
-        return 0;
-    }
-    SimConnectResult SimConnect_Close(SimConnectHandle) override { return 0; }
+    bool ShowText(const std::string&, float) override { return true; }
+    void Close() override {}
 };
 
 // A run nobody listens to.

@@ -19,13 +19,12 @@ using ErrorCode = boost::system::error_code;
 
 constexpr unsigned kHttpOk = 200;
 constexpr int kHttpVersion = 11;
-// How often a wait looks at the give-up test and the deadline: a stop is never held up longer.
-constexpr auto kWaitSlice = std::chrono::milliseconds(20);
 
 }  // namespace
 
-FlightGearHttp::FlightGearHttp(NetworkEndpoint endpoint, FlightGearLimits limits, GiveUp giveUp)
-    : endpoint_(std::move(endpoint)), limits_(limits), giveUp_(std::move(giveUp)) {}
+FlightGearHttp::FlightGearHttp(NetworkEndpoint endpoint, FlightGearLimits limits,
+                               std::stop_token stop)
+    : endpoint_(std::move(endpoint)), limits_(limits), stop_(std::move(stop)) {}
 
 std::optional<std::string> FlightGearHttp::Get(const std::string& path) const {
     return Send("GET", path, {});
@@ -38,7 +37,7 @@ std::optional<std::string> FlightGearHttp::Post(const std::string& path,
 
 std::optional<std::string> FlightGearHttp::Send(const char* method, const std::string& path,
                                                 const std::string& jsonBody) const {
-    if (giveUp_ && giveUp_()) {
+    if (stop_.stop_requested()) {
         return std::nullopt;
     }
     const Clock::time_point deadline = Clock::now() + limits_.requestTimeout;
@@ -59,12 +58,15 @@ std::optional<std::string> FlightGearHttp::Send(const char* method, const std::s
         http::response_parser<http::string_body> parser;
         parser.body_limit(limits_.maxBodyBytes);
         bool answered = false;
+        // Raised when the exchange is given up, so that a step whose handler was already queued
+        // starts nothing more.
+        bool cancelled = false;
         // Resolve, connect, write, read the header, read the body: each step starts when the one
         // before has succeeded; a failed step ends the exchange without a result.
         const auto readBody = [&](ErrorCode headerError, std::size_t) {
             // Beast 1.74 does not hold a declared length against the body limit (it does hold
             // chunks and a body ended by closing to it).
-            if (headerError) {
+            if (headerError || cancelled) {
                 return;
             }
             const boost::optional<std::uint64_t> length = parser.content_length();
@@ -75,33 +77,37 @@ std::optional<std::string> FlightGearHttp::Send(const char* method, const std::s
                              [&](ErrorCode readError, std::size_t) { answered = !readError; });
         };
         const auto readHeader = [&](ErrorCode writeError, std::size_t) {
-            if (!writeError) {
+            if (!writeError && !cancelled) {
                 http::async_read_header(stream, buffer, parser, readBody);
             }
         };
         const auto write = [&](ErrorCode connectError, const asio::ip::tcp::endpoint&) {
-            if (!connectError) {
+            if (!connectError && !cancelled) {
                 http::async_write(stream, request, readHeader);
             }
         };
         resolver.async_resolve(
             endpoint_.host, std::to_string(endpoint_.port),
             [&](ErrorCode resolveError, const asio::ip::tcp::resolver::results_type& addresses) {
-                if (!resolveError) {
+                if (!resolveError && !cancelled) {
                     stream.async_connect(addresses, write);
                 }
             });
-        // The exchange runs here, on the caller's thread, a slice at a time, so that the give-up
-        // test and the deadline are looked at during every wait.
-        while (!context.stopped()) {
-            context.run_for(kWaitSlice);
-            if (!context.stopped() && (Clock::now() >= deadline || (giveUp_ && giveUp_()))) {
-                resolver.cancel();
-                ErrorCode ignored;
-                stream.socket().close(ignored);
-                context.run();
-                return std::nullopt;
-            }
+        // The exchange runs here, on the caller's thread, until it ends, its time is up or a stop
+        // interrupts the run from the stopping thread (before this line, if it came first).
+        {
+            const std::stop_callback interrupt(stop_, [&context] { context.stop(); });
+            context.run_until(deadline);
+        }
+        if (!context.stopped() || stop_.stop_requested()) {
+            // Whatever step was under way ends as cancelled, and its handler sees no result.
+            cancelled = true;
+            resolver.cancel();
+            ErrorCode ignored;
+            stream.socket().close(ignored);
+            context.restart();
+            context.run();
+            return std::nullopt;
         }
         if (!answered || parser.get().result_int() != kHttpOk) {
             return std::nullopt;

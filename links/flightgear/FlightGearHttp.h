@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <cstddef>
-#include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 #include "links/common/NetworkEndpoint.h"
@@ -18,13 +18,11 @@ struct FlightGearLimits {
 // One HTTP exchange with the property server, each on a connection of its own so that the
 // worker and a display on another thread never share one. A refused or dropped connection, a
 // status other than 200, an answer longer than maxBodyBytes, one that takes longer than
-// requestTimeout in all, or a raised giveUp (tested before the request and as the answer comes
-// in) all give no result.
+// requestTimeout in all, or a stop (which ends the exchange the moment it is requested, in any
+// of its waits) all give no result.
 class FlightGearHttp {
   public:
-    using GiveUp = std::function<bool()>;
-
-    FlightGearHttp(NetworkEndpoint endpoint, FlightGearLimits limits, GiveUp giveUp = {});
+    FlightGearHttp(NetworkEndpoint endpoint, FlightGearLimits limits, std::stop_token stop = {});
 
     std::optional<std::string> Get(const std::string& path) const;
     std::optional<std::string> Post(const std::string& path, const std::string& jsonBody) const;
@@ -35,5 +33,5 @@ class FlightGearHttp {
 
     NetworkEndpoint endpoint_;
     FlightGearLimits limits_;
-    GiveUp giveUp_;
+    std::stop_token stop_;
 };

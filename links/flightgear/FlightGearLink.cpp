@@ -43,5 +43,5 @@ bool FlightGearLink::ShowText(const Announcement& announcement) {
 }
 
 FlightGearHttp FlightGearLink::Http() const {
-    return FlightGearHttp(endpoint_, limits_, [stop = stop_] { return stop.stop_requested(); });
+    return FlightGearHttp(endpoint_, limits_, stop_);
 }

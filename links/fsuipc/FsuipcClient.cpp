@@ -111,7 +111,7 @@ bool CFSUIPC::RunHandshake() {
         if (!Exchange()) {
             return false;
         }
-        sleeper_.Sleep(kPause);
+        sleeper_.SleepUnlessStopped(kPause, stop_);
     }
     return true;
 }
@@ -182,13 +182,10 @@ bool CFSUIPC::Exchange() {
 
 SendResult CFSUIPC::SendWithRetries() {
     SendResult result;
-    for (int attempt = 0; attempt < kSendAttempts && !StopRequested(); ++attempt) {
+    for (int attempt = 0; attempt < kSendAttempts && !stop_.stop_requested(); ++attempt) {
         result = platform_.Send(serverWindow_, messageId_, atom_, stop_);
-        if (result.delivered) {
-            return result;
-        }
-        if (!StopRequested()) {
-            sleeper_.Sleep(kPause);
+        if (result.delivered || !sleeper_.SleepUnlessStopped(kPause, stop_)) {
+            break;
         }
     }
     return result;

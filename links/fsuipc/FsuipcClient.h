@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stop_token>
 
 #include "core/Sleeper.h"
 #include "links/fsuipc/IpcPlatform.h"
@@ -32,9 +33,10 @@ class CFSUIPC {
 
     IpcResult resultCode() const { return resultCode_; }
     bool IsOpen() const { return view_ != nullptr; }
-    // A stopping worker sets this so that the send attempts of an exchange give way; empty (the
+    // The stop of the run using the client: once it is requested, the send under way and the
+    // pauses between attempts end at once and no further attempt is made. An empty token (the
     // default) never stops.
-    void SetStopCheck(IpcStopCheck stop) { stop_ = std::move(stop); }
+    void SetStop(std::stop_token stop) { stop_ = std::move(stop); }
 
     std::uint32_t versionWord1() const { return versionWord1_; }
     std::uint32_t versionWord2() const { return versionWord2_; }
@@ -47,11 +49,10 @@ class CFSUIPC {
     bool VersionAccepted() const;
     bool HasRoomFor(std::uint64_t recordBytes) const;
     SendResult SendWithRetries();
-    bool StopRequested() const { return stop_ && stop_(); }
 
     IpcPlatform& platform_;
     Sleeper& sleeper_;
-    IpcStopCheck stop_;
+    std::stop_token stop_;
 
     IpcResult resultCode_ = IpcResult::Ok;
     IpcWindow serverWindow_ = 0;

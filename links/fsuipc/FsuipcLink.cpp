@@ -21,7 +21,7 @@ FsuipcLink::FsuipcLink(CFSUIPC& client, std::stop_token stop)
 
 bool FsuipcLink::Open() {
     // An exchange under way gives way to a stop instead of retrying its sends to the end.
-    client_.SetStopCheck([stop = stop_] { return stop.stop_requested(); });
+    client_.SetStop(stop_);
     return client_.Open();
 }
 
@@ -46,7 +46,7 @@ bool FsuipcLink::ShowText(const Announcement& announcement) {
 
 void FsuipcLink::Close() {
     client_.Close();
-    client_.SetStopCheck({});
+    client_.SetStop({});
 }
 
 bool FsuipcShowText(CFSUIPC& client, const char* text, std::uint16_t displaySec) {

@@ -1,15 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <stop_token>
 #include <string>
 
 // Opaque system handles; 0 means "none" or "failed", as with the Win32 values they stand for.
 using IpcWindow = std::uintptr_t;
 using IpcMapping = std::uintptr_t;
-
-// Asked repeatedly while a send waits for its answer; true makes the send give up at once.
-using IpcStopCheck = std::function<bool()>;
 
 struct MappingResult {
     IpcMapping handle = 0;
@@ -45,10 +42,10 @@ class IpcPlatform {
     virtual void UnmapView(std::uint8_t* view) = 0;
     virtual void CloseMapping(IpcMapping mapping) = 0;
     // One blocking send of message with the atom as first parameter and 0 as second, waiting at
-    // most 2000 ms for the answer. Implementations that can wait interruptibly give up as soon
-    // as stop() returns true; the others finish the attempt in flight.
+    // most 2000 ms for the answer. Implementations that can wait interruptibly give up the
+    // moment stop is requested; the others finish the attempt in flight.
     virtual SendResult Send(IpcWindow window, std::uint32_t message, std::uint16_t atom,
-                            const IpcStopCheck& stop) = 0;
+                            std::stop_token stop) = 0;
 };
 
 // The platform this program was built for.

@@ -23,8 +23,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace posix_channel;
 
-// How often a send waiting for its answer looks at the stop check.
-constexpr int kStopPollMs = 50;
 constexpr std::uint16_t kFirstAtom = 0xC000;
 
 class Socket {
@@ -51,12 +49,15 @@ SendResult Failed(int error) {
 
 // Waits for the 4-byte answer; a time-out or a stop is "no answer" (no error code), a peer that
 // hangs up first is a failed send.
-SendResult AwaitAnswer(int fd, const IpcStopCheck& stop) {
+SendResult AwaitAnswer(int fd, const std::stop_token& stop) {
     const auto deadline = Clock::now() + std::chrono::milliseconds(kSendTimeoutMs);
+    // A stop shuts the connection down from the stopping thread, which wakes the wait below at
+    // once (or keeps it from starting, when the stop came first).
+    const std::stop_callback wake(stop, [fd] { shutdown(fd, SHUT_RDWR); });
     std::uint8_t answer[kAnswerBytes];
     std::size_t received = 0;
     while (received < kAnswerBytes) {
-        if (stop && stop()) {
+        if (stop.stop_requested()) {
             return Failed(0);
         }
         const auto left =
@@ -65,8 +66,10 @@ SendResult AwaitAnswer(int fd, const IpcStopCheck& stop) {
             return Failed(0);
         }
         pollfd waiting{fd, POLLIN, 0};
-        const int ready =
-            poll(&waiting, 1, static_cast<int>(std::min<long long>(left.count(), kStopPollMs)));
+        const int ready = poll(&waiting, 1, static_cast<int>(left.count()));
+        if (stop.stop_requested()) {
+            return Failed(0);
+        }
         if (ready < 0 && errno != EINTR) {
             return Failed(errno);
         }
@@ -187,7 +190,7 @@ class PosixIpcPlatform final : public IpcPlatform {
     }
 
     SendResult Send(IpcWindow window, std::uint32_t message, std::uint16_t atom,
-                    const IpcStopCheck& stop) override {
+                    std::stop_token stop) override {
         Request request;
         request.message = message;
         request.firstParameter = atom;

@@ -14,7 +14,8 @@ std::wstring Widen(const std::string& text) {
 }
 
 // The real window, atom and file-mapping calls. A blocking SendMessageTimeoutW cannot be
-// interrupted, so a stop takes effect after the attempt in flight.
+// interrupted, so a stop takes effect after the attempt in flight (the client makes no further
+// attempt and its pauses end at once).
 class Win32IpcPlatform final : public IpcPlatform {
   public:
     IpcWindow FindWindowByClass(const std::string& className) override {
@@ -55,7 +56,7 @@ class Win32IpcPlatform final : public IpcPlatform {
     }
 
     SendResult Send(IpcWindow window, std::uint32_t message, std::uint16_t atom,
-                    const IpcStopCheck&) override {
+                    std::stop_token) override {
         DWORD_PTR answer = 0;
         SendResult result;
         result.delivered = SendMessageTimeoutW(reinterpret_cast<HWND>(window), message, atom, 0,

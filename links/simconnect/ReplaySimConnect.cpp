@@ -1,6 +1,5 @@
 #include "links/simconnect/ReplaySimConnect.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "core/TrackFile.h"
@@ -39,98 +38,73 @@ std::string ReplaySimConnect::LastError() const {
     return lastError_;
 }
 
-bool ReplaySimConnect::IsOpenHandle(SimConnectHandle handle) const {
-    return open_ && handle == this;
-}
-
-SimConnectResult ReplaySimConnect::SimConnect_Open(SimConnectHandle* handle, const char*, void*,
-                                                   std::uint32_t, void*, std::uint32_t) {
+bool ReplaySimConnect::Open(const std::string&) {
     std::lock_guard lock(mutex_);
     if (trackPath_.empty()) {
         lastError_ = "no track to replay: give one with --replay-track FILE";
-        return kSimConnectFailed;
+        return false;
     }
     TrackParseResult track = ReadTrackFile(trackPath_);
     lastError_ = DescribeProblem(trackPath_, track);
-    if (!lastError_.empty() || handle == nullptr) {
-        return kSimConnectFailed;
+    if (!lastError_.empty()) {
+        return false;
     }
     samples_ = std::move(track.samples);
     nextSample_ = 0;
     pending_.clear();
     open_ = true;
-    *handle = this;
-    return 0;
+    return true;
 }
 
-SimConnectResult ReplaySimConnect::SimConnect_AddToDataDefinition(SimConnectHandle handle,
-                                                                  std::uint32_t, const char*,
-                                                                  const char*, std::uint32_t, float,
-                                                                  std::uint32_t) {
+bool ReplaySimConnect::RequestPosition() {
     std::lock_guard lock(mutex_);
-    return IsOpenHandle(handle) ? 0 : kSimConnectFailed;
-}
-
-SimConnectResult ReplaySimConnect::SimConnect_RequestDataOnSimObject(
-    SimConnectHandle handle, std::uint32_t requestId, std::uint32_t definitionId,
-    std::uint32_t objectId, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
-    std::uint32_t) {
-    std::lock_guard lock(mutex_);
-    if (!IsOpenHandle(handle) || nextSample_ >= samples_.size()) {
-        return kSimConnectFailed;
+    if (!open_ || nextSample_ >= samples_.size()) {
+        return false;
     }
-    pending_.push_back(SimConnectRecord::MakeSampleData(requestId, definitionId, objectId,
+    // Answered as the simulator answers the link's request: the user aircraft, under the
+    // sample definition.
+    pending_.push_back(SimConnectRecord::MakeSampleData(SAMPLE_REQUEST_ID, SAMPLE_DEFINITION_ID, 0,
                                                         samples_[nextSample_++]));
     if (nextSample_ == samples_.size()) {
         pending_.push_back(SimConnectRecord::Make(SimConnectRecord::kQuit));
     }
-    return 0;
+    return true;
 }
 
-SimConnectResult ReplaySimConnect::SimConnect_CallDispatch(SimConnectHandle handle,
-                                                           SimConnectDispatchProc dispatch,
-                                                           void* context) {
+bool ReplaySimConnect::Dispatch(const SimConnectRecordHandler& handler) {
     std::deque<SimConnectRecord::Bytes> records;
     {
         std::lock_guard lock(mutex_);
-        if (!IsOpenHandle(handle) || dispatch == nullptr) {
-            return kSimConnectFailed;
+        if (!open_ || !handler) {
+            return false;
         }
         records.swap(pending_);
     }
-    // Unlocked: the callback shows texts through this object.
+    // Unlocked: the handler shows texts through this object.
     for (const auto& record : records) {
-        dispatch(record.data(), static_cast<std::uint32_t>(record.size()), context);
+        handler(record.data(), static_cast<std::uint32_t>(record.size()));
     }
-    return 0;
+    return true;
 }
 
-SimConnectResult ReplaySimConnect::SimConnect_Text(SimConnectHandle handle, std::uint32_t,
-                                                   float durationSec, std::uint32_t,
-                                                   std::uint32_t size, const char* text) {
+bool ReplaySimConnect::ShowText(const std::string& text, float seconds) {
     TextSink sink;
-    ShownText shown;
     {
         std::lock_guard lock(mutex_);
-        if (!IsOpenHandle(handle) || text == nullptr) {
-            return kSimConnectFailed;
+        if (!open_) {
+            return false;
         }
-        // The text ends at its NUL or after size bytes, whichever comes first.
-        shown = ShownText{std::string(text, std::find(text, text + size, '\0')), durationSec, size};
         sink = sink_;
     }
     if (sink) {
-        sink(shown);
+        // As the simulator shows it: up to the first NUL.
+        sink(ShownText{text.substr(0, text.find('\0')), seconds});
     }
-    return 0;
+    return true;
 }
 
-SimConnectResult ReplaySimConnect::SimConnect_Close(SimConnectHandle handle) {
+void ReplaySimConnect::Close() {
     std::lock_guard lock(mutex_);
-    if (!IsOpenHandle(handle)) {
-        return kSimConnectFailed;
-    }
     open_ = false;
     pending_.clear();
-    return 0;
 }

@@ -15,7 +15,6 @@
 struct ShownText {
     std::string text;
     float durationSec = 0.0f;
-    std::uint32_t size = 0;
 };
 
 // Stands in for the simulator where its client library is absent: opening succeeds once a track
@@ -38,29 +37,13 @@ class ReplaySimConnect final : public SimConnectCalls {
     std::string LastError() const;
     std::string OpenProblem() const override { return LastError(); }
 
-    SimConnectResult SimConnect_Open(SimConnectHandle* handle, const char* clientName,
-                                     void* notificationWindow, std::uint32_t notificationMessage,
-                                     void* eventHandle, std::uint32_t configurationIndex) override;
-    SimConnectResult SimConnect_AddToDataDefinition(SimConnectHandle handle,
-                                                    std::uint32_t definitionId,
-                                                    const char* variableName, const char* unitsName,
-                                                    std::uint32_t dataType, float epsilon,
-                                                    std::uint32_t datumId) override;
-    SimConnectResult SimConnect_RequestDataOnSimObject(
-        SimConnectHandle handle, std::uint32_t requestId, std::uint32_t definitionId,
-        std::uint32_t objectId, std::uint32_t period, std::uint32_t flags, std::uint32_t origin,
-        std::uint32_t interval, std::uint32_t limit) override;
-    SimConnectResult SimConnect_CallDispatch(SimConnectHandle handle,
-                                             SimConnectDispatchProc dispatch,
-                                             void* context) override;
-    SimConnectResult SimConnect_Text(SimConnectHandle handle, std::uint32_t textType,
-                                     float durationSec, std::uint32_t eventId, std::uint32_t size,
-                                     const char* text) override;
-    SimConnectResult SimConnect_Close(SimConnectHandle handle) override;
+    bool Open(const std::string& clientName) override;
+    bool RequestPosition() override;
+    bool Dispatch(const SimConnectRecordHandler& handler) override;
+    bool ShowText(const std::string& text, float seconds) override;
+    void Close() override;
 
   private:
-    bool IsOpenHandle(SimConnectHandle handle) const;
-
     mutable std::mutex mutex_;
     std::string trackPath_;
     std::string lastError_;

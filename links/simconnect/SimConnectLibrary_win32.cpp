@@ -2,44 +2,60 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 // The library's exports and the callback it calls use the stdcall convention on 32-bit x86;
 // compilers ignore the keyword on x64.
 #define SIMCONNECT_API __stdcall
 
 namespace {
 
+// Every call's result code: negative means failure.
+using Result = std::int32_t;
+using Handle = void*;
+
 using DispatchCallback = void(SIMCONNECT_API*)(const void* record, std::uint32_t size,
                                                void* context);
 
-using OpenFunction = SimConnectResult(SIMCONNECT_API*)(SimConnectHandle* handle,
-                                                       const char* clientName, HWND window,
-                                                       std::uint32_t message, HANDLE event,
-                                                       std::uint32_t configurationIndex);
-using AddToDataDefinitionFunction = SimConnectResult(SIMCONNECT_API*)(
-    SimConnectHandle handle, std::uint32_t definitionId, const char* variableName,
-    const char* unitsName, std::uint32_t dataType, float epsilon, std::uint32_t datumId);
-using RequestDataOnSimObjectFunction = SimConnectResult(SIMCONNECT_API*)(
-    SimConnectHandle handle, std::uint32_t requestId, std::uint32_t definitionId,
-    std::uint32_t objectId, std::uint32_t period, std::uint32_t flags, std::uint32_t origin,
-    std::uint32_t interval, std::uint32_t limit);
-using CallDispatchFunction = SimConnectResult(SIMCONNECT_API*)(SimConnectHandle handle,
-                                                               DispatchCallback dispatch,
-                                                               void* context);
-using TextFunction = SimConnectResult(SIMCONNECT_API*)(SimConnectHandle handle,
-                                                       std::uint32_t textType, float durationSec,
-                                                       std::uint32_t eventId, std::uint32_t size,
-                                                       const char* text);
-using CloseFunction = SimConnectResult(SIMCONNECT_API*)(SimConnectHandle handle);
+using OpenFunction = Result(SIMCONNECT_API*)(Handle* handle, const char* clientName, HWND window,
+                                             std::uint32_t message, HANDLE event,
+                                             std::uint32_t configurationIndex);
+using AddToDataDefinitionFunction = Result(SIMCONNECT_API*)(
+    Handle handle, std::uint32_t definitionId, const char* variableName, const char* unitsName,
+    std::uint32_t dataType, float epsilon, std::uint32_t datumId);
+using RequestDataOnSimObjectFunction =
+    Result(SIMCONNECT_API*)(Handle handle, std::uint32_t requestId, std::uint32_t definitionId,
+                            std::uint32_t objectId, std::uint32_t period, std::uint32_t flags,
+                            std::uint32_t origin, std::uint32_t interval, std::uint32_t limit);
+using CallDispatchFunction = Result(SIMCONNECT_API*)(Handle handle, DispatchCallback dispatch,
+                                                     void* context);
+using TextFunction = Result(SIMCONNECT_API*)(Handle handle, std::uint32_t textType,
+                                             float durationSec, std::uint32_t eventId,
+                                             std::uint32_t size, const char* text);
+using CloseFunction = Result(SIMCONNECT_API*)(Handle handle);
 
-// Carries the caller's portable callback through the library's stdcall one.
-struct DispatchTarget {
-    SimConnectDispatchProc dispatch;
-    void* context;
+constexpr std::uint32_t kFloat64 = 4;
+constexpr std::uint32_t kNoDatumId = 0xFFFFFFFF;
+constexpr std::uint32_t kUserAircraft = 0;
+constexpr std::uint32_t kPeriodOnce = 1;
+constexpr std::uint32_t kPrintedWhiteText = 0x101;
+
+struct SampleVariable {
+    const char* name;
+    const char* units;
 };
 
+// In the order of FlightSample's fields, which this order gives the answers.
+constexpr SampleVariable kSampleVariables[] = {
+    {"PLANE LATITUDE", "Degrees"},
+    {"PLANE LONGITUDE", "Degrees"},
+    {"PLANE ALTITUDE", "Feet"},
+    {"PLANE HEADING DEGREES TRUE", "Degrees"},
+};
+
+// Carries the caller's handler through the library's stdcall callback.
 void SIMCONNECT_API ForwardRecord(const void* record, std::uint32_t size, void* context) {
-    const auto* target = static_cast<const DispatchTarget*>(context);
-    target->dispatch(record, size, target->context);
+    (*static_cast<const SimConnectRecordHandler*>(context))(record, size);
 }
 
 template <typename Function>
@@ -96,61 +112,58 @@ const SimConnectLibrary::Functions* SimConnectLibrary::Loaded() {
     return functions_;
 }
 
-SimConnectResult SimConnectLibrary::SimConnect_Open(
-    SimConnectHandle* handle, const char* clientName, void* notificationWindow,
-    std::uint32_t notificationMessage, void* eventHandle, std::uint32_t configurationIndex) {
+// The other calls follow a successful open; without one they do nothing, so a call made out of
+// turn (a line shown by a run whose connection has gone) is harmless.
+const SimConnectLibrary::Functions* SimConnectLibrary::Connected() {
+    return handle_ == nullptr ? nullptr : Loaded();
+}
+
+bool SimConnectLibrary::Open(const std::string& clientName) {
     const Functions* loaded = Loaded();
-    if (loaded == nullptr) {
-        return kSimConnectFailed;
+    Handle handle = nullptr;
+    if (loaded == nullptr ||
+        loaded->open(&handle, clientName.c_str(), nullptr, 0, nullptr, 0) < 0) {
+        return false;
     }
-    return loaded->open(handle, clientName, static_cast<HWND>(notificationWindow),
-                        notificationMessage, static_cast<HANDLE>(eventHandle), configurationIndex);
-}
-
-// The other calls follow a successful open, so the functions are there; the checks keep a call
-// made out of turn harmless.
-SimConnectResult SimConnectLibrary::SimConnect_AddToDataDefinition(
-    SimConnectHandle handle, std::uint32_t definitionId, const char* variableName,
-    const char* unitsName, std::uint32_t dataType, float epsilon, std::uint32_t datumId) {
-    const Functions* loaded = Loaded();
-    return loaded == nullptr ? kSimConnectFailed
-                             : loaded->addToDataDefinition(handle, definitionId, variableName,
-                                                           unitsName, dataType, epsilon, datumId);
-}
-
-SimConnectResult SimConnectLibrary::SimConnect_RequestDataOnSimObject(
-    SimConnectHandle handle, std::uint32_t requestId, std::uint32_t definitionId,
-    std::uint32_t objectId, std::uint32_t period, std::uint32_t flags, std::uint32_t origin,
-    std::uint32_t interval, std::uint32_t limit) {
-    const Functions* loaded = Loaded();
-    return loaded == nullptr
-               ? kSimConnectFailed
-               : loaded->requestDataOnSimObject(handle, requestId, definitionId, objectId, period,
-                                                flags, origin, interval, limit);
-}
-
-SimConnectResult SimConnectLibrary::SimConnect_CallDispatch(SimConnectHandle handle,
-                                                            SimConnectDispatchProc dispatch,
-                                                            void* context) {
-    const Functions* loaded = Loaded();
-    if (loaded == nullptr || dispatch == nullptr) {
-        return kSimConnectFailed;
+    handle_ = handle;
+    // The library reports nothing useful about a definition it was given: a failed one shows as
+    // answers that never come.
+    for (const SampleVariable& variable : kSampleVariables) {
+        loaded->addToDataDefinition(handle_, SAMPLE_DEFINITION_ID, variable.name, variable.units,
+                                    kFloat64, 0.0f, kNoDatumId);
     }
-    DispatchTarget target{dispatch, context};
-    return loaded->callDispatch(handle, &ForwardRecord, &target);
+    return true;
 }
 
-SimConnectResult SimConnectLibrary::SimConnect_Text(SimConnectHandle handle, std::uint32_t textType,
-                                                    float durationSec, std::uint32_t eventId,
-                                                    std::uint32_t size, const char* text) {
-    const Functions* loaded = Loaded();
-    return loaded == nullptr ? kSimConnectFailed
-                             : loaded->text(handle, textType, durationSec, eventId, size, text);
+bool SimConnectLibrary::RequestPosition() {
+    const Functions* loaded = Connected();
+    return loaded != nullptr &&
+           loaded->requestDataOnSimObject(handle_, SAMPLE_REQUEST_ID, SAMPLE_DEFINITION_ID,
+                                          kUserAircraft, kPeriodOnce, 0, 0, 0, 0) >= 0;
 }
 
-SimConnectResult SimConnectLibrary::SimConnect_Close(SimConnectHandle handle) {
-    const Functions* loaded = Loaded();
-    return loaded == nullptr ? kSimConnectFailed : loaded->close(handle);
+bool SimConnectLibrary::Dispatch(const SimConnectRecordHandler& handler) {
+    const Functions* loaded = Connected();
+    if (loaded == nullptr || !handler) {
+        return false;
+    }
+    // The handler outlives the call, which delivers every record before it returns.
+    return loaded->callDispatch(handle_, &ForwardRecord,
+                                const_cast<SimConnectRecordHandler*>(&handler)) >= 0;
+}
+
+bool SimConnectLibrary::ShowText(const std::string& text, float seconds) {
+    const Functions* loaded = Connected();
+    const auto size = static_cast<std::uint32_t>(text.size() + 1);
+    return loaded != nullptr && loaded->text(handle_, kPrintedWhiteText, seconds, TEXT_EVENT_ID,
+                                             size, text.c_str()) >= 0;
+}
+
+void SimConnectLibrary::Close() {
+    if (const Functions* loaded = Connected()) {
+        loaded->close(handle_);
+    }
+    handle_ = nullptr;
 }
 
 std::string SimConnectLibrary::OpenProblem() const {

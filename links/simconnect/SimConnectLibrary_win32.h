@@ -8,28 +8,14 @@
 // and its other link works on machines without it. Until the library and all six functions are
 // found, opening fails as it does while the simulator is not running, so the worker keeps
 // retrying; the library is looked for again at each attempt, and OpenProblem() tells the
-// worker that it is missing.
+// worker that it is missing. The connection it holds is used by one run at a time.
 class SimConnectLibrary final : public SimConnectCalls {
   public:
-    SimConnectResult SimConnect_Open(SimConnectHandle* handle, const char* clientName,
-                                     void* notificationWindow, std::uint32_t notificationMessage,
-                                     void* eventHandle, std::uint32_t configurationIndex) override;
-    SimConnectResult SimConnect_AddToDataDefinition(SimConnectHandle handle,
-                                                    std::uint32_t definitionId,
-                                                    const char* variableName, const char* unitsName,
-                                                    std::uint32_t dataType, float epsilon,
-                                                    std::uint32_t datumId) override;
-    SimConnectResult SimConnect_RequestDataOnSimObject(
-        SimConnectHandle handle, std::uint32_t requestId, std::uint32_t definitionId,
-        std::uint32_t objectId, std::uint32_t period, std::uint32_t flags, std::uint32_t origin,
-        std::uint32_t interval, std::uint32_t limit) override;
-    SimConnectResult SimConnect_CallDispatch(SimConnectHandle handle,
-                                             SimConnectDispatchProc dispatch,
-                                             void* context) override;
-    SimConnectResult SimConnect_Text(SimConnectHandle handle, std::uint32_t textType,
-                                     float durationSec, std::uint32_t eventId, std::uint32_t size,
-                                     const char* text) override;
-    SimConnectResult SimConnect_Close(SimConnectHandle handle) override;
+    bool Open(const std::string& clientName) override;
+    bool RequestPosition() override;
+    bool Dispatch(const SimConnectRecordHandler& handler) override;
+    bool ShowText(const std::string& text, float seconds) override;
+    void Close() override;
     std::string OpenProblem() const override;
 
     struct Functions;
@@ -37,10 +23,13 @@ class SimConnectLibrary final : public SimConnectCalls {
   private:
     // The resolved functions, or null while the library is missing or incomplete.
     const Functions* Loaded();
+    // The functions of the open connection, or null while none is open.
+    const Functions* Connected();
 
     mutable std::mutex mutex_;
     const Functions* functions_ = nullptr;
-    bool missing_ = false;  // the last attempt found no usable library
+    bool missing_ = false;    // the last attempt found no usable library
+    void* handle_ = nullptr;  // the open connection, null while there is none
 };
 
 SimConnectLibrary& ProcessSimConnectLibrary();

@@ -8,10 +8,6 @@
 #include "links/common/LinkEnvironment.h"
 #include "links/simconnect/SimConnectCalls.h"
 
-constexpr std::uint32_t SAMPLE_DEFINITION_ID = 1;
-constexpr std::uint32_t SAMPLE_REQUEST_ID = 0;
-constexpr std::uint32_t TEXT_EVENT_ID = 2;
-
 // The SimConnect link over the simulator's library, the replay substitute or a test fake. The
 // simulator answers a data request in a later dispatch, so a tick's read requests the sample and
 // dispatches until the answer comes; between ticks the link keeps dispatching so that the quit
@@ -30,20 +26,15 @@ class SimConnectLink final : public Link {
     bool ShowText(const Announcement& announcement) override;
     void Close() override;
 
-    // The dispatch callback; context is the link. Reads nothing beyond size bytes of record.
-    static void OnSimConnectRecord(const void* record, std::uint32_t size, void* context);
-
-    SimConnectHandle simConnectHandle() const { return simConnectHandle_; }
-
   private:
-    void DefineSampleData();
     void Dispatch();
+    // Each received record. Reads nothing beyond size bytes of record.
+    void OnSimConnectRecord(const void* record, std::uint32_t size);
     void OnSampleData(const void* record, std::uint32_t size);
 
     std::unique_ptr<SimConnectCalls> ownedCalls_;
     SimConnectCalls& calls_;
     LinkEnvironment& environment_;
-    SimConnectHandle simConnectHandle_ = nullptr;
     bool open_ = false;
     bool quitNoticed_ = false;
     bool awaitingSample_ = false;

@@ -18,25 +18,11 @@ class FaultySimConnect final : public SimConnectCalls {
     // Gone: opens and every other call fail until it comes back.
     void SetGone(bool gone);
 
-    SimConnectResult SimConnect_Open(SimConnectHandle* handle, const char* clientName,
-                                     void* notificationWindow, std::uint32_t notificationMessage,
-                                     void* eventHandle, std::uint32_t configurationIndex) override;
-    SimConnectResult SimConnect_AddToDataDefinition(SimConnectHandle handle,
-                                                    std::uint32_t definitionId,
-                                                    const char* variableName, const char* unitsName,
-                                                    std::uint32_t dataType, float epsilon,
-                                                    std::uint32_t datumId) override;
-    SimConnectResult SimConnect_RequestDataOnSimObject(
-        SimConnectHandle handle, std::uint32_t requestId, std::uint32_t definitionId,
-        std::uint32_t objectId, std::uint32_t period, std::uint32_t flags, std::uint32_t origin,
-        std::uint32_t interval, std::uint32_t limit) override;
-    SimConnectResult SimConnect_CallDispatch(SimConnectHandle handle,
-                                             SimConnectDispatchProc dispatch,
-                                             void* context) override;
-    SimConnectResult SimConnect_Text(SimConnectHandle handle, std::uint32_t textType,
-                                     float durationSec, std::uint32_t eventId, std::uint32_t size,
-                                     const char* text) override;
-    SimConnectResult SimConnect_Close(SimConnectHandle handle) override;
+    bool Open(const std::string& clientName) override;
+    bool RequestPosition() override;
+    bool Dispatch(const SimConnectRecordHandler& handler) override;
+    bool ShowText(const std::string& text, float seconds) override;
+    void Close() override;
 
   private:
     bool Gone() const;

@@ -10,19 +10,18 @@ namespace {
 TEST(SimConnectAbsentTest, OpeningFailsAndTheLibraryIsReportedMissingUntilItIsThere) {
     SimConnectLibrary library;
     EXPECT_EQ(library.OpenProblem(), "");  // not looked for yet
-    SimConnectHandle handle = nullptr;
-    SimConnectResult result = 0;
+    bool opened = true;
 
     // The simulators' manifests are not in a 64-bit program: the plain search runs.
     SimConnectAssembly(GetModuleHandleW(nullptr), SimConnectManifests()).RunActivated([&] {
-        result = library.SimConnect_Open(&handle, "Lumeridan1", nullptr, 0, nullptr, 0);
+        opened = library.Open("Lumeridan1");
     });
 
-    EXPECT_LT(result, 0);
-    EXPECT_EQ(handle, nullptr);
+    EXPECT_FALSE(opened);
     EXPECT_EQ(library.OpenProblem(), "SimConnect library not found");
-    EXPECT_LT(library.SimConnect_Text(handle, 0x101, 1.0f, 2, 2, "x"), 0);
-    EXPECT_LT(library.SimConnect_Close(handle), 0);
+    EXPECT_FALSE(library.ShowText("x", 1.0f));
+    EXPECT_FALSE(library.RequestPosition());
+    library.Close();
 }
 
 }  // namespace

@@ -140,6 +140,42 @@ TEST(SimConnectLibraryTest, TheLinkRunsThroughTheLoadedLibraryFromConnectionToQu
     EXPECT_EQ(calls.back().rfind("Close ", 0), 0u) << calls.back();
 }
 
+// The line and its seconds as the library takes them: printed white text with the link's event,
+// the size counting the terminating zero, the seconds unchanged; nothing once the connection is
+// closed.
+TEST(SimConnectLibraryTest, EachLineReachesTheLibraryAsPrintedTextWithItsSize) {
+    StandInControls standIn;
+    ASSERT_TRUE(standIn.Loaded());
+    standIn.Configure({}, 0);
+    struct Case {
+        std::string text;
+        float seconds;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"ten seconds", 10.0f, " 101 10 2 12 ten seconds"},
+        {"no time", 0.0f, " 101 0 2 8 no time"},
+        {"largest the dialog accepts", 36000.0f, " 101 36000 2 27 largest the dialog accepts"},
+        {"beyond sixteen bits", 65546.0f, " 101 65546 2 20 beyond sixteen bits"},
+        {std::string(124, 'x'), 10.0f, " 101 10 2 125 " + std::string(124, 'x')},
+        {"", 10.0f, " 101 10 2 1 "},
+    };
+    SimConnectLibrary library;
+    ASSERT_TRUE(library.Open("Lumeridan1"));
+    for (const Case& c : cases) {
+        EXPECT_TRUE(library.ShowText(c.text, c.seconds));
+    }
+    library.Close();
+    EXPECT_FALSE(library.ShowText("after the close", 10.0f));
+
+    const std::vector<std::string> texts = CallsNamed(standIn.Calls(), "Text");
+    ASSERT_EQ(texts.size(), std::size(cases));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(cases[i].text);
+        EXPECT_TRUE(texts[i].ends_with(cases[i].expected)) << texts[i];
+    }
+}
+
 // The stand-in installed in this Wine prefix as a side-by-side assembly of the test identity
 // (as the simulators install theirs): a manifest in winsxs\manifests and the library in a folder
 // of the same name.
@@ -185,16 +221,14 @@ std::wstring LoadedSimConnectPath() {
 // What opening the library inside an assembly's activation context gave, and where it was
 // loaded from.
 struct ActivatedOpen {
-    SimConnectResult result = -1;
-    SimConnectHandle handle = nullptr;
+    bool connected = false;
     std::wstring loadedFrom;
 };
 
 ActivatedOpen OpenInside(const SimConnectAssembly& assembly, SimConnectLibrary& library) {
     ActivatedOpen opened;
     assembly.RunActivated([&] {
-        opened.result =
-            library.SimConnect_Open(&opened.handle, "Lumeridan1", nullptr, 0, nullptr, 0);
+        opened.connected = library.Open("Lumeridan1");
         opened.loadedFrom = LoadedSimConnectPath();
     });
     return opened;
@@ -209,8 +243,7 @@ TEST(SimConnectAssemblyTest, TheNewestInstalledVersionIsLoadedThroughItsOwnConte
     SimConnectLibrary library;
     const ActivatedOpen opened = OpenInside(assembly, library);
 
-    EXPECT_EQ(opened.result, 0);
-    EXPECT_NE(opened.handle, nullptr);
+    EXPECT_TRUE(opened.connected);
     EXPECT_EQ(library.OpenProblem(), "");
     // Compared without regard to case: Wine may spell the store's folder as it likes.
     EXPECT_EQ(CompareStringOrdinal(opened.loadedFrom.c_str(), -1,
@@ -225,7 +258,7 @@ TEST(SimConnectAssemblyTest, WithoutAnInstalledVersionTheProgramsFolderIsSearche
     SimConnectLibrary library;
     const ActivatedOpen opened = OpenInside(assembly, library);
 
-    EXPECT_EQ(opened.result, 0);
+    EXPECT_TRUE(opened.connected);
     EXPECT_EQ(opened.loadedFrom.find(L"\\winsxs\\"), std::wstring::npos)
         << NarrowToUtf8(opened.loadedFrom);
 }

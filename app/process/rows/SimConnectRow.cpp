@@ -12,11 +12,10 @@ LinkMaking MakeSimConnectLink(const std::string& track, LinkEnvironment& environ
         return {std::make_unique<SimConnectLink>(ProcessSimConnectCalls(), environment), {}};
     }
     auto replay = std::make_unique<ReplaySimConnect>(track);
-    SimConnectHandle handle = nullptr;
-    if (replay->SimConnect_Open(&handle, "trial", nullptr, 0, nullptr, 0) < 0) {
+    if (!replay->Open("trial")) {
         return {nullptr, replay->LastError()};
     }
-    replay->SimConnect_Close(handle);
+    replay->Close();
     return {std::make_unique<SimConnectLink>(std::move(replay), environment), {}};
 }
 

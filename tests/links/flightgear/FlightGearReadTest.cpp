@@ -1,6 +1,6 @@
-#include <atomic>
 #include <chrono>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 #include "links/flightgear/FlightGearHttp.h"
@@ -92,10 +92,10 @@ TEST_F(FlightGearReadTest, AStopGivesUpTheReadInProgress) {
 // A stop raised while the simulator is still working on its answer ends the wait for it: the
 // exchange does not sit out the simulator's delay nor its own time-out.
 TEST_F(FlightGearReadTest, AStopEndsTheWaitForALateAnswer) {
-    std::atomic<bool> stop{false};
-    const FlightGearHttp http(fake.Endpoint(), {10s, kMaxBody}, [&stop] { return stop.load(); });
+    std::stop_source stop;
+    const FlightGearHttp http(fake.Endpoint(), {10s, kMaxBody}, stop.get_token());
     fake.SetPositionAnswer(
-        {200, FakeFlightGear::PositionNode(kSample), 1500ms, [&stop] { stop = true; }});
+        {200, FakeFlightGear::PositionNode(kSample), 1500ms, [&stop] { stop.request_stop(); }});
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(http.Get("/json/position"));
     // Well below the 1.5 s the answer takes; only a wait for the answer reaches it.

@@ -60,7 +60,7 @@ void FakeIpcPlatform::CloseMapping(IpcMapping) {
 }
 
 SendResult FakeIpcPlatform::Send(IpcWindow window, std::uint32_t message, std::uint16_t atom,
-                                 const IpcStopCheck&) {
+                                 std::stop_token) {
     ++sendAttempts;
     if (onSend) {
         onSend();

@@ -65,7 +65,7 @@ class FakeIpcPlatform final : public IpcPlatform {
     void UnmapView(std::uint8_t* view) override;
     void CloseMapping(IpcMapping mapping) override;
     SendResult Send(IpcWindow window, std::uint32_t message, std::uint16_t atom,
-                    const IpcStopCheck& stop) override;
+                    std::stop_token stop) override;
 
   private:
     int atomsAdded_ = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stop_token>
 #include <vector>
 
 #include "links/fsuipc/FsuipcClient.h"
@@ -37,7 +38,7 @@ TEST(FsuipcClientClosed, RequestsAndExchangesNeedAnOpenClient) {
     std::uint32_t value = 0;
     EXPECT_FALSE(client.QueueRead(0x100, &value));
     EXPECT_EQ(client.resultCode(), IpcResult::NotOpen);
-    client.SetStopCheck({});
+    client.SetStop({});
     EXPECT_FALSE(client.QueueWrite(0x100, 0, nullptr));
     EXPECT_EQ(client.resultCode(), IpcResult::NotOpen);
     EXPECT_FALSE(client.Exchange());
@@ -139,12 +140,12 @@ TEST_F(OpenClient, ASendThatSucceedsOnARetryServesTheBlock) {
 }
 
 TEST_F(OpenClient, AStopCutsTheSendAttemptsShort) {
-    bool stop = false;
-    client.SetStopCheck([&] { return stop; });
+    std::stop_source stop;
+    client.SetStop(stop.get_token());
     platform.failingSends = 100;
     platform.onSend = [&] {
         if (platform.sendAttempts == 2) {
-            stop = true;
+            stop.request_stop();
         }
     };
     std::uint32_t value = 7;

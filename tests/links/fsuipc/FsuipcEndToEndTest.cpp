@@ -3,7 +3,9 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -248,6 +250,56 @@ TEST_F(EndToEnd, AStopDuringAnUnansweredExchangeReturnsPromptly) {
     StopWorker();
     EXPECT_LT(Clock::now() - stopped, 1s);  // one unanswered attempt alone lasts 2 s
     EXPECT_EQ(status.Text(), kWaiting);
+}
+
+// One send on the local channel to a peer that takes the request and never answers: a stop,
+// requested whichever step the send is in, ends it at once as an unanswered send, where the
+// wait for the answer alone lasts 2 s.
+TEST_F(EndToEnd, AStopEndsASendToAPeerThatNeverAnswers) {
+    ASSERT_TRUE(posix_channel::PreparePrivateDirectory(endpoints));
+    const std::string path = posix_channel::EndpointPath(endpoints, "UIPCMAIN");
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::copy(path.begin(), path.end(), address.sun_path);
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+
+    IpcPlatform& platform = ProcessIpcPlatform();
+    const IpcWindow window = platform.FindWindowByClass("UIPCMAIN");
+    ASSERT_NE(window, 0u);
+    const std::uint16_t atom = platform.AddAtom("FsasmLib:IPC:silent");
+    ASSERT_NE(atom, 0);
+    struct Case {
+        const char* name;
+        bool stopFirst;  // requested before the send, else once the peer has the connection
+    };
+    for (const Case c : {Case{"stop while waiting", false}, Case{"stop before sending", true}}) {
+        SCOPED_TRACE(c.name);
+        std::stop_source stopSource;
+        if (c.stopFirst) {
+            stopSource.request_stop();
+        }
+        int accepted = -1;
+        std::thread peer([&] {
+            accepted = accept(listener, nullptr, nullptr);
+            stopSource.request_stop();
+        });
+        const auto started = Clock::now();
+        const SendResult sent = platform.Send(window, posix_channel::MessageNumber("FsasmLib:IPC"),
+                                              atom, stopSource.get_token());
+        const auto took = Clock::now() - started;
+        peer.join();
+        close(accepted);
+        EXPECT_FALSE(sent.delivered);
+        EXPECT_EQ(sent.lastError, 0u);
+        EXPECT_LT(took, 1s);
+    }
+    platform.DeleteAtom(atom);
+    close(listener);
+    unlink(path.c_str());
 }
 
 TEST_F(EndToEnd, AStopDuringTheConnectionWaitReturnsPromptly) {

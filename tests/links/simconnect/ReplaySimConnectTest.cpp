@@ -20,32 +20,20 @@ namespace {
 
 const std::string kDataDirectory = LUMERIDAN_DATA_DIR;
 
-// A dispatch callback that keeps a copy of each record in the vector its context points to.
-void Collect(const void* record, std::uint32_t size, void* context) {
-    const auto* bytes = static_cast<const std::byte*>(record);
-    static_cast<std::vector<Record::Bytes>*>(context)->emplace_back(bytes, bytes + size);
-}
-
-std::vector<Record::Bytes> Dispatch(ReplaySimConnect& replay, SimConnectHandle handle) {
+// Every record the dispatch delivers, copied.
+std::vector<Record::Bytes> Dispatch(ReplaySimConnect& replay) {
     std::vector<Record::Bytes> records;
-    EXPECT_EQ(replay.SimConnect_CallDispatch(handle, &Collect, &records), 0);
+    EXPECT_TRUE(replay.Dispatch([&records](const void* record, std::uint32_t size) {
+        const auto* bytes = static_cast<const std::byte*>(record);
+        records.emplace_back(bytes, bytes + size);
+    }));
     return records;
 }
 
-SimConnectResult Open(ReplaySimConnect& replay, SimConnectHandle& handle) {
-    return replay.SimConnect_Open(&handle, "Lumeridan1", nullptr, 0, nullptr, 0);
-}
-
-SimConnectResult Request(ReplaySimConnect& replay, SimConnectHandle handle,
-                         std::uint32_t requestId) {
-    return replay.SimConnect_RequestDataOnSimObject(handle, requestId, 1, 0, 1, 0, 0, 0, 0);
-}
-
-void ExpectSampleData(const Record::Bytes& record, std::uint32_t requestId,
-                      const FlightSample& expected) {
+void ExpectSampleData(const Record::Bytes& record, const FlightSample& expected) {
     const auto size = static_cast<std::uint32_t>(record.size());
     EXPECT_EQ(Record::Kind(record.data(), size), Record::kObjectData);
-    EXPECT_EQ(Record::RequestId(record.data(), size), requestId);
+    EXPECT_EQ(Record::RequestId(record.data(), size), SAMPLE_REQUEST_ID);
     const auto sample = Record::Sample(record.data(), size);
     ASSERT_TRUE(sample.has_value());
     EXPECT_EQ(sample->latitude, expected.latitude);
@@ -80,11 +68,9 @@ TEST(ReplaySimConnect, OpenFailsWithAReasonUntilAUsableTrackIsConfigured) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ReplaySimConnect replay(c.trackPath);
-        SimConnectHandle handle = nullptr;
-        EXPECT_LT(Open(replay, handle), 0);
-        EXPECT_EQ(handle, nullptr);
+        EXPECT_FALSE(replay.Open("Lumeridan1"));
         EXPECT_NE(replay.LastError().find(c.reason), std::string::npos) << replay.LastError();
-        EXPECT_LT(Request(replay, handle, 0), 0);
+        EXPECT_FALSE(replay.RequestPosition());
     }
 }
 
@@ -95,42 +81,37 @@ TEST(ReplaySimConnect, AnswersEachRequestOnTheNextDispatchAndQuitsAfterTheLastSa
         directory.WriteFile("two.csv",
                             "# latitude,longitude,altitudeFt,trueHeading\n\n51.5,-0.5,12000,140\r\n"
                             "49.0,2.5,3000.5,95.25\n"));
-    SimConnectHandle handle = nullptr;
-    ASSERT_EQ(Open(replay, handle), 0);
-    ASSERT_NE(handle, nullptr);
-    EXPECT_TRUE(Dispatch(replay, handle).empty());
+    ASSERT_TRUE(replay.Open("Lumeridan1"));
+    EXPECT_TRUE(Dispatch(replay).empty());
 
-    ASSERT_EQ(Request(replay, handle, 0), 0);
-    auto records = Dispatch(replay, handle);
+    ASSERT_TRUE(replay.RequestPosition());
+    auto records = Dispatch(replay);
     ASSERT_EQ(records.size(), 1u);
-    ExpectSampleData(records[0], 0, FlightSample{51.5, -0.5, 12000, 140});
+    ExpectSampleData(records[0], FlightSample{51.5, -0.5, 12000, 140});
 
-    ASSERT_EQ(Request(replay, handle, 5), 0);
-    records = Dispatch(replay, handle);
+    ASSERT_TRUE(replay.RequestPosition());
+    records = Dispatch(replay);
     ASSERT_EQ(records.size(), 2u);
-    ExpectSampleData(records[0], 5, FlightSample{49.0, 2.5, 3000.5, 95.25});
+    ExpectSampleData(records[0], FlightSample{49.0, 2.5, 3000.5, 95.25});
     EXPECT_EQ(Record::Kind(records[1].data(), static_cast<std::uint32_t>(records[1].size())),
               Record::kQuit);
 
-    EXPECT_LT(Request(replay, handle, 0), 0);
-    EXPECT_TRUE(Dispatch(replay, handle).empty());
+    EXPECT_FALSE(replay.RequestPosition());
+    EXPECT_TRUE(Dispatch(replay).empty());
 }
 
-TEST(ReplaySimConnect, HandsEveryTextUpToItsSizeToTheSink) {
+TEST(ReplaySimConnect, HandsEveryTextUpToItsFirstNulToTheSink) {
     TempDirectory directory;
     ReplaySimConnect replay(directory.WriteFile("one.csv", "1,2,3,4\n"));
-    SimConnectHandle handle = nullptr;
-    ASSERT_EQ(Open(replay, handle), 0);
-    EXPECT_EQ(replay.SimConnect_Text(handle, 0x101, 10.0f, 2, 6, "hello"), 0) << "without a sink";
+    ASSERT_TRUE(replay.Open("Lumeridan1"));
+    EXPECT_TRUE(replay.ShowText("hello", 10.0f)) << "without a sink";
     std::vector<ShownText> sunk;
     replay.SetTextSink([&](const ShownText& shown) { sunk.push_back(shown); });
-    EXPECT_EQ(replay.SimConnect_Text(handle, 0x101, 10.0f, 2, 6, "hello"), 0);
-    EXPECT_EQ(replay.SimConnect_Text(handle, 0x101, 36000.0f, 2, 3, "abcdef"), 0);
-    EXPECT_LT(replay.SimConnect_Text(handle, 0x101, 10.0f, 2, 6, nullptr), 0);
+    EXPECT_TRUE(replay.ShowText("hello", 10.0f));
+    EXPECT_TRUE(replay.ShowText(std::string("abc\0def", 7), 36000.0f));
     ASSERT_EQ(sunk.size(), 2u);
     EXPECT_EQ(sunk[0].text, "hello");
     EXPECT_EQ(sunk[0].durationSec, 10.0f);
-    EXPECT_EQ(sunk[0].size, 6u);
     EXPECT_EQ(sunk[1].text, "abc");
     EXPECT_EQ(sunk[1].durationSec, 36000.0f);
 }
@@ -140,20 +121,20 @@ TEST(ReplaySimConnect, RefusesCallsOnAClosedConnectionAndReplaysFromTheStartWhen
     ReplaySimConnect replay(directory.WriteFile("two.csv", "1,2,3,4\n5,6,7,8\n"));
     std::vector<ShownText> sunk;
     replay.SetTextSink([&](const ShownText& shown) { sunk.push_back(shown); });
-    SimConnectHandle handle = nullptr;
-    ASSERT_EQ(Open(replay, handle), 0);
-    ASSERT_EQ(Request(replay, handle, 0), 0);
-    EXPECT_EQ(replay.SimConnect_Close(handle), 0);
-    EXPECT_LT(replay.SimConnect_Close(handle), 0);
-    EXPECT_LT(replay.SimConnect_Text(handle, 0x101, 1.0f, 2, 2, "x"), 0);
-    EXPECT_LT(replay.SimConnect_CallDispatch(handle, &Collect, nullptr), 0);
+    ASSERT_TRUE(replay.Open("Lumeridan1"));
+    ASSERT_TRUE(replay.RequestPosition());
+    replay.Close();
+    replay.Close();
+    EXPECT_FALSE(replay.ShowText("x", 1.0f));
+    EXPECT_FALSE(replay.RequestPosition());
+    EXPECT_FALSE(replay.Dispatch([](const void*, std::uint32_t) { ADD_FAILURE(); }));
     EXPECT_TRUE(sunk.empty());
 
-    ASSERT_EQ(Open(replay, handle), 0);
-    ASSERT_EQ(Request(replay, handle, 0), 0);
-    const auto records = Dispatch(replay, handle);
+    ASSERT_TRUE(replay.Open("Lumeridan1"));
+    ASSERT_TRUE(replay.RequestPosition());
+    const auto records = Dispatch(replay);
     ASSERT_EQ(records.size(), 1u);
-    ExpectSampleData(records[0], 0, FlightSample{1, 2, 3, 4});
+    ExpectSampleData(records[0], FlightSample{1, 2, 3, 4});
 }
 
 // A core of its own over the bundled data, without pauses.
@@ -208,7 +189,6 @@ TEST(ReplaySimConnect, TheWorkerOverTheBundledTrackShowsWhatTheCoreSaysForTheSam
         SCOPED_TRACE(i);
         EXPECT_EQ(shown[i].text, expected[i]);
         EXPECT_EQ(shown[i].durationSec, 10.0f);
-        EXPECT_EQ(shown[i].size, expected[i].size() + 1);
     }
 }
 

@@ -23,18 +23,11 @@ namespace {
 const std::string kWaiting = "status Waiting for connection with FSX...";
 const std::string kConnected = "status Connected with FSX!";
 const std::string kLost = "status Lost connection with FSX!";
-const std::string kOpen = "SimConnect_Open(Lumeridan1, 0, 0, 0, 0)";
-const std::string kDispatch = "SimConnect_CallDispatch(handle)";
+const std::string kOpen = "Open(Lumeridan1)";
+const std::string kDispatch = "Dispatch()";
 const std::string kPause = "pause 100ms";
-const std::string kRequest = "SimConnect_RequestDataOnSimObject(handle, 0, 1, 0, 1, 0, 0, 0, 0)";
-const std::string kClose = "SimConnect_Close(handle)";
-const Strings kDefinitions = {
-    "SimConnect_AddToDataDefinition(handle, 1, PLANE LATITUDE, Degrees, 4, 0, 4294967295)",
-    "SimConnect_AddToDataDefinition(handle, 1, PLANE LONGITUDE, Degrees, 4, 0, 4294967295)",
-    "SimConnect_AddToDataDefinition(handle, 1, PLANE ALTITUDE, Feet, 4, 0, 4294967295)",
-    "SimConnect_AddToDataDefinition(handle, 1, PLANE HEADING DEGREES TRUE, Degrees, 4, 0, "
-    "4294967295)",
-};
+const std::string kRequest = "RequestPosition()";
+const std::string kClose = "Close()";
 constexpr FlightSample kSample{51.47, -0.46, 12000.5, 140.8};
 
 Strings operator+(Strings head, const Strings& tail) {
@@ -85,8 +78,7 @@ class SimConnectLinkTest : public ::testing::Test {
     // The log from the first call after the link was opened.
     Strings LogAfterOpening() const {
         const Strings log = fake.Log();
-        return Strings(log.begin() + 1 + static_cast<std::ptrdiff_t>(kDefinitions.size()),
-                       log.end());
+        return Strings(log.begin() + 1, log.end());
     }
 
     FakeSimConnect fake;
@@ -108,20 +100,18 @@ class SimConnectLinkTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(SimConnectLinkTest, OpensAsItsOwnClientAndDefinesTheSampleDataOnEachOpen) {
+TEST_F(SimConnectLinkTest, OpensAsItsOwnClientAndClosesOnlyAnOpenConnection) {
     EXPECT_EQ(link.DisplayName(), "FSX");
-    fake.ScriptOpenResults({-1, 0, -1, 0});
+    fake.ScriptOpenResults({false, true, false, true});
     fake.SetOpenProblem("no library");
     EXPECT_FALSE(link.Open());
     EXPECT_EQ(link.OpenProblem(), "no library");
     EXPECT_TRUE(link.Open());
-    EXPECT_EQ(link.simConnectHandle(), FakeSimConnect::kHandle);
     link.Close();
     link.Close();
     EXPECT_FALSE(link.Open());
     EXPECT_TRUE(link.Open());
-    const Strings opened = Strings{kOpen} + kDefinitions;
-    EXPECT_EQ(fake.Log(), (Strings{kOpen} + opened + Strings{kClose, kOpen} + opened));
+    EXPECT_EQ(fake.Log(), (Strings{kOpen, kOpen, kClose, kOpen, kOpen}));
 }
 
 TEST_F(SimConnectLinkTest, AReadRequestsTheSampleAndDispatchesUntilItsAnswerComes) {
@@ -144,7 +134,7 @@ TEST_F(SimConnectLinkTest, AnUnansweredReadGivesUpAfterThirtyPassesAndItsLateAns
     EXPECT_TRUE(link.KeepUp());
     fake.QueueRecord(Record::MakeSampleData(0, 1, 0, kSample));
     ExpectSample(link.ReadSample(), kSample);
-    EXPECT_EQ(fake.Calls("SimConnect_RequestDataOnSimObject").size(), 2u);
+    EXPECT_EQ(fake.Calls("RequestPosition").size(), 2u);
 }
 
 TEST_F(SimConnectLinkTest, TakesOnlyCompleteAnswersToItsOwnRequestAndLosesTheLinkOnTheQuitNotice) {
@@ -211,7 +201,7 @@ TEST_F(SimConnectLinkTest, AStopEndsAReadWithinOnePauseWithoutLosingTheLink) {
     EXPECT_EQ(sleeper.Pauses().size(), 3u);
 }
 
-TEST_F(SimConnectLinkTest, ShowsTheLineForItsDisplayTimeUnchangedWithItsSize) {
+TEST_F(SimConnectLinkTest, ShowsTheLineForItsDisplayTimeUnchanged) {
     struct Case {
         std::string text;
         std::int32_t displaySec;
@@ -232,51 +222,44 @@ TEST_F(SimConnectLinkTest, ShowsTheLineForItsDisplayTimeUnchangedWithItsSize) {
     ASSERT_EQ(texts.size(), std::size(cases));
     for (std::size_t i = 0; i < texts.size(); ++i) {
         SCOPED_TRACE(cases[i].text);
-        EXPECT_EQ(texts[i].handle, FakeSimConnect::kHandle);
-        EXPECT_EQ(texts[i].textType, 0x101u);
-        EXPECT_EQ(texts[i].durationSec, static_cast<float>(cases[i].displaySec));
-        EXPECT_EQ(texts[i].eventId, TEXT_EVENT_ID);
-        EXPECT_EQ(texts[i].size, cases[i].text.size() + 1);
+        EXPECT_EQ(texts[i].seconds, static_cast<float>(cases[i].displaySec));
         EXPECT_EQ(texts[i].text, cases[i].text);
     }
 }
 
 TEST_F(SimConnectLinkTest, ShowTextWithoutAnOpenConnectionDoesNothing) {
     EXPECT_FALSE(link.ShowText(AnnouncementOf("before any connection", 10)));
-    fake.ScriptOpenResults({-1});
+    fake.ScriptOpenResults({false});
     EXPECT_FALSE(link.Open());
     EXPECT_FALSE(link.ShowText(AnnouncementOf("after a failed open", 10)));
     ASSERT_TRUE(link.Open());
     link.Close();
     EXPECT_FALSE(link.ShowText(AnnouncementOf("after the close", 10)));
-    EXPECT_TRUE(fake.Calls("SimConnect_Text").empty());
+    EXPECT_TRUE(fake.Calls("ShowText").empty());
 }
 
 TEST_F(SimConnectLinkTest, TheWorkerRetriesTheOpenEveryThreeSecondsAndShowsTheLineOfEachTick) {
-    fake.ScriptOpenResults({-1, kSimConnectFailed});
+    fake.ScriptOpenResults({false, false});
     fake.QueueRecord(Record::MakeSampleData(0, 1, 0, kSample));
     flags.tickPending = true;
     onPause = [this](std::size_t pause) { stop.RaiseWhen(pause == 61); };
     RunWorker();
-    const Strings text = {
-        "SimConnect_Text(handle, 257, 36000, 2, 13, Nearest City)",
-    };
-    const Strings expected = Strings{kWaiting, kOpen} + Repeated(kPause, 30) + Strings{kOpen} +
-                             Repeated(kPause, 30) + Strings{kOpen} + kDefinitions +
-                             Strings{kConnected, kRequest, kDispatch} + text +
-                             Strings{kPause, kClose};
+    const Strings text = {"ShowText(Nearest City, 36000)"};
+    const Strings expected =
+        Strings{kWaiting, kOpen} + Repeated(kPause, 30) + Strings{kOpen} + Repeated(kPause, 30) +
+        Strings{kOpen, kConnected, kRequest, kDispatch} + text + Strings{kPause, kClose};
     EXPECT_EQ(fake.Log(), expected);
     ASSERT_EQ(processed.size(), 1u);
 }
 
 // The pilot quits the simulator and starts it again: the running worker says the link is lost and
-// connects again by itself, with the sample data defined afresh.
+// connects again by itself.
 TEST_F(SimConnectLinkTest, TheWorkerFindsTheSimulatorAgainAfterItsQuitNotice) {
     // Pass 1 reads a sample. The quit notice comes before pass 2, whose dispatch sees it; the
     // simulator is away for one retry and back for the next; pass 1 of the new connection keeps
     // up and pass 2 reads again.
     fake.QueueRecord(Record::MakeSampleData(0, 1, 0, kSample));
-    fake.ScriptOpenResults({0, -1}, 0);
+    fake.ScriptOpenResults({true, false}, true);
     flags.tickPending = true;
     onPause = [this](std::size_t pause) {
         if (pause == 1) {
@@ -292,8 +275,7 @@ TEST_F(SimConnectLinkTest, TheWorkerFindsTheSimulatorAgainAfterItsQuitNotice) {
                                  "Lost connection with FSX!", "Connected with FSX!"}));
     ASSERT_EQ(processed.size(), 2u);
     EXPECT_EQ(processed[1].trueHeading, 4.0);
-    EXPECT_EQ(fake.Calls("SimConnect_Open").size(), 3u);
-    EXPECT_EQ(fake.Calls("SimConnect_AddToDataDefinition").size(), 2 * kDefinitions.size());
-    EXPECT_EQ(fake.Calls("SimConnect_Close").size(), 2u);
-    EXPECT_EQ(fake.Calls("SimConnect_Text").size(), 2u);
+    EXPECT_EQ(fake.Calls("Open").size(), 3u);
+    EXPECT_EQ(fake.Calls("Close").size(), 2u);
+    EXPECT_EQ(fake.Calls("ShowText").size(), 2u);
 }
