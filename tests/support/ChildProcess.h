@@ -52,8 +52,8 @@ class ChildProcess {
     void Type(const std::string& text) const;
     void Signal(int signalNumber) const;
     // Sends signalNumber and waits until the program has ended: SIGTERM lets it clean up,
-    // SIGKILL does not.
-    void EndWith(int signalNumber);
+    // SIGKILL does not. Its exit status if it ended by itself before the signal reached it.
+    std::optional<int> EndWith(int signalNumber);
     // Whether the program has ended, by itself or by a signal, within limit.
     bool Exited(std::chrono::milliseconds limit);
     // The exit status once the program has ended, or nullopt if it has not within limit (or was

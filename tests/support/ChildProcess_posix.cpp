@@ -235,15 +235,15 @@ void ChildProcess::Signal(int signalNumber) const {
     }
 }
 
-void ChildProcess::EndWith(int signalNumber) {
-    if (!Started() || reaped_) {
-        return;
+std::optional<int> ChildProcess::EndWith(int signalNumber) {
+    if (Started() && !reaped_) {
+        kill(pid_, signalNumber);
+        int status = 0;
+        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        TakeStatus(status);
     }
-    kill(pid_, signalNumber);
-    int status = 0;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-    TakeStatus(status);
+    return status_;
 }
 
 bool ChildProcess::Exited(std::chrono::milliseconds limit) {
