@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Lines.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {

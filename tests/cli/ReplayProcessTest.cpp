@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Lines.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {

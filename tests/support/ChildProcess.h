@@ -73,6 +73,3 @@ class ChildProcess {
     std::filesystem::path errPath_;
     std::size_t outRead_ = 0;  // how much of standard output ReadLine has handed out
 };
-
-// The lines of text, without their line ends.
-std::vector<std::string> Lines(const std::string& text);

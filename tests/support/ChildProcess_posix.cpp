@@ -271,12 +271,3 @@ void ChildProcess::TakeStatus(int status) {
 std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds limit) {
     return Exited(limit) ? status_ : std::nullopt;
 }
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
