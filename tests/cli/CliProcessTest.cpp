@@ -9,7 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/cli/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Lines.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {

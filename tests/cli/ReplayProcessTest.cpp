@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/cli/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Lines.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {

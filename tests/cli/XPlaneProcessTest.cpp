@@ -7,7 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/cli/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Lines.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
@@ -51,9 +52,9 @@ TEST(XPlaneProcessTest, AnnouncesWhatTheReplayAnnouncesForTheSamePosition) {
 
     ChildProcess simulator({LUMERIDAN_XPLANE_STANDIN_PATH, "--port", "0", "--track", trackPath}, {},
                            directory.Path(), "simulator");
-    ASSERT_TRUE(simulator.WaitForOut("listening on ", 5s)) << simulator.Err();
-    const std::string listening = Lines(simulator.Out()).front();
-    const std::string endpoint = listening.substr(listening.find(" on ") + 4);
+    const auto listening = simulator.WaitForLine("listening on ", 5s);
+    ASSERT_TRUE(listening) << simulator.Err();
+    const std::string endpoint = listening->substr(listening->find(" on ") + 4);
 
     std::vector<std::string> cliCommand = {LUMERIDAN_CLI_PATH, "--link",   "xplane", "--xplane",
                                            endpoint,           "--period", "0",      "--verbose"};

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Lines.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
@@ -29,15 +30,6 @@ ReplayRun Replay(const std::vector<std::string>& arguments) {
     std::ostringstream err;
     const int status = RunReplay(arguments, out, err);
     return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 // The sample index of an output line shaped "<index>\t<Kind> : [<clock> o'clock, <n> NM] ...",

@@ -4,8 +4,6 @@
 // that is gone, and the link finds its simulator again by itself once it is back.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdint>
 #include <cstring>
@@ -15,8 +13,7 @@
 
 #include "links/simconnect/SimConnectRecord.h"
 #include "tests/reliability/DialogRig.h"
-
-extern char** environ;
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -117,20 +114,15 @@ INSTANTIATE_TEST_SUITE_P(Faults, FsuipcModuleFault, testing::ValuesIn(kModuleFau
 
 TEST_F(LinkFault, AModuleProcessKilledDuringAPollIsLostUntilAModuleReturns) {
     // The stand-in program answers the handshake, then holds every later message.
-    const char* const arguments[] = {
-        LUMERIDAN_FSUIPC_STANDIN, "--misbehave", "no-answer", "--after", "1", nullptr};
-    pid_t module = -1;
-    ASSERT_EQ(posix_spawn(&module, LUMERIDAN_FSUIPC_STANDIN, nullptr, nullptr,
-                          const_cast<char* const*>(arguments), environ),
-              0);
+    ChildProcess module({LUMERIDAN_FSUIPC_STANDIN, "--misbehave", "no-answer", "--after", "1"}, {},
+                        rig.temp.Path(), "module");
+    ASSERT_TRUE(module.Started());
     rig.ChooseFsuipc();
     rig.PressSet();
     const bool connected = rig.WaitForStatus(DialogRig::kFsConnected);
     rig.FireTimer();  // the poll's message is held...
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    kill(module, SIGKILL);  // ...when the module dies
-    int status = 0;
-    waitpid(module, &status, 0);
+    module.EndWith(SIGKILL);  // ...when the module dies
     ASSERT_TRUE(connected) << rig.StatusLine();
     EXPECT_TRUE(rig.WaitForStatus(DialogRig::kFsLost)) << rig.StatusLine();
 

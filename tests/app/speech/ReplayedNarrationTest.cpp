@@ -1,31 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <cstdlib>
+#include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/app/speech/WavReading.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
 
-// Runs command through the shell; its standard output, or nothing when it failed.
-std::optional<std::string> Output(const std::string& command) {
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return std::nullopt;
-    }
-    std::string output;
-    char buffer[4096];
-    while (std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe)) {
-        output.append(buffer, read);
-    }
-    return pclose(pipe) == 0 ? std::optional(output) : std::nullopt;
-}
+using namespace std::chrono_literals;
+
+// Only a hang reaches it: the runs take seconds.
+constexpr auto kRunLimit = 120s;
 
 std::size_t LineCount(const std::string& text) {
     std::size_t count = 0;
@@ -46,6 +37,27 @@ std::string Climb(int samples = 12) {
     return track.str();
 }
 
+// The console program replaying track as fast as it can poll it, narrating into wav.
+std::vector<std::string> Narrating(const std::string& track, const std::string& wav) {
+    return {LUMERIDAN_CLI_PATH,
+            "--data-dir",
+            LUMERIDAN_DATA_DIR,
+            "--range",
+            "20",
+            "--suppress-below",
+            "500",
+            "--period",
+            "0",
+            "--exit-on-quit",
+            "--no-sim-text",
+            "--link",
+            "simconnect",
+            "--replay-track",
+            track,
+            "--speech-wav",
+            wav};
+}
+
 }  // namespace
 
 // The climb out of the bundled flight, replayed as fast as the program can poll it, narrated into
@@ -54,19 +66,12 @@ TEST(ReplayedNarrationTest, TheWholeRunIsSpokenIntoTheWavFile) {
     TempDirectory directory;
     const std::string trackPath = directory.WriteFile("track.csv", Climb());
     const auto wav = directory.Path() / "narration.wav";
-    const auto err = directory.Path() / "err.txt";
-    const std::optional<std::string> shown =
-        Output(std::string(LUMERIDAN_CLI_PATH) + " --data-dir '" + LUMERIDAN_DATA_DIR +
-               "' --range 20 --suppress-below 500 --period 0 --exit-on-quit --no-sim-text"
-               " --link simconnect --replay-track '" +
-               trackPath + "' --speech-wav '" + wav.string() + "' 2>'" + err.string() + "'");
-    ASSERT_TRUE(shown);
-    std::ifstream errors(err);
-    const std::string notes((std::istreambuf_iterator<char>(errors)), {});
-    if (notes.find("Speech unavailable") != std::string::npos) {
+    ChildProcess cli(Narrating(trackPath, wav.string()), {}, directory.Path(), "cli");
+    ASSERT_EQ(cli.WaitForExit(kRunLimit), 0) << cli.Err();
+    if (cli.Err().find("Speech unavailable") != std::string::npos) {
         GTEST_SKIP() << "no speech engine to record with on this machine";
     }
-    const std::size_t lines = LineCount(*shown);
+    const std::size_t lines = LineCount(cli.Out());
     ASSERT_GT(lines, 4u);
     const std::optional<WavFacts> facts = ReadWav(wav);
     ASSERT_TRUE(facts);
@@ -79,20 +84,14 @@ TEST(ReplayedNarrationTest, TheWholeRunIsSpokenIntoTheWavFile) {
 TEST(ReplayedNarrationTest, ARecordingThatCannotBeWrittenFailsTheRun) {
     TempDirectory directory;
     const std::string trackPath = directory.WriteFile("track.csv", Climb(3));
-    const auto err = directory.Path() / "err.txt";
-    const std::string command =
-        std::string(LUMERIDAN_CLI_PATH) + " --data-dir '" + LUMERIDAN_DATA_DIR +
-        "' --range 20 --suppress-below 500 --period 0 --exit-on-quit"
-        " --no-sim-text --link simconnect --replay-track '" +
-        trackPath + "' --speech-wav /dev/full >/dev/null 2>'" + err.string() + "'";
-    const int status = std::system(command.c_str());
-    std::ifstream errors(err);
-    const std::string notes((std::istreambuf_iterator<char>(errors)), {});
+    ChildProcess cli(Narrating(trackPath, "/dev/full"), {}, directory.Path(), "cli");
+    const std::optional<int> status = cli.WaitForExit(kRunLimit);
+    const std::string notes = cli.Err();
     if (notes.find("Speech unavailable") != std::string::npos) {
         GTEST_SKIP() << "no speech engine to record with on this machine";
     }
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1) << notes;
+    ASSERT_TRUE(status) << notes;
+    EXPECT_EQ(*status, 1) << notes;
     const std::string told = "lumeridan-cli: cannot write /dev/full: No space left on device\n";
     EXPECT_NE(notes.find(told), std::string::npos) << notes;
     EXPECT_EQ(notes.find(told), notes.rfind(told)) << notes;

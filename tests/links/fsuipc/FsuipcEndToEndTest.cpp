@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -23,20 +24,13 @@
 #include "links/fsuipc/FsuipcLink.h"
 #include "links/fsuipc/LocalChannel_posix.h"
 #include "tests/links/common/TestRun.h"
-#include "tests/support/StandinProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDirectory.h"
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-// The module stand-in program as a child process.
-class ModuleProcess : public StandinProcess {
-  public:
-    explicit ModuleProcess(const std::vector<std::string>& arguments)
-        : StandinProcess(LUMERIDAN_FSUIPC_STANDIN, arguments) {}
-};
 
 const std::string kWaiting = "Waiting for connection with FS...";
 const std::string kConnected = "Connected with FS!";
@@ -90,6 +84,7 @@ struct EndToEnd : testing::Test {
                                     return announcement;
                                 }};
     std::thread worker;
+    int modulesStarted = 0;
 
     void SetUp() override { setenv(posix_channel::kDirectoryVariable, endpoints.c_str(), 1); }
     void TearDown() override {
@@ -99,6 +94,14 @@ struct EndToEnd : testing::Test {
         unsetenv(posix_channel::kDirectoryVariable);
     }
 
+    // The module stand-in program as a child process, with output files of its own.
+    std::unique_ptr<ChildProcess> StartModule(const std::vector<std::string>& arguments) {
+        std::vector<std::string> command = {LUMERIDAN_FSUIPC_STANDIN};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return std::make_unique<ChildProcess>(command, std::map<std::string, std::string>{},
+                                              temp.Path(),
+                                              "module-" + std::to_string(++modulesStarted));
+    }
     void StartWorker(LinkEnvironment& used) {
         stop.Renew(used);
         link.emplace(client, stop.Token());
@@ -132,8 +135,8 @@ TEST_F(EndToEnd, ConnectsWhenTheModuleAppearsLate) {
     StartWorker();
     ASSERT_TRUE(WaitForStatus(kWaiting));
     std::this_thread::sleep_for(200ms);  // a few connection attempts in vain
-    ModuleProcess standin({});
-    ASSERT_TRUE(standin.Started());
+    const auto standin = StartModule({});
+    ASSERT_TRUE(standin->Started());
     EXPECT_TRUE(WaitForStatus(kConnected));
 }
 
@@ -142,21 +145,21 @@ TEST_F(EndToEnd, OnePollPerTickAndEachTextArrivesWithItsZeroAndTime) {
         temp.WriteFile("track.csv",
                        "# latitude,longitude,altitudeFt,trueHeading\n51.5,-0.5,10000,90\n\n"
                        "52.25,-2.75,12000,180\n");
-    ModuleProcess standin({"--track", track, "--verbose"});
+    const auto standin = StartModule({"--track", track, "--verbose"});
     showText = true;
     StartWorker();
     ASSERT_TRUE(WaitForStatus(kConnected));
     for (int tick = 1; tick <= 2; ++tick) {
         ASSERT_TRUE(Tick());
-        const auto poll = standin.ReadLine(2s);
+        const auto poll = standin->ReadLine(2s);
         ASSERT_TRUE(poll);
         EXPECT_EQ(poll->rfind(
                       "poll " + std::to_string(tick) + " sample " + std::to_string(tick) + ":", 0),
                   0u)
             << *poll;
-        EXPECT_EQ(standin.ReadLine(2s), "show 10s 6+2 bytes: Hello");
+        EXPECT_EQ(standin->ReadLine(2s), "show 10s 6+2 bytes: Hello");
     }
-    EXPECT_FALSE(standin.ReadLine(150ms)) << "no poll without a tick";
+    EXPECT_FALSE(standin->ReadLine(150ms)) << "no poll without a tick";
     ASSERT_EQ(SampleCount(), 2u);
     EXPECT_NEAR(samples[1].latitude, 52.25, 1e-6);
     EXPECT_NEAR(samples[1].longitude, -2.75, 1e-6);
@@ -181,21 +184,21 @@ TEST_F(EndToEnd, AModuleThatGoesAwayAndComesBackIsFoundAgainByTheRunningWorker) 
         SCOPED_TRACE(c.name);
         status.Publish(LinkState::Waiting, "");  // nothing left from the case before
         {
-            ModuleProcess first(c.arguments);
+            const auto first = StartModule(c.arguments);
             StartWorker();
             ASSERT_TRUE(WaitForStatus(kConnected));
             ASSERT_TRUE(Tick());
             EXPECT_EQ(SampleCount(), 1u);
             if (c.signal != 0) {
-                first.EndWith(c.signal);
+                first->EndWith(c.signal);
             }
             ASSERT_TRUE(Tick());
             ASSERT_TRUE(WaitForStatus(kLost));
             EXPECT_EQ(SampleCount(), 1u);
-            EXPECT_TRUE(first.Exited(2s));
+            EXPECT_TRUE(first->Exited(2s));
         }
-        ModuleProcess second({});
-        ASSERT_TRUE(second.Started());
+        const auto second = StartModule({});
+        ASSERT_TRUE(second->Started());
         ASSERT_TRUE(WaitForStatus(kConnected));
         ASSERT_TRUE(Tick());
         ASSERT_TRUE(Tick());
@@ -210,9 +213,9 @@ TEST_F(EndToEnd, StandInsStartedTogetherLeaveOneServingAndItsEndpointInPlace) {
     constexpr int kStandins = 6;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        std::vector<std::unique_ptr<ModuleProcess>> standins;
+        std::vector<std::unique_ptr<ChildProcess>> standins;
         for (int started = 0; started < kStandins; ++started) {
-            standins.push_back(std::make_unique<ModuleProcess>(std::vector<std::string>{}));
+            standins.push_back(StartModule({}));
         }
         std::vector<bool> ended(kStandins, false);
         const auto endedCount = [&] { return std::count(ended.begin(), ended.end(), true); };
@@ -233,8 +236,8 @@ TEST_F(EndToEnd, AFileAtTheEndpointPathIsNeverDeleted) {
     ASSERT_TRUE(posix_channel::PreparePrivateDirectory(endpoints));
     const std::string path = endpoints + "/UIPCMAIN";
     std::ofstream(path) << "keep";
-    ModuleProcess standin({});
-    EXPECT_TRUE(standin.Exited(3s));
+    const auto standin = StartModule({});
+    EXPECT_TRUE(standin->Exited(3s));
     std::ifstream kept(path);
     std::string content;
     EXPECT_TRUE(std::getline(kept, content));
@@ -242,7 +245,7 @@ TEST_F(EndToEnd, AFileAtTheEndpointPathIsNeverDeleted) {
 }
 
 TEST_F(EndToEnd, AStopDuringAnUnansweredExchangeReturnsPromptly) {
-    ModuleProcess silent({"--misbehave", "no-answer"});
+    const auto silent = StartModule({"--misbehave", "no-answer"});
     ASSERT_TRUE(WaitForEndpoint());
     StartWorker();
     std::this_thread::sleep_for(300ms);  // the handshake's first send is waiting for its answer
@@ -320,7 +323,7 @@ TEST_F(EndToEnd, RejectedVersionWordsAreReportedByWindowClass) {
     };
     for (const Case c : {Case{"UIPCMAIN", IpcResult::VersionRejected},
                          Case{"FS98MAIN", IpcResult::VersionRejectedFallback}}) {
-        ModuleProcess standin({"--misbehave", "reject-version", "--class", c.className});
+        const auto standin = StartModule({"--misbehave", "reject-version", "--class", c.className});
         ASSERT_TRUE(WaitForEndpoint(c.className));
         EXPECT_FALSE(client.Open());
         EXPECT_EQ(client.resultCode(), c.expected);
@@ -329,7 +332,7 @@ TEST_F(EndToEnd, RejectedVersionWordsAreReportedByWindowClass) {
 }
 
 TEST_F(EndToEnd, AnEndpointDirectoryOthersMayEnterIsNoWindow) {
-    ModuleProcess standin({});
+    const auto standin = StartModule({});
     ASSERT_TRUE(WaitForEndpoint());
     ASSERT_EQ(chmod(endpoints.c_str(), 0755), 0);
     EXPECT_FALSE(client.Open());
@@ -340,7 +343,7 @@ TEST_F(EndToEnd, AnEndpointDirectoryOthersMayEnterIsNoWindow) {
 }
 
 TEST_F(EndToEnd, AnExistingSharedMemoryObjectOfTheNameIsNeverTakenOver) {
-    ModuleProcess standin({});
+    const auto standin = StartModule({});
     ASSERT_TRUE(WaitForEndpoint());
     char name[64];
     std::snprintf(name, sizeof name, "/FsasmLib:IPC:%X:%X", static_cast<unsigned>(getpid()),

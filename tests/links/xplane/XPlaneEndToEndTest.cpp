@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -8,8 +9,8 @@
 #include "links/common/LinkWorker.h"
 #include "links/xplane/XPlaneLink.h"
 #include "tests/links/common/TestRun.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/Eventually.h"
-#include "tests/support/StandinProcess.h"
 #include "tests/support/TempDirectory.h"
 
 using namespace std::chrono_literals;
@@ -66,7 +67,7 @@ struct XPlaneEndToEnd : testing::Test {
                                     samples.push_back(sample);
                                     return std::nullopt;
                                 }};
-    std::unique_ptr<StandinProcess> standin;
+    std::unique_ptr<ChildProcess> standin;
     std::unique_ptr<XPlaneLink> link;
     std::thread worker;
 
@@ -91,9 +92,11 @@ struct XPlaneEndToEnd : testing::Test {
                      std::to_string(point.altitudeFt) + "," + std::to_string(point.trueHeading) +
                      "\n";
         }
+        options.insert(options.begin(), LUMERIDAN_XPLANE_STANDIN);
         options.insert(options.end(), {"--port", "0", "--sample-sec", "0.2", "--track",
                                        temp.WriteFile("track.csv", track)});
-        standin = std::make_unique<StandinProcess>(LUMERIDAN_XPLANE_STANDIN, options);
+        standin = std::make_unique<ChildProcess>(options, std::map<std::string, std::string>{},
+                                                 temp.Path(), "standin");
         const auto listening = standin->WaitForLine("listening on 127.0.0.1:", 10s);
         EXPECT_TRUE(listening);
         return listening ? static_cast<std::uint16_t>(std::stoi(listening->substr(23))) : 0;

@@ -1,18 +1,17 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDirectory.h"
 #include "tools/data/DataCommands.h"
 
@@ -21,20 +20,6 @@ namespace {
 std::string ReadAll(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-// Starts lumeridan-data import on dump into directory and returns its process id.
-pid_t StartImport(const std::string& dump, const std::string& directory) {
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, STDOUT_FILENO);
-        ::dup2(null, STDERR_FILENO);
-        ::execl(LUMERIDAN_DATA_PROGRAM, LUMERIDAN_DATA_PROGRAM, "import", dump.c_str(), "--out",
-                directory.c_str(), "--force", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    return child;
 }
 
 // A run killed at any moment leaves the old file or the whole new one, never a part: killed
@@ -56,15 +41,14 @@ TEST(DataKillTest, KilledImportLeavesTheOldFileOrTheWholeNewOne) {
     for (int delayMs = 0; !finished && delayMs < 60000; delayMs = delayMs * 2 + 5) {
         std::filesystem::create_directories(out);
         std::ofstream(target, std::ios::trunc) << old;
-        const pid_t child = StartImport(dumpPath, out);
-        ASSERT_GT(child, 0);
+        ChildProcess import({LUMERIDAN_DATA_PROGRAM, "import", dumpPath, "--out", out, "--force"},
+                            {}, directory.Path(), "import");
+        ASSERT_TRUE(import.Started());
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        finished = WIFEXITED(status);
+        const std::optional<int> status = import.EndWith(SIGKILL);
+        finished = status.has_value();
         if (finished) {
-            EXPECT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_EQ(*status, 0);
         }
         const std::string content = ReadAll(target);
         if (content != old) {

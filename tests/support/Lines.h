@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The lines of text, without their line ends.
+std::vector<std::string> Lines(const std::string& text);
