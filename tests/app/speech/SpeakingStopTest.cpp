@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "tests/app/speech/FakeSpeechDaemon.h"
-#include "tests/cli/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDirectory.h"
 
 namespace {
