@@ -38,7 +38,8 @@ std::optional<InputFormat> DetectFormat(std::string_view start);
 
 // What the parsers take of a source.
 struct SourceChoices {
-    std::set<std::string> featureCodes{"MT", "PK", "VLC"};  // GeoNames class T codes
+    // GeoNames class T codes; looked up by a line's view, without a copy.
+    std::set<std::string, std::less<>> featureCodes{"MT", "PK", "VLC"};
     std::set<std::string> airportTypes{"medium_airport", "large_airport"};
     bool useTerrainModel = true;  // a peak without elevation takes the terrain model's value
 };
