@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numeric>
 #include <string_view>
 
@@ -103,15 +104,29 @@ void Permute(LandmarkList& list, std::vector<std::uint32_t>& order) {
     }
 }
 
-// The order of a stable sort of list by before, found on the positions alone: a landmark is moved
-// once, not at every step of the sort.
-template <typename Before>
-std::vector<std::uint32_t> StableOrder(const LandmarkList& list, Before before) {
+// The order of the list by value, largest first, landmarks of one value in the order they came:
+// one key each of the value and the position, sorted without going back to the landmarks.
+std::vector<std::uint32_t> ValueOrder(const LandmarkList& list) {
+    std::vector<std::uint64_t> keys(list.size());
+    for (std::size_t at = 0; at < list.size(); ++at) {
+        const auto fromLargest = static_cast<std::uint32_t>(
+            std::int64_t{std::numeric_limits<std::int32_t>::max()} - list[at].value);
+        keys[at] = std::uint64_t{fromLargest} << 32 | at;
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::uint32_t> order(keys.size());
+    std::transform(keys.begin(), keys.end(), order.begin(),
+                   [](std::uint64_t key) { return static_cast<std::uint32_t>(key); });
+    return order;
+}
+
+// The order of the list by name, landmarks of one name in the order they came.
+std::vector<std::uint32_t> NameOrder(const LandmarkList& list) {
     std::vector<std::uint32_t> order(list.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(
-        order.begin(), order.end(),
-        [&list, &before](std::uint32_t a, std::uint32_t b) { return before(list[a], list[b]); });
+    std::stable_sort(order.begin(), order.end(), [&list](std::uint32_t a, std::uint32_t b) {
+        return list[a].name < list[b].name;
+    });
     return order;
 }
 
@@ -120,12 +135,10 @@ std::vector<std::uint32_t> StableOrder(const LandmarkList& list, Before before) 
 void LandmarkSet::Sort() {
     for (std::size_t kind = 0; kind < lists_.size(); ++kind) {
         LandmarkList& list = lists_[kind];
-        std::vector<std::uint32_t> order =
-            static_cast<LandmarkKind>(kind) == LandmarkKind::Other
-                ? StableOrder(list,
-                              [](const Landmark& a, const Landmark& b) { return a.name < b.name; })
-                : StableOrder(
-                      list, [](const Landmark& a, const Landmark& b) { return a.value > b.value; });
+        // Each landmark is moved once, to its place, not at every step of a sort.
+        std::vector<std::uint32_t> order = static_cast<LandmarkKind>(kind) == LandmarkKind::Other
+                                               ? NameOrder(list)
+                                               : ValueOrder(list);
         Permute(list, order);
         lastByHash_[kind].Clear();
         previous_[kind].clear();
