@@ -1,6 +1,7 @@
 #include "tools/data/LandmarkSet.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -16,6 +17,21 @@ double FlatDistanceNm(double latitudeA, double longitudeA, double latitudeB, dou
     const double north = (latitudeA - latitudeB) * 60.0;
     const double east = longitudeDifference * cosLatitude * 60.0;
     return std::sqrt(north * north + east * east);
+}
+
+std::size_t GrownCapacity(std::size_t capacity, std::size_t size) {
+    constexpr std::size_t kLargePage = std::size_t{2} << 20;
+    if (capacity < 1024) {
+        return std::max<std::size_t>(16, 2 * capacity);
+    }
+    return std::max(2 * capacity, kLargePage / size);
+}
+
+template <typename List>
+void MakeRoomForOne(List& list) {
+    if (list.size() == list.capacity()) {
+        list.reserve(GrownCapacity(list.capacity(), sizeof(typename List::value_type)));
+    }
 }
 
 std::uint32_t& LastByHash::LastOf(std::size_t hash) {
@@ -39,8 +55,9 @@ std::uint32_t& LastByHash::LastOf(std::size_t hash) {
 }
 
 void LastByHash::Grow() {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(std::max<std::size_t>(1024, old.size() * 2), Slot{0, kNone});
+    std::vector<Slot, LargeBlockAllocator<Slot>> old = std::move(slots_);
+    // A power of two, as the probes wrap with a mask.
+    slots_.assign(std::bit_ceil(GrownCapacity(old.size(), sizeof(Slot))), Slot{0, kNone});
     const std::size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
         if (slot.last != kNone) {
@@ -62,7 +79,7 @@ void LastByHash::Clear() {
 bool LandmarkSet::Add(Landmark&& landmark) {
     const auto kind = static_cast<std::size_t>(landmark.kind);
     LandmarkList& list = lists_[kind];
-    std::vector<std::uint32_t>& previous = previous_[kind];
+    auto& previous = previous_[kind];
     std::uint32_t& last = lastByHash_[kind].LastOf(std::hash<std::string_view>{}(landmark.name));
     for (std::uint32_t index = last; index != LastByHash::kNone; index = previous[index]) {
         Landmark& held = list[index];
@@ -76,8 +93,10 @@ bool LandmarkSet::Add(Landmark&& landmark) {
             return false;
         }
     }
+    MakeRoomForOne(previous);
     previous.push_back(last);
     last = static_cast<std::uint32_t>(list.size());
+    MakeRoomForOne(list);
     list.push_back(std::move(landmark));
     return true;
 }

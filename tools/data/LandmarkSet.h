@@ -21,6 +21,10 @@ double FlatDistanceNm(double latitudeA, double longitudeA, double latitudeB, dou
 // instead of thousands.
 using LandmarkList = std::vector<Landmark, LargeBlockAllocator<Landmark>>;
 
+// The capacity a list of elements of size bytes takes when it is full. A list that has outgrown a
+// thousand elements is likely to grow to many more: it moves straight to a block of large pages.
+std::size_t GrownCapacity(std::size_t capacity, std::size_t size);
+
 // For each name hash, the last landmark added whose name has it, by its position in its list. A
 // table probed in place, one small slot a hash: a whole dump's landmarks outgrow the processor's
 // caches, and a chained hash map would cost a cache miss for each of its links.
@@ -41,7 +45,7 @@ class LastByHash {
     };
     void Grow();
 
-    std::vector<Slot> slots_;
+    std::vector<Slot, LargeBlockAllocator<Slot>> slots_;
     std::size_t used_ = 0;
 };
 
@@ -66,5 +70,6 @@ class LandmarkSet {
     // The landmarks of one name hash, chained: the last one added, and for each landmark the one
     // added before it with the same hash (kNone at the end). No name is copied.
     std::array<LastByHash, kLandmarkKinds> lastByHash_;
-    std::array<std::vector<std::uint32_t>, kLandmarkKinds> previous_;
+    std::array<std::vector<std::uint32_t, LargeBlockAllocator<std::uint32_t>>, kLandmarkKinds>
+        previous_;
 };
