@@ -464,8 +464,13 @@ class Importer {
             (landmark.kind == LandmarkKind::Mountain && landmark.value < options_.minElevation)) {
             return "";
         }
-        landmark.name = CleanName(landmark.name);
-        landmark.region = CleanRegion(landmark.region);
+        // Most names and regions are clean as they come, and are kept without a copy.
+        if (!IsCleanName(landmark.name)) {
+            landmark.name = CleanName(landmark.name);
+        }
+        if (!IsCleanRegion(landmark.region)) {
+            landmark.region = CleanRegion(landmark.region);
+        }
         if (landmark.name.empty()) {
             ++nameless_;
             return "";

@@ -174,7 +174,8 @@ class GeoNamesParser final : public InputParser {
         }
         landmark.latitude = *latitude;
         landmark.longitude = *longitude;
-        landmark.name = fields_[kGeoName];
+        // Made at its own size, as it is kept: an assignment would leave room to grow.
+        landmark.name = std::string(fields_[kGeoName]);
         landmark.country = fields_[kGeoCountry];
         landmark.region = names_.GeoNamesRegion(fields_[kGeoCountry], fields_[kGeoAdmin1]);
         sink(std::move(landmark));

@@ -9,7 +9,7 @@ namespace {
 // Whether Clean would give text back as it is: printable ASCII alone, single blanks between words
 // only, no longer than allowed and, for a name, no comma and no '#' in front. Most names and
 // regions are, and are taken without a look at each character on its own.
-bool AlreadyClean(std::string_view text, bool name) {
+bool IsClean(std::string_view text, bool name) {
     if (text.size() > kLongestText ||
         (!text.empty() && (text.front() == ' ' || text.back() == ' ')) ||
         (name && !text.empty() && text.front() == '#')) {
@@ -27,7 +27,7 @@ bool AlreadyClean(std::string_view text, bool name) {
 }
 
 std::string Clean(std::string_view text, bool name) {
-    if (AlreadyClean(text, name)) {
+    if (IsClean(text, name)) {
         return std::string(text);
     }
     std::string clean;
@@ -100,4 +100,12 @@ std::string CleanRegion(std::string_view text) {
 
 std::string CleanName(std::string_view text) {
     return Clean(text, true);
+}
+
+bool IsCleanRegion(std::string_view text) {
+    return IsClean(text, false);
+}
+
+bool IsCleanName(std::string_view text) {
+    return IsClean(text, true);
 }
