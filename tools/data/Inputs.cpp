@@ -722,23 +722,6 @@ bool SplitTabs(std::string_view line, std::size_t count, std::vector<std::string
     return fields.size() == count;
 }
 
-bool SplitLeadingTabs(std::string_view line, std::size_t count,
-                      std::vector<std::string_view>& fields) {
-    fields.clear();
-    const char* at = line.data();
-    const char* const end = at + line.size();
-    while (fields.size() < count) {
-        const void* tab = std::memchr(at, '\t', static_cast<std::size_t>(end - at));
-        const char* fieldEnd = tab != nullptr ? static_cast<const char*>(tab) : end;
-        fields.emplace_back(at, static_cast<std::size_t>(fieldEnd - at));
-        if (tab == nullptr) {
-            break;
-        }
-        at = fieldEnd + 1;
-    }
-    return fields.size() == count;
-}
-
 std::optional<std::int64_t> ReadInteger(std::string_view text) {
     std::int64_t value = 0;
     const char* begin = text.data();

@@ -87,10 +87,6 @@ class CsvRecord {
 // Splits line at each tab into fields (views into line); false when there are not exactly count.
 bool SplitTabs(std::string_view line, std::size_t count, std::vector<std::string_view>& fields);
 
-// The first count fields of line only; false when it has fewer.
-bool SplitLeadingTabs(std::string_view line, std::size_t count,
-                      std::vector<std::string_view>& fields);
-
 // Whole number and decimal readings of a field: nothing unless the whole field is the number.
 std::optional<std::int64_t> ReadInteger(std::string_view text);
 std::optional<double> ReadDecimal(std::string_view text);
