@@ -16,6 +16,11 @@ struct Avx2Marks {
             _mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(value))));
     }
 
+    // The bytes of the 32 at chunk equal to value.
+    [[gnu::target("avx2")]] static std::uint32_t Equal(const char* chunk, char value) {
+        return Equal(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk)), value);
+    }
+
     [[gnu::target("avx2")]] static ChunkMarks Chunk(const char* chunk) {
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk));
         return {Equal(bytes, ','), Equal(bytes, '\n')};
@@ -23,7 +28,7 @@ struct Avx2Marks {
 
     // The line feeds alone.
     [[gnu::target("avx2")]] static std::uint32_t LineFeeds(const char* chunk) {
-        return Equal(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk)), '\n');
+        return Equal(chunk, '\n');
     }
 
     // Sixteen bytes: the 128-bit instructions, which AVX2 processors run in their VEX form.

@@ -16,6 +16,13 @@ struct Sse2Marks {
             _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(value))));
     }
 
+    // The bytes of the 32 at chunk equal to value.
+    [[gnu::target("sse2")]] static std::uint32_t Equal(const char* chunk, char value) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk + 16));
+        return Equal(low, value) | Equal(high, value) << 16;
+    }
+
     [[gnu::target("sse2")]] static ChunkMarks Chunk(const char* chunk) {
         const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
         const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk + 16));
@@ -25,9 +32,7 @@ struct Sse2Marks {
 
     // The line feeds alone.
     [[gnu::target("sse2")]] static std::uint32_t LineFeeds(const char* chunk) {
-        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
-        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk + 16));
-        return Equal(low, '\n') | Equal(high, '\n') << 16;
+        return Equal(chunk, '\n');
     }
 
     [[gnu::target("sse2")]] static NumberMarks Number(const char* chunk) {

@@ -235,6 +235,38 @@ std::string Today(const DataToolEnvironment& environment) {
     return text;
 }
 
+template <typename Number>
+void AppendNumber(std::string& text, Number number) {
+    char digits[32];
+    const auto result = std::to_chars(digits, digits + sizeof digits, number);
+    text.append(digits, result.ptr);
+}
+
+// The landmarks' lines, gathered into blocks: a stream's work for each field of each line would
+// cost more than the rest of the writing.
+void WriteLines(std::ostream& file, const LandmarkList& landmarks) {
+    constexpr std::size_t kBlock = std::size_t{1} << 16;
+    std::string block;
+    block.reserve(kBlock + 4 * kLongestText);
+    for (const Landmark& landmark : landmarks) {
+        block += landmark.name;
+        block += ',';
+        AppendNumber(block, landmark.value);
+        block += ',';
+        AppendNumber(block, landmark.latitude);
+        block += ',';
+        AppendNumber(block, landmark.longitude);
+        block += ',';
+        block += landmark.region;
+        block += '\n';
+        if (block.size() >= kBlock) {
+            file.write(block.data(), static_cast<std::streamsize>(block.size()));
+            block.clear();
+        }
+    }
+    file.write(block.data(), static_cast<std::streamsize>(block.size()));
+}
+
 const char* ValueMeaning(LandmarkKind kind) {
     switch (kind) {
         case LandmarkKind::City:
@@ -432,8 +464,13 @@ class Importer {
             (landmark.kind == LandmarkKind::Mountain && landmark.value < options_.minElevation)) {
             return "";
         }
-        landmark.name = CleanName(landmark.name);
-        landmark.region = CleanRegion(landmark.region);
+        // Most names and regions are clean as they come, and are kept without a copy.
+        if (!IsCleanName(landmark.name)) {
+            landmark.name = CleanName(landmark.name);
+        }
+        if (!IsCleanRegion(landmark.region)) {
+            landmark.region = CleanRegion(landmark.region);
+        }
         if (landmark.name.empty()) {
             ++nameless_;
             return "";
@@ -503,11 +540,7 @@ class Importer {
             const std::string temporary = target + ".tmp-" + std::to_string(random());
             std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
             file << Header(kind, inputs);
-            for (const Landmark& landmark : landmarks_.Of(kind)) {
-                file << landmark.name << ',' << landmark.value << ','
-                     << FormatNumber(landmark.latitude) << ',' << FormatNumber(landmark.longitude)
-                     << ',' << landmark.region << '\n';
-            }
+            WriteLines(file, landmarks_.Of(kind));
             file.close();
             written.emplace_back(temporary, target);
             if (!file) {

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "tools/data/GpxReader.h"
+#include "tools/data/TabScan.h"
 
 namespace {
 
@@ -78,28 +79,70 @@ bool IsLivingPlace(std::string_view code) {
            code != "PPLX";
 }
 
+// The fields of a GeoNames line, cut at the tabs a scan found. A line is cut as far as its feature
+// code first, as that rules most lines out, and cut on only when it is taken. A scan stops at the
+// tab after the last column, so a line with more columns than the dump's counts as having one
+// more.
+class GeoNamesFields {
+  public:
+    GeoNamesFields() : findTabs_(TabFinderOf(ChosenLineScan())) {}
+
+    // Cuts line as far as its feature code; how many columns it has, up to kGeoCode + 2.
+    std::size_t CutToCode(std::string_view line) {
+        line_ = line;
+        found_ = findTabs_(line, 0, kGeoCode + 1, tabs_.data());
+        return found_ + 1;
+    }
+
+    // Cuts the rest of the line; how many columns it has, up to kGeoColumns + 1.
+    std::size_t CutRest() {
+        if (found_ == kGeoCode + 1) {
+            found_ +=
+                findTabs_(line_, tabs_[kGeoCode] + 1, kGeoColumns - found_, tabs_.data() + found_);
+        }
+        return found_ + 1;
+    }
+
+    std::string_view operator[](std::size_t column) const {
+        const std::size_t begin = column == 0 ? 0 : tabs_[column - 1] + 1;
+        const std::size_t end = column < found_ ? tabs_[column] : line_.size();
+        return line_.substr(begin, end - begin);
+    }
+
+  private:
+    TabFinder findTabs_;
+    std::string_view line_;
+    std::array<std::size_t, kGeoColumns> tabs_{};
+    std::size_t found_ = 0;
+};
+
 class GeoNamesParser final : public InputParser {
   public:
     GeoNamesParser(const SourceChoices& choices, const PlaceNames& names)
         : choices_(choices), names_(names) {}
 
     std::optional<std::string> Line(std::string_view line, const LandmarkSink& sink) override {
-        // Most lines are neither a place nor a chosen terrain feature: they are ruled out by
-        // their first eight columns, and only the first line and those taken are counted whole.
-        if (!SplitLeadingTabs(line, kGeoCode + 1, fields_) ||
-            (first_ && !SplitTabs(line, kGeoColumns, fields_))) {
-            return ColumnProblem();
+        // Most lines are neither a place nor a chosen terrain feature: they are ruled out by their
+        // class and code, and only the first line and those taken must have every column.
+        const std::size_t columnsToCode = fields_.CutToCode(line);
+        if (columnsToCode < kGeoCode + 1) {
+            return ColumnProblem(columnsToCode);
         }
-        first_ = false;
+        if (first_) {
+            if (const std::size_t columns = fields_.CutRest(); columns != kGeoColumns) {
+                return ColumnProblem(columns);
+            }
+            first_ = false;
+        }
         const std::string_view featureClass = fields_[kGeoClass];
         const bool city = featureClass == "P" && IsLivingPlace(fields_[kGeoCode]);
         const bool mountain =
-            featureClass == "T" && choices_.featureCodes.count(std::string(fields_[kGeoCode])) != 0;
+            featureClass == "T" && choices_.featureCodes.count(fields_[kGeoCode]) != 0;
         if (!city && !mountain) {
             return std::nullopt;
         }
-        if (!SplitTabs(line, kGeoColumns, fields_)) {
-            return ColumnProblem();
+        if (const std::size_t columns = fields_.CutRest(); columns != kGeoColumns) {
+            return ColumnProblem(columns);
         }
         Landmark landmark;
         if (city) {
@@ -131,7 +174,8 @@ class GeoNamesParser final : public InputParser {
         }
         landmark.latitude = *latitude;
         landmark.longitude = *longitude;
-        landmark.name = fields_[kGeoName];
+        // Made at its own size, as it is kept: an assignment would leave room to grow.
+        landmark.name = std::string(fields_[kGeoName]);
         landmark.country = fields_[kGeoCountry];
         landmark.region = names_.GeoNamesRegion(fields_[kGeoCountry], fields_[kGeoAdmin1]);
         sink(std::move(landmark));
@@ -147,14 +191,14 @@ class GeoNamesParser final : public InputParser {
     }
 
   private:
-    std::string ColumnProblem() const {
-        return std::to_string(fields_.size()) + " tab-separated columns where " +
+    static std::string ColumnProblem(std::size_t columns) {
+        return std::to_string(columns) + " tab-separated columns where " +
                std::to_string(kGeoColumns) + " are expected (a truncated or different file?)";
     }
 
     const SourceChoices& choices_;
     const PlaceNames& names_;
-    std::vector<std::string_view> fields_;
+    GeoNamesFields fields_;
     bool first_ = true;
 };
 
@@ -671,23 +715,6 @@ bool SplitTabs(std::string_view line, std::size_t count, std::vector<std::string
         const char* fieldEnd = tab != nullptr ? static_cast<const char*>(tab) : end;
         fields.emplace_back(at, static_cast<std::size_t>(fieldEnd - at));
         if (tab == nullptr || fields.size() > count) {
-            break;
-        }
-        at = fieldEnd + 1;
-    }
-    return fields.size() == count;
-}
-
-bool SplitLeadingTabs(std::string_view line, std::size_t count,
-                      std::vector<std::string_view>& fields) {
-    fields.clear();
-    const char* at = line.data();
-    const char* const end = at + line.size();
-    while (fields.size() < count) {
-        const void* tab = std::memchr(at, '\t', static_cast<std::size_t>(end - at));
-        const char* fieldEnd = tab != nullptr ? static_cast<const char*>(tab) : end;
-        fields.emplace_back(at, static_cast<std::size_t>(fieldEnd - at));
-        if (tab == nullptr) {
             break;
         }
         at = fieldEnd + 1;

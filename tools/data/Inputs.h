@@ -38,7 +38,8 @@ std::optional<InputFormat> DetectFormat(std::string_view start);
 
 // What the parsers take of a source.
 struct SourceChoices {
-    std::set<std::string> featureCodes{"MT", "PK", "VLC"};  // GeoNames class T codes
+    // GeoNames class T codes; looked up by a line's view, without a copy.
+    std::set<std::string, std::less<>> featureCodes{"MT", "PK", "VLC"};
     std::set<std::string> airportTypes{"medium_airport", "large_airport"};
     bool useTerrainModel = true;  // a peak without elevation takes the terrain model's value
 };
@@ -85,10 +86,6 @@ class CsvRecord {
 
 // Splits line at each tab into fields (views into line); false when there are not exactly count.
 bool SplitTabs(std::string_view line, std::size_t count, std::vector<std::string_view>& fields);
-
-// The first count fields of line only; false when it has fewer.
-bool SplitLeadingTabs(std::string_view line, std::size_t count,
-                      std::vector<std::string_view>& fields);
 
 // Whole number and decimal readings of a field: nothing unless the whole field is the number.
 std::optional<std::int64_t> ReadInteger(std::string_view text);

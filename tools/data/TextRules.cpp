@@ -6,7 +6,30 @@
 
 namespace {
 
+// Whether Clean would give text back as it is: printable ASCII alone, single blanks between words
+// only, no longer than allowed and, for a name, no comma and no '#' in front. Most names and
+// regions are, and are taken without a look at each character on its own.
+bool IsClean(std::string_view text, bool name) {
+    if (text.size() > kLongestText ||
+        (!text.empty() && (text.front() == ' ' || text.back() == ' ')) ||
+        (name && !text.empty() && text.front() == '#')) {
+        return false;
+    }
+    char before = '\0';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte > 0x7E || (c == ' ' && before == ' ') || (name && c == ',')) {
+            return false;
+        }
+        before = c;
+    }
+    return true;
+}
+
 std::string Clean(std::string_view text, bool name) {
+    if (IsClean(text, name)) {
+        return std::string(text);
+    }
     std::string clean;
     clean.reserve(text.size());
     std::size_t at = 0;
@@ -58,7 +81,10 @@ std::string Clean(std::string_view text, bool name) {
 bool IsValidUtf8(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size()) {
-        // ASCII runs, the common case, eight bytes at a time would be faster; names are short.
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            ++at;  // ASCII, the common case, without a call
+            continue;
+        }
         const std::size_t length = Utf8SequenceLength(text.substr(at));
         if (length == 0) {
             return false;
@@ -74,4 +100,12 @@ std::string CleanRegion(std::string_view text) {
 
 std::string CleanName(std::string_view text) {
     return Clean(text, true);
+}
+
+bool IsCleanRegion(std::string_view text) {
+    return IsClean(text, false);
+}
+
+bool IsCleanName(std::string_view text) {
+    return IsClean(text, true);
 }

@@ -20,3 +20,8 @@ std::string CleanRegion(std::string_view text);
 // The same, and each comma becomes ';' (a comma would end the name) and '#' characters at the
 // start go (the line would be a comment).
 std::string CleanName(std::string_view text);
+
+// True when CleanRegion or CleanName would give text back as it is, as most texts are: a caller
+// that holds the text already need not copy it.
+bool IsCleanRegion(std::string_view text);
+bool IsCleanName(std::string_view text);
