@@ -168,7 +168,7 @@ int Serve(const CliOptions& options, ConsoleOutput& output, LumeridanProcess& pr
     process.UsePrompt(session.Prompt());
     int status = 0;
     if (const std::optional<FieldRefusal> refusal = session.Start(options)) {
-        status = Refuse(output, OptionOfBox(refusal->box) + ": " + refusal->message);
+        status = Refuse(output, OptionOfField(refusal->field) + ": " + refusal->message);
     } else {
         session.Run();
     }

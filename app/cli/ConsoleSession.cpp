@@ -27,14 +27,14 @@ ConsoleSession::~ConsoleSession() {
 
 std::optional<FieldRefusal> ConsoleSession::Start(const CliOptions& options) {
     exitOnQuit_ = options.exitOnQuit;
-    // The boxes not given keep their defaults, as untouched boxes of the dialog do.
-    std::map<ControlId, std::string> boxes;
-    form_.Load([&boxes](ControlId box, const std::string& text) { boxes[box] = text; });
-    for (const auto& [box, text] : options.boxTexts) {
-        boxes[box] = text;
+    // The fields not given keep their defaults, as untouched boxes of the dialog do.
+    std::map<SettingField, std::string> texts;
+    form_.Load([&texts](SettingField field, const std::string& text) { texts[field] = text; });
+    for (const auto& [field, text] : options.fieldTexts) {
+        texts[field] = text;
     }
     const std::optional<FieldRefusal> refusal =
-        form_.Save([&boxes](ControlId box) { return boxes[box]; });
+        form_.Save([&texts](SettingField field) { return texts[field]; });
     if (refusal) {
         return refusal;
     }

@@ -29,13 +29,13 @@ void DialogController::OnInitDialog() {
         }
         view_.PostToDialogThread([this, text = status.text] { OnStatusChanged(text); });
     });
-    for (ControlId button : kLinkButtons) {
-        view_.ShowControl(button, false);
+    for (const LinkButton& button : kLinkButtons) {
+        view_.ShowControl(button.id, false);
     }
     for (const LinkChoice& choice : session_.Links()) {
-        view_.ShowControl(choice.button, true);
+        view_.ShowControl(ButtonOf(choice.mode), true);
     }
-    view_.SetChecked(ChoiceFor(start_.linkMode).button, true);
+    view_.SetChecked(ButtonOf(ChoiceFor(start_.linkMode).mode), true);
     view_.SetChecked(start_.frontOnly != 0 ? IDC_FRONT_ONLY : IDC_FRONT_AND_BACK, true);
     for (const KindBox& box : kKindBoxes) {
         view_.SetChecked(box.id, (start_.kindMask & box.bit) != 0);
@@ -44,16 +44,18 @@ void DialogController::OnInitDialog() {
 
 void DialogController::LoadFields() {
     view_.SetControlText(IDC_STATUS, m_status);
-    form_.Load([this](ControlId box, const std::string& text) { view_.SetControlText(box, text); });
+    form_.Load([this](SettingField field, const std::string& text) {
+        view_.SetControlText(BoxOf(field), text);
+    });
 }
 
 bool DialogController::SaveFields() {
     m_status = view_.ControlText(IDC_STATUS);
     const std::optional<FieldRefusal> refusal =
-        form_.Save([this](ControlId box) { return view_.ControlText(box); });
+        form_.Save([this](SettingField field) { return view_.ControlText(BoxOf(field)); });
     if (refusal) {
         view_.ShowValidationMessage(refusal->message);
-        view_.FocusAndSelectAll(refusal->box);
+        view_.FocusAndSelectAll(BoxOf(refusal->field));
         return false;
     }
     return true;
@@ -61,7 +63,7 @@ bool DialogController::SaveFields() {
 
 LinkMode DialogController::ChosenLink() const {
     for (const LinkChoice& choice : session_.Links()) {
-        if (view_.IsChecked(choice.button)) {
+        if (view_.IsChecked(ButtonOf(choice.mode))) {
             return choice.mode;
         }
     }

@@ -49,7 +49,7 @@ SessionServices LumeridanProcess::Services() {
     SessionServices services{flags_, core_.GetActiveSettings(), RealSleeper(), {}};
     for (const LinkRow* row : LinkTable()) {
         services.links.push_back(
-            {row->mode, row->button,
+            {row->mode,
              [this, mode = row->mode](const AnnouncerSettings& settings, std::stop_token stop) {
                  RunLink(mode, settings, std::move(stop));
              }});

@@ -204,9 +204,12 @@ void CLumeridanDlg::CreateControls() {
         box->lower();  // the frames lie behind the controls they surround
     }
     // The link buttons and the search buttons work independently of each other.
+    std::vector<ControlId> linkButtons;
+    for (const LinkButton& button : kLinkButtons) {
+        linkButtons.push_back(button.id);
+    }
     for (const std::vector<ControlId>& buttons :
-         {std::vector(kLinkButtons.begin(), kLinkButtons.end()),
-          std::vector{IDC_FRONT_ONLY, IDC_FRONT_AND_BACK}}) {
+         {linkButtons, std::vector{IDC_FRONT_ONLY, IDC_FRONT_AND_BACK}}) {
         auto* group = new QButtonGroup(this);
         for (ControlId id : buttons) {
             group->addButton(Button(id));

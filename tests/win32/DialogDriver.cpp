@@ -13,12 +13,11 @@ constexpr int kMessageBoxTextId = 0xFFFF;
 
 DialogDriver::DialogDriver(const OutputSwitches& outputs, std::optional<ScreenPoint> overlayPlace,
                            std::optional<ScreenRect> dialogPlace) {
-    SessionServices services{
-        flags,
-        settings,
-        handOverSleeper,
-        {{LinkMode::Fsuipc, IDC_LINK_FSUIPC, FakeWorker(fsuipcStarts)},
-         {LinkMode::SimConnect, IDC_LINK_SIMCONNECT, FakeWorker(simConnectStarts)}}};
+    SessionServices services{flags,
+                             settings,
+                             handOverSleeper,
+                             {{LinkMode::Fsuipc, FakeWorker(fsuipcStarts)},
+                              {LinkMode::SimConnect, FakeWorker(simConnectStarts)}}};
     dialog_ =
         std::make_unique<CLumeridanDlg>(GetModuleHandleW(nullptr), std::move(services), status);
     dialog_->UseOutputSwitches(outputs);
