@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -33,12 +34,25 @@ enum ControlId : std::int32_t {
 // The one place where settings meet the dialogs' controls: below the views, settings are known
 // by field and link mode only.
 
-// Every link's radio button; the dialog shows those of the links the program has.
-struct LinkButton {
-    LinkMode mode;
+// One setting's control, found by the setting's key.
+template <typename Key>
+struct KeyedControl {
+    Key key;
     ControlId id;
 };
 
+template <typename Key, std::size_t N>
+constexpr ControlId ControlOf(const std::array<KeyedControl<Key>, N>& controls, Key key) {
+    for (const KeyedControl<Key>& control : controls) {
+        if (control.key == key) {
+            return control.id;
+        }
+    }
+    return controls.front().id;
+}
+
+// Every link's radio button; the dialog shows those of the links the program has.
+using LinkButton = KeyedControl<LinkMode>;
 constexpr std::array<LinkButton, 4> kLinkButtons{{
     {LinkMode::SimConnect, IDC_LINK_SIMCONNECT},
     {LinkMode::Fsuipc, IDC_LINK_FSUIPC},
@@ -47,21 +61,11 @@ constexpr std::array<LinkButton, 4> kLinkButtons{{
 }};
 
 constexpr ControlId ButtonOf(LinkMode mode) {
-    for (const LinkButton& button : kLinkButtons) {
-        if (button.mode == mode) {
-            return button.id;
-        }
-    }
-    return IDC_LINK_FSUIPC;
+    return ControlOf(kLinkButtons, mode);
 }
 
 // Every number field's edit box.
-struct FieldBox {
-    SettingField field;
-    ControlId id;
-};
-
-constexpr std::array<FieldBox, 5> kFieldBoxes{{
+constexpr std::array<KeyedControl<SettingField>, 5> kFieldBoxes{{
     {SettingField::ScanRange, IDC_SCAN_RANGE},
     {SettingField::SuppressBelow, IDC_SUPPRESS_BELOW},
     {SettingField::Period, IDC_PERIOD},
@@ -70,12 +74,7 @@ constexpr std::array<FieldBox, 5> kFieldBoxes{{
 }};
 
 constexpr ControlId BoxOf(SettingField field) {
-    for (const FieldBox& box : kFieldBoxes) {
-        if (box.field == field) {
-            return box.id;
-        }
-    }
-    return IDC_SCAN_RANGE;
+    return ControlOf(kFieldBoxes, field);
 }
 
 // The command identifier of "&About Lumeridan..." in the window's system menu.
