@@ -175,3 +175,24 @@ SettingsMap WriteSavedSettings(const SavedSettings& settings) {
     saved[kWebAddressKey] = settings.webAddress;
     return saved;
 }
+
+SavedSettings ReadSavedSettings(const SettingsStore& store) {
+    // Every key the settings may be kept under: those of settings that hold every value.
+    SavedSettings full;
+    full.overlayPosition = ScreenPoint{};
+    full.dialogPlace = ScreenRect{};
+    SettingsMap saved;
+    for (const auto& entry : WriteSavedSettings(full)) {
+        if (std::optional<std::string> text = store.Read(entry.first)) {
+            saved[entry.first] = std::move(*text);
+        }
+    }
+    return ReadSavedSettings(saved);
+}
+
+bool WriteSavedSettings(SettingsStore& store, const SavedSettings& settings) {
+    for (const auto& [key, text] : WriteSavedSettings(settings)) {
+        store.Write(key, text);
+    }
+    return store.Kept();
+}
