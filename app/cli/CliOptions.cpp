@@ -7,20 +7,22 @@
 
 namespace {
 
-struct BoxOption {
+struct FieldOption {
     const char* name;
-    ControlId box;
+    SettingField field;
     const char* value;
     const char* help;
 };
 
-constexpr std::array<BoxOption, 5> kBoxOptions{{
-    {"range", IDC_SCAN_RANGE, "NM", "scan range, 0..500 (default 100)"},
-    {"suppress-below", IDC_SUPPRESS_BELOW, "FT",
+constexpr std::array<FieldOption, 5> kFieldOptions{{
+    {"range", SettingField::ScanRange, "NM", "scan range, 0..500 (default 100)"},
+    {"suppress-below", SettingField::SuppressBelow, "FT",
      "announce nothing below this altitude, 0..60000 (default 10000)"},
-    {"display", IDC_DISPLAY_TIME, "SEC", "seconds a line stays on screen, 0..36000 (default 10)"},
-    {"period", IDC_PERIOD, "SEC", "seconds between announcements, 0..36000 (default 120)"},
-    {"fresh", IDC_FRESH_MINUTES, "MINUTES",
+    {"display", SettingField::DisplayTime, "SEC",
+     "seconds a line stays on screen, 0..36000 (default 10)"},
+    {"period", SettingField::Period, "SEC",
+     "seconds between announcements, 0..36000 (default 120)"},
+    {"fresh", SettingField::FreshMinutes, "MINUTES",
      "leave out a landmark announced within this many minutes, 0..1440 (default 0: never)"},
 }};
 
@@ -113,11 +115,11 @@ OptionTable MakeTable(CliOptions& options) {
     OptionTable table;
     table.Value("link", LinkNames(), "the connection (default fsuipc)",
                 [&options](const std::string& value) { return ParseLink(value, options.link); });
-    for (const BoxOption& box : kBoxOptions) {
+    for (const FieldOption& number : kFieldOptions) {
         table.Value(
-            box.name, box.value, box.help,
-            [&options, id = box.box](const std::string& v) {
-                options.boxTexts[id] = v;
+            number.name, number.value, number.help,
+            [&options, field = number.field](const std::string& v) {
+                options.fieldTexts[field] = v;
                 return std::optional<std::string>();
             },
             OptionTable::Empty::Taken);
@@ -161,9 +163,9 @@ OptionTable MakeTable(CliOptions& options) {
 
 }  // namespace
 
-std::string OptionOfBox(ControlId box) {
-    for (const BoxOption& option : kBoxOptions) {
-        if (option.box == box) {
+std::string OptionOfField(SettingField field) {
+    for (const FieldOption& option : kFieldOptions) {
+        if (option.field == field) {
             return std::string("--") + option.name;
         }
     }

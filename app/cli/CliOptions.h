@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "app/controller/DialogControls.h"
+#include "app/controller/SettingFields.h"
 #include "app/web/WebAddress.h"
 #include "core/AnnouncerSettings.h"
 
-// What lumeridan-cli was asked to do. The number boxes are kept as typed, so that they are
+// What lumeridan-cli was asked to do. The number fields are kept as typed, so that they are
 // checked by the same rules, and refused with the same words, as the dialog's boxes.
 struct CliOptions {
     LinkMode link = DialogSettings{}.linkMode;
     bool frontOnly = true;
-    std::map<ControlId, std::string> boxTexts;  // the number boxes given; the rest keep defaults
+    std::map<SettingField, std::string> fieldTexts;  // the numbers given; the rest keep defaults
     std::uint32_t kindMask = DialogSettings{}.kindMask;
     std::string dataDirectory;                  // empty: the current directory
     std::map<LinkMode, std::string> endpoints;  // by link, as its endpoint option gave it
@@ -41,8 +41,8 @@ struct CliOptionsResult {
 // Parses the arguments (without the program name) against the options of this build's links.
 CliOptionsResult ParseCliOptions(const std::vector<std::string>& arguments);
 
-// The option that fills a number box, for messages about that box ("--range").
-std::string OptionOfBox(ControlId box);
+// The option that gives a number field, for messages about that field ("--range").
+std::string OptionOfField(SettingField field);
 
 // --help's text.
 std::string CliUsage();

@@ -14,7 +14,6 @@
 #include "app/signals/StopSignals.h"
 #include "app/speech/SpeechOutput.h"
 #include "app/web/WebPage.h"
-#include "core/DataDirectory.h"
 #include "core/LineScan.h"
 
 namespace {
@@ -61,8 +60,9 @@ std::string OptionsProblem(const CliOptions& options, LumeridanProcess& process)
         return "--overlay: the overlay is a window of the dialog program (lumeridan); the console "
                "cannot show one";
     }
-    if (const std::optional<std::string> problem = DataDirectoryProblem(options.dataDirectory)) {
-        return "--data-dir: " + *problem;
+    if (const std::optional<std::string> problem =
+            process.UseDataDirectory(options.dataDirectory)) {
+        return *problem;
     }
     for (const auto& [mode, endpoint] : options.endpoints) {
         process.SetEndpoint(*FindLinkRow(mode), endpoint);
@@ -120,7 +120,6 @@ std::unique_ptr<WebPage> OpenWebPage(const CliOptions& options, ConsoleOutput& o
 }
 
 int Serve(const CliOptions& options, ConsoleOutput& output, LumeridanProcess& process) {
-    process.SetDataDirectory(options.dataDirectory);
     process.Flags().simulatorText = options.simulatorText;
     ConsoleLines lines(output);
     std::atomic<bool> recordingLost = false;
@@ -168,7 +167,7 @@ int Serve(const CliOptions& options, ConsoleOutput& output, LumeridanProcess& pr
     process.UsePrompt(session.Prompt());
     int status = 0;
     if (const std::optional<FieldRefusal> refusal = session.Start(options)) {
-        status = Refuse(output, OptionOfBox(refusal->box) + ": " + refusal->message);
+        status = Refuse(output, OptionOfField(refusal->field) + ": " + refusal->message);
     } else {
         session.Run();
     }

@@ -13,38 +13,34 @@ constexpr std::int32_t kTimerId = 1;
 ConsoleSession::ConsoleSession(SessionServices services, StatusChannel& status,
                                ConsoleOutput& output, DialogThreadPrompt::Ask askForDataFile)
     : output_(output),
-      status_(status),
-      prompt_([this](std::function<void()> task) { dialogThread_.Post(std::move(task)); },
-              std::move(askForDataFile)),
-      session_(std::move(services), *this) {}
+      session_(
+          std::move(services), *this, status,
+          [this](std::function<void()> task) { dialogThread_.Post(std::move(task)); },
+          std::move(askForDataFile)) {}
 
 ConsoleSession::~ConsoleSession() {
     session_.End();
-    status_.SetNotifier(nullptr);
+    session_.StopListening();
     // Nothing queued may reach the session once it starts to go away.
     dialogThread_.Close();
 }
 
 std::optional<FieldRefusal> ConsoleSession::Start(const CliOptions& options) {
     exitOnQuit_ = options.exitOnQuit;
-    // The boxes not given keep their defaults, as untouched boxes of the dialog do.
-    std::map<ControlId, std::string> boxes;
-    form_.Load([&boxes](ControlId box, const std::string& text) { boxes[box] = text; });
-    for (const auto& [box, text] : options.boxTexts) {
-        boxes[box] = text;
+    // The fields not given keep their defaults, as untouched boxes of the dialog do.
+    std::map<SettingField, std::string> texts;
+    session_.Form().Load(
+        [&texts](SettingField field, const std::string& text) { texts[field] = text; });
+    for (const auto& [field, text] : options.fieldTexts) {
+        texts[field] = text;
     }
     const std::optional<FieldRefusal> refusal =
-        form_.Save([&boxes](ControlId box) { return boxes[box]; });
+        session_.Form().Save([&texts](SettingField field) { return texts[field]; });
     if (refusal) {
         return refusal;
     }
-    status_.SetNotifier([this](const LinkStatus& status) {
-        if (statusListener_) {
-            statusListener_(status);
-        }
-        dialogThread_.Post([this, status] { OnStatus(status); });
-    });
-    session_.Apply(form_.Settings(options.link, options.frontOnly, options.kindMask));
+    session_.ListenToStatus([this](const LinkStatus& status) { OnStatus(status); });
+    session_.Apply(options.link, options.frontOnly, options.kindMask);
     return std::nullopt;
 }
 
@@ -68,7 +64,7 @@ void ConsoleSession::Run() {
     session_.End();
     // The worker's last notices, posted while it ended.
     dialogThread_.RunPending();
-    status_.SetNotifier(nullptr);
+    session_.StopListening();
     dialogThread_.Close();
 }
 
@@ -77,7 +73,7 @@ std::int32_t ConsoleSession::StartAnnounceTimer(std::int32_t intervalMs) {
         if (!tickQueued_.exchange(true)) {
             dialogThread_.Post([this] {
                 tickQueued_ = false;
-                session_.OnAnnounceTimer();
+                session_.Session().OnAnnounceTimer();
             });
         }
     });

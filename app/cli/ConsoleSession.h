@@ -7,9 +7,7 @@
 #include "app/cli/AnnounceTimer.h"
 #include "app/cli/CliOptions.h"
 #include "app/cli/ConsoleOutput.h"
-#include "app/controller/DialogThreadPrompt.h"
-#include "app/controller/LinkSession.h"
-#include "app/controller/SettingsForm.h"
+#include "app/controller/SettingsSession.h"
 #include "app/controller/TaskQueue.h"
 #include "links/common/StatusChannel.h"
 
@@ -36,11 +34,11 @@ class ConsoleSession final : private AnnounceTimerControl {
     // Told of every status on the worker's thread, in step with its lines (the flight log's
     // flights follow the connection). Set before Start.
     void SetStatusListener(StatusChannel::Notifier listener) {
-        statusListener_ = std::move(listener);
+        session_.SetStatusListener(std::move(listener));
     }
 
-    DataFilePrompt& Prompt() { return prompt_; }
-    const LinkSession& Session() const { return session_; }
+    DataFilePrompt& Prompt() { return session_.Prompt(); }
+    const LinkSession& Session() const { return session_.Session(); }
 
   private:
     std::int32_t StartAnnounceTimer(std::int32_t intervalMs) override;
@@ -48,12 +46,8 @@ class ConsoleSession final : private AnnounceTimerControl {
     void OnStatus(const LinkStatus& status);
 
     ConsoleOutput& output_;
-    StatusChannel& status_;
-    StatusChannel::Notifier statusListener_;
     TaskQueue dialogThread_;
-    DialogThreadPrompt prompt_;
-    SettingsForm form_;
-    LinkSession session_;
+    SettingsSession session_;
     std::unique_ptr<AnnounceTimer> timer_;
     // Set while an expiry waits in the queue, so a slow dialog thread gets one, not a backlog.
     std::atomic<bool> tickQueued_{false};

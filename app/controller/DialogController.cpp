@@ -3,10 +3,10 @@
 DialogController::DialogController(DialogView& view, SessionServices services,
                                    StatusChannel& status)
     : view_(view),
-      status_(status),
-      prompt_([&view](std::function<void()> task) { view.PostToDialogThread(std::move(task)); },
-              [&view](const std::string& file) { return view.AskForDataFile(file); }),
-      session_(std::move(services), view) {}
+      session_(
+          std::move(services), view, status,
+          [&view](std::function<void()> task) { view.PostToDialogThread(std::move(task)); },
+          [&view](const std::string& file) { return view.AskForDataFile(file); }) {}
 
 DialogController::~DialogController() {
     OnDestroy();
@@ -14,7 +14,7 @@ DialogController::~DialogController() {
 
 void DialogController::SetStartSettings(const DialogSettings& start) {
     start_ = start;
-    form_.Take(start);
+    session_.Form().Take(start);
 }
 
 void DialogController::SetAcceptedListener(std::function<void(const DialogSettings&)> listener) {
@@ -23,19 +23,14 @@ void DialogController::SetAcceptedListener(std::function<void(const DialogSettin
 
 void DialogController::OnInitDialog() {
     LoadFields();
-    status_.SetNotifier([this](const LinkStatus& status) {
-        if (statusListener_) {
-            statusListener_(status);
-        }
-        view_.PostToDialogThread([this, text = status.text] { OnStatusChanged(text); });
-    });
-    for (ControlId button : kLinkButtons) {
-        view_.ShowControl(button, false);
+    session_.ListenToStatus([this](const LinkStatus& status) { OnStatusChanged(status.text); });
+    for (const LinkButton& button : kLinkButtons) {
+        view_.ShowControl(button.id, false);
     }
-    for (const LinkChoice& choice : session_.Links()) {
-        view_.ShowControl(choice.button, true);
+    for (const LinkChoice& choice : session_.Session().Links()) {
+        view_.ShowControl(ButtonOf(choice.mode), true);
     }
-    view_.SetChecked(ChoiceFor(start_.linkMode).button, true);
+    view_.SetChecked(ButtonOf(ChoiceFor(start_.linkMode).mode), true);
     view_.SetChecked(start_.frontOnly != 0 ? IDC_FRONT_ONLY : IDC_FRONT_AND_BACK, true);
     for (const KindBox& box : kKindBoxes) {
         view_.SetChecked(box.id, (start_.kindMask & box.bit) != 0);
@@ -44,24 +39,26 @@ void DialogController::OnInitDialog() {
 
 void DialogController::LoadFields() {
     view_.SetControlText(IDC_STATUS, m_status);
-    form_.Load([this](ControlId box, const std::string& text) { view_.SetControlText(box, text); });
+    session_.Form().Load([this](SettingField field, const std::string& text) {
+        view_.SetControlText(BoxOf(field), text);
+    });
 }
 
 bool DialogController::SaveFields() {
     m_status = view_.ControlText(IDC_STATUS);
-    const std::optional<FieldRefusal> refusal =
-        form_.Save([this](ControlId box) { return view_.ControlText(box); });
+    const std::optional<FieldRefusal> refusal = session_.Form().Save(
+        [this](SettingField field) { return view_.ControlText(BoxOf(field)); });
     if (refusal) {
         view_.ShowValidationMessage(refusal->message);
-        view_.FocusAndSelectAll(refusal->box);
+        view_.FocusAndSelectAll(BoxOf(refusal->field));
         return false;
     }
     return true;
 }
 
 LinkMode DialogController::ChosenLink() const {
-    for (const LinkChoice& choice : session_.Links()) {
-        if (view_.IsChecked(choice.button)) {
+    for (const LinkChoice& choice : session_.Session().Links()) {
+        if (view_.IsChecked(ButtonOf(choice.mode))) {
             return choice.mode;
         }
     }
@@ -69,7 +66,7 @@ LinkMode DialogController::ChosenLink() const {
 }
 
 const LinkChoice& DialogController::ChoiceFor(LinkMode mode) const {
-    for (const LinkChoice& choice : session_.Links()) {
+    for (const LinkChoice& choice : session_.Session().Links()) {
         if (choice.mode == mode) {
             return choice;
         }
@@ -78,12 +75,12 @@ const LinkChoice& DialogController::ChoiceFor(LinkMode mode) const {
 }
 
 const LinkChoice& DialogController::DefaultChoice() const {
-    for (const LinkChoice& choice : session_.Links()) {
+    for (const LinkChoice& choice : session_.Session().Links()) {
         if (choice.mode == DialogSettings{}.linkMode) {
             return choice;
         }
     }
-    return session_.Links().front();
+    return session_.Session().Links().front();
 }
 
 void DialogController::OnSetClicked() {
@@ -93,8 +90,7 @@ void DialogController::OnSetClicked() {
     const std::uint32_t kindMask =
         KindMaskOf([this](ControlId box) { return view_.IsChecked(box); });
     const DialogSettings applied =
-        form_.Settings(ChosenLink(), view_.IsChecked(IDC_FRONT_ONLY), kindMask);
-    session_.Apply(applied);
+        session_.Apply(ChosenLink(), view_.IsChecked(IDC_FRONT_ONLY), kindMask);
     if (accepted_) {
         accepted_(applied);
     }
@@ -121,5 +117,5 @@ void DialogController::OnDestroy() {
     }
     destroyed_ = true;
     session_.End();
-    status_.SetNotifier(nullptr);
+    session_.StopListening();
 }

@@ -4,10 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "app/controller/DialogThreadPrompt.h"
 #include "app/controller/DialogView.h"
-#include "app/controller/LinkSession.h"
-#include "app/controller/SettingsForm.h"
+#include "app/controller/SettingsSession.h"
 #include "core/DataFilePrompt.h"
 #include "links/common/StatusChannel.h"
 
@@ -38,14 +36,14 @@ class DialogController {
     // the timer.
     void OnSetClicked();
     // The announcement timer fired: raises tickPending.
-    void OnAnnounceTimer() { session_.OnAnnounceTimer(); }
+    void OnAnnounceTimer() { session_.Session().OnAnnounceTimer(); }
     // A worker published text: shows it in the status line. The number boxes keep what the pilot
     // may be typing.
     void OnStatusChanged(const std::string& text);
     // Told of every status on the worker's thread, in step with its lines (the flight log's
     // flights follow the connection). Set before OnInitDialog.
     void SetStatusListener(StatusChannel::Notifier listener) {
-        statusListener_ = std::move(listener);
+        session_.SetStatusListener(std::move(listener));
     }
     // OK (Enter outside a push button): validates, then ends the dialog; stays open on a refusal.
     void OnOk();
@@ -62,12 +60,12 @@ class DialogController {
 
     // The data-file prompt for the landmark core: asks on the dialog thread and gives way as soon
     // as the worker is told to stop, which counts as a cancel.
-    DataFilePrompt& Prompt() { return prompt_; }
+    DataFilePrompt& Prompt() { return session_.Prompt(); }
 
-    bool OffersLink(LinkMode mode) const { return session_.Offers(mode); }
-    bool HasWorker() const { return session_.HasWorker(); }
-    const SettingsForm& Form() const { return form_; }
-    std::int32_t TimerId() const { return session_.m_timerId; }
+    bool OffersLink(LinkMode mode) const { return session_.Session().Offers(mode); }
+    bool HasWorker() const { return session_.Session().HasWorker(); }
+    const SettingsForm& Form() const { return session_.Form(); }
+    std::int32_t TimerId() const { return session_.Session().m_timerId; }
 
     std::string m_status;
 
@@ -79,12 +77,8 @@ class DialogController {
     const LinkChoice& DefaultChoice() const;
 
     DialogView& view_;
-    StatusChannel& status_;
-    StatusChannel::Notifier statusListener_;
-    DialogThreadPrompt prompt_;
-    SettingsForm form_;
     DialogSettings start_;
     std::function<void(const DialogSettings&)> accepted_;
-    LinkSession session_;
+    SettingsSession session_;
     bool destroyed_ = false;
 };

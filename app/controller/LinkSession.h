@@ -6,7 +6,6 @@
 #include <stop_token>
 #include <vector>
 
-#include "app/controller/DialogControls.h"
 #include "core/AnnouncerSettings.h"
 #include "core/Sleeper.h"
 #include "links/common/LinkFlags.h"
@@ -15,10 +14,9 @@
 // A link's whole run with the settings it started with: returns once stop is requested.
 using LinkWork = std::function<void(const AnnouncerSettings& settings, std::stop_token stop)>;
 
-// One link the program offers: its linkMode, the dialogs' radio button and the work of its run.
+// One link the program offers: its linkMode and the work of its run.
 struct LinkChoice {
     LinkMode mode;
-    ControlId button;
     LinkWork work;
 };
 

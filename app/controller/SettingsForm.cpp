@@ -6,32 +6,32 @@
 
 namespace {
 
-// One number box, its field and its bounds, in the order the boxes are exchanged.
-struct NumberBox {
-    ControlId id;
-    std::int32_t SettingsForm::*field;
+// One number field, its member and its bounds, in the order the fields are exchanged.
+struct NumberField {
+    SettingField setting;
+    std::int32_t SettingsForm::*member;
     std::int32_t minimum;
     std::int32_t maximum;
 };
 
-constexpr std::array<NumberBox, 5> kNumberBoxes{{
-    {IDC_SCAN_RANGE, &SettingsForm::m_scanRangeNm, 0, 500},
-    {IDC_SUPPRESS_BELOW, &SettingsForm::m_suppressBelowFt, 0, 60000},
-    {IDC_PERIOD, &SettingsForm::m_periodSec, 0, 36000},
-    {IDC_DISPLAY_TIME, &SettingsForm::m_displaySec, 0, 36000},
-    {IDC_FRESH_MINUTES, &SettingsForm::m_freshMinutes, 0, 1440},
+constexpr std::array<NumberField, 5> kNumberFields{{
+    {SettingField::ScanRange, &SettingsForm::m_scanRangeNm, 0, 500},
+    {SettingField::SuppressBelow, &SettingsForm::m_suppressBelowFt, 0, 60000},
+    {SettingField::Period, &SettingsForm::m_periodSec, 0, 36000},
+    {SettingField::DisplayTime, &SettingsForm::m_displaySec, 0, 36000},
+    {SettingField::FreshMinutes, &SettingsForm::m_freshMinutes, 0, 1440},
 }};
 
 }  // namespace
 
-std::optional<FieldRefusal> SettingsForm::Save(const BoxText& boxText) {
-    for (const NumberBox& box : kNumberBoxes) {
+std::optional<FieldRefusal> SettingsForm::Save(const FieldText& fieldText) {
+    for (const NumberField& number : kNumberFields) {
         const IntegerFieldCheck check =
-            CheckIntegerField(boxText(box.id), box.minimum, box.maximum);
+            CheckIntegerField(fieldText(number.setting), number.minimum, number.maximum);
         if (!check.accepted) {
-            return FieldRefusal{box.id, check.message};
+            return FieldRefusal{number.setting, check.message};
         }
-        this->*box.field = check.value;
+        this->*number.member = check.value;
     }
     return std::nullopt;
 }
@@ -44,18 +44,18 @@ void SettingsForm::Take(const DialogSettings& values) {
     m_freshMinutes = values.freshMinutes;
 }
 
-FieldBounds SettingsForm::Bounds(ControlId box) {
-    for (const NumberBox& numberBox : kNumberBoxes) {
-        if (numberBox.id == box) {
-            return {numberBox.minimum, numberBox.maximum};
+FieldBounds SettingsForm::Bounds(SettingField field) {
+    for (const NumberField& number : kNumberFields) {
+        if (number.setting == field) {
+            return {number.minimum, number.maximum};
         }
     }
     return {0, 0};
 }
 
-void SettingsForm::Load(const SetBoxText& setBoxText) const {
-    for (const NumberBox& box : kNumberBoxes) {
-        setBoxText(box.id, std::to_string(this->*box.field));
+void SettingsForm::Load(const SetFieldText& setFieldText) const {
+    for (const NumberField& number : kNumberFields) {
+        setFieldText(number.setting, std::to_string(this->*number.member));
     }
 }
 
@@ -70,18 +70,4 @@ DialogSettings SettingsForm::Settings(LinkMode link, bool frontOnly, std::uint32
     values.kindMask = kindMask;
     values.freshMinutes = m_freshMinutes;
     return values;
-}
-
-std::uint32_t KindMaskOf(const std::function<bool(ControlId box)>& isChecked) {
-    std::uint32_t mask = 0;
-    for (const KindBox& box : kKindBoxes) {
-        if (isChecked(box.id)) {
-            mask |= box.bit;
-        }
-    }
-    return mask;
-}
-
-std::uint32_t AllKindsMask() {
-    return KindMaskOf([](ControlId) { return true; });
 }

@@ -5,7 +5,6 @@
 #include <span>
 #include <string>
 
-#include "app/controller/DialogControls.h"
 #include "core/AnnouncerSettings.h"
 #include "links/common/Link.h"
 #include "links/common/LinkEnvironment.h"
@@ -17,12 +16,11 @@ struct LinkMaking {
     std::string problem;
 };
 
-// One link this program has: how the dialogs, the command line and the status line know it, and
-// how to make it. endpoint is where its simulator is, as the endpoint option or variable gave it;
-// empty means the link's own default.
+// One link this program has: how the settings (by mode), the command line and the status line
+// know it, and how to make it. endpoint is where its simulator is, as the endpoint option or
+// variable gave it; empty means the link's own default.
 struct LinkRow {
     LinkMode mode;
-    ControlId button;
     const char* name;              // lumeridan-cli --link NAME
     const char* endpointOption;    // e.g. "flightgear" for --flightgear VALUE
     const char* endpointValue;     // what VALUE is, for --help: "HOST:PORT", "FILE"

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/install/DataSearch.h"
+#include "core/DataDirectory.h"
 #include "links/common/LinkWorker.h"
 
 LumeridanProcess::LumeridanProcess() {
@@ -11,6 +12,14 @@ LumeridanProcess::LumeridanProcess() {
 
 void LumeridanProcess::SetDataDirectory(const std::string& directory) {
     core_.SetDataDirectory(directory);
+}
+
+std::optional<std::string> LumeridanProcess::UseDataDirectory(const std::string& directory) {
+    if (const std::optional<std::string> problem = DataDirectoryProblem(directory)) {
+        return "--data-dir: " + *problem;
+    }
+    SetDataDirectory(directory);
+    return std::nullopt;
 }
 
 void LumeridanProcess::SetEndpoint(const LinkRow& row, const std::string& endpoint) {
@@ -49,7 +58,7 @@ SessionServices LumeridanProcess::Services() {
     SessionServices services{flags_, core_.GetActiveSettings(), RealSleeper(), {}};
     for (const LinkRow* row : LinkTable()) {
         services.links.push_back(
-            {row->mode, row->button,
+            {row->mode,
              [this, mode = row->mode](const AnnouncerSettings& settings, std::stop_token stop) {
                  RunLink(mode, settings, std::move(stop));
              }});

@@ -28,6 +28,9 @@ class LumeridanProcess final : private LinkEvents {
 
     // The three data files are opened in directory; empty means the places searched.
     void SetDataDirectory(const std::string& directory);
+    // --data-dir as every program with the option takes it: the directory used, or why it
+    // cannot hold the data files ("--data-dir: no such directory: DIR") and nothing changed.
+    std::optional<std::string> UseDataDirectory(const std::string& directory);
     // Where row's link finds its simulator, as its endpoint option gave it; without one, the
     // row's variable or the link's default.
     void SetEndpoint(const LinkRow& row, const std::string& endpoint);

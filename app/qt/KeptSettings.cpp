@@ -1,19 +1,29 @@
 #include "app/qt/KeptSettings.h"
 
-SavedSettings ReadKeptSettings(const QSettings& store) {
-    SettingsMap saved;
-    for (const QString& key : store.allKeys()) {
-        // A value the store reads as something other than text (a list, a variant) reads as
-        // empty text here, which the settings refuse like any other damage.
-        saved[key.toStdString()] = store.value(key).toString().toStdString();
+std::optional<std::string> QSettingsStore::Read(const std::string& key) const {
+    const QString name = QString::fromStdString(key);
+    if (!settings_.contains(name)) {
+        return std::nullopt;
     }
-    return ReadSavedSettings(saved);
+    // A value the store reads as something other than text (a list, a variant) reads as empty
+    // text here, which the settings refuse like any other damage.
+    return settings_.value(name).toString().toStdString();
+}
+
+void QSettingsStore::Write(const std::string& key, const std::string& text) {
+    settings_.setValue(QString::fromStdString(key), QString::fromStdString(text));
+}
+
+bool QSettingsStore::Kept() {
+    settings_.sync();
+    return settings_.status() == QSettings::NoError && settings_.isWritable();
+}
+
+SavedSettings ReadKeptSettings(QSettings& store) {
+    return ReadSavedSettings(QSettingsStore(store));
 }
 
 bool WriteKeptSettings(QSettings& store, const SavedSettings& settings) {
-    for (const auto& [key, text] : WriteSavedSettings(settings)) {
-        store.setValue(QString::fromStdString(key), QString::fromStdString(text));
-    }
-    store.sync();
-    return store.status() == QSettings::NoError && store.isWritable();
+    QSettingsStore kept(store);
+    return WriteSavedSettings(kept, settings);
 }

@@ -17,7 +17,6 @@
 #include "app/process/LumeridanProcess.h"
 #include "app/qt/LumeridanDlg.h"
 #include "app/signals/StopSignals.h"
-#include "core/DataDirectory.h"
 
 namespace {
 
@@ -145,10 +144,9 @@ std::optional<int> ReadDialogOptions(int argc, char** argv, LumeridanProcess& pr
     }
 
     const std::string dataDirectory = QFile::encodeName(parser.value(dataDirOption)).toStdString();
-    if (const std::optional<std::string> problem = DataDirectoryProblem(dataDirectory)) {
-        return Refuse(QStringLiteral("--data-dir: ") + QString::fromStdString(*problem));
+    if (const std::optional<std::string> problem = process.UseDataDirectory(dataDirectory)) {
+        return Refuse(QString::fromStdString(*problem));
     }
-    process.SetDataDirectory(dataDirectory);
     for (const auto& [row, option] : endpointOptions) {
         if (!parser.isSet(option)) {
             continue;

@@ -138,24 +138,24 @@ CLumeridanDlg::CLumeridanDlg(SessionServices services, StatusChannel& status,
       voice_(std::move(voice)),
       speech_(*voice_, [this](const std::string& note) { ShowNotice(note); }),
       flightLog_(DefaultFlightDirectory(), [this](const std::string& note) { ShowNotice(note); }),
-      kept_(kept),
+      store_(kept != nullptr ? std::make_unique<QSettingsStore>(*kept) : nullptr),
+      keeper_(store_.get(), services.flags, outputs_),
       web_([&status] { return status.Text(); }) {
     setWindowTitle(QStringLiteral("Lumeridan V1.0"));
     QFont dialogFont = font();
     dialogFont.setPointSize(10);
     setFont(dialogFont);
     CreateControls();
-    CreateOutputs(services.flags);
+    CreateOutputs();
     connect(&announceTimer_, &QTimer::timeout, this, [this] { controller_.OnAnnounceTimer(); });
     std::optional<ScreenRect> keptPlace;
-    if (kept_) {
-        const SavedSettings saved = ReadKeptSettings(*kept_);
+    if (store_) {
+        const SavedSettings saved = keeper_.Kept();
         keptPlace = saved.dialogPlace;
-        accepted_ = saved.dialog;
         controller_.SetStartSettings(saved.dialog);
         RestoreOutputs(saved);
         controller_.SetAcceptedListener([this](const DialogSettings& applied) {
-            accepted_ = applied;
+            keeper_.SetAccepted(applied);
             KeepSettings();
         });
     }
@@ -204,9 +204,12 @@ void CLumeridanDlg::CreateControls() {
         box->lower();  // the frames lie behind the controls they surround
     }
     // The link buttons and the search buttons work independently of each other.
+    std::vector<ControlId> linkButtons;
+    for (const LinkButton& button : kLinkButtons) {
+        linkButtons.push_back(button.id);
+    }
     for (const std::vector<ControlId>& buttons :
-         {std::vector(kLinkButtons.begin(), kLinkButtons.end()),
-          std::vector{IDC_FRONT_ONLY, IDC_FRONT_AND_BACK}}) {
+         {linkButtons, std::vector{IDC_FRONT_ONLY, IDC_FRONT_AND_BACK}}) {
         auto* group = new QButtonGroup(this);
         for (ControlId id : buttons) {
             group->addButton(Button(id));
@@ -293,7 +296,7 @@ void CLumeridanDlg::ShowNotice(const std::string& notice) {
 }
 
 // Below the template: the output switches, the last line and the history.
-void CLumeridanDlg::CreateOutputs(LinkFlags& flags) {
+void CLumeridanDlg::CreateOutputs() {
     const DialogUnits units(font());
     panel_ = new OutputPanel(this);
     panel_->setGeometry(units.Rect(kMargin, kOutputsTop, kSettingsWidth - 2 * kMargin, 150));
@@ -303,18 +306,18 @@ void CLumeridanDlg::CreateOutputs(LinkFlags& flags) {
     outputs_.Add(OutputTable::Row::FlightLog, flightLog_, true);
     speech_.Start();
     connect(panel_->SimulatorBox(), &QCheckBox::toggled, this,
-            [&flags](bool on) { flags.simulatorText = on; });
+            [this](bool on) { keeper_.Switch(OutputSwitch::SimulatorText, on); });
     connect(panel_->SpeakBox(), &QCheckBox::toggled, this,
-            [this](bool on) { outputs_.SetEnabled(OutputTable::Row::Speech, on); });
+            [this](bool on) { keeper_.Switch(OutputSwitch::Speak, on); });
     connect(panel_->OverlayBox(), &QCheckBox::toggled, this, [this](bool on) {
-        outputs_.SetEnabled(OutputTable::Row::Overlay, on);
+        keeper_.Switch(OutputSwitch::Overlay, on);
         if (!on) {
             overlay_.ShowLine({}, 0);
         }
     });
     connect(panel_->PlaceButton(), &QPushButton::toggled, &overlay_, &OverlayWindow::SetPlacing);
     connect(panel_->FlightLogBox(), &QCheckBox::toggled, this,
-            [this](bool on) { outputs_.SetEnabled(OutputTable::Row::FlightLog, on); });
+            [this](bool on) { keeper_.Switch(OutputSwitch::FlightLog, on); });
     connect(panel_->OpenFlightsButton(), &QPushButton::clicked, this, [] {
         // The folder is made with the first flight; the pilot may look before that.
         const std::filesystem::path flights = DefaultFlightDirectory();
@@ -373,20 +376,17 @@ void CLumeridanDlg::RestoreOutputs(const SavedSettings& saved) {
 }
 
 void CLumeridanDlg::KeepSettings() {
-    SavedSettings now;
-    now.dialog = accepted_;
-    now.outputs = {panel_->SimulatorBox()->isChecked(), panel_->SpeakBox()->isChecked(),
-                   panel_->OverlayBox()->isChecked(), panel_->FlightLogBox()->isChecked()};
-    now.webPage = panel_->WebPageBox()->isChecked();
-    now.webAddress = panel_->WebAddress()->text().trimmed().toStdString();
+    keeper_.SetWebPage(panel_->WebPageBox()->isChecked(),
+                       panel_->WebAddress()->text().trimmed().toStdString());
     if (overlayPlaced_) {
-        now.overlayPosition = ScreenPoint{overlay_.x(), overlay_.y()};
+        keeper_.SetOverlayPosition(ScreenPoint{overlay_.x(), overlay_.y()});
     }
-    now.dialogPlace = ScreenRect{geometry().x(), geometry().y(), width(), height()};
-    if (!WriteKeptSettings(*kept_, now) && !keepingFailureTold_) {
+    keeper_.SetDialogPlace(ScreenRect{geometry().x(), geometry().y(), width(), height()});
+    if (!keeper_.Keep() && !keepingFailureTold_) {
         // Told once: the pilot can fly on, but the settings will not be there next time.
         keepingFailureTold_ = true;
-        const QString text = QStringLiteral("Settings cannot be kept in %1").arg(kept_->fileName());
+        const QString text = QStringLiteral("Settings cannot be kept in %1")
+                                 .arg(QString::fromStdString(keeper_.Place()));
         SetControlText(IDC_STATUS, text.toStdString());
         std::fprintf(stderr, "%s: %s\n", qPrintable(QApplication::applicationName()),
                      qPrintable(text));
@@ -492,7 +492,7 @@ void CLumeridanDlg::StopAnnounceTimer(std::int32_t) {
 }
 
 void CLumeridanDlg::EndDialog(DialogResult result) {
-    if (kept_) {
+    if (store_) {
         KeepSettings();
     }
     QDialog::done(result == DialogResult::Ok ? QDialog::Accepted : QDialog::Rejected);

@@ -12,6 +12,7 @@
 #include "app/qt/KeptSettings.h"
 #include "app/qt/OutputPanel.h"
 #include "app/qt/OverlayWindow.h"
+#include "app/settings/SettingsKeeper.h"
 #include "app/speech/SpeechOutput.h"
 #include "app/web/WebPageSwitch.h"
 #include "core/RadarSnapshot.h"
@@ -80,14 +81,14 @@ class CLumeridanDlg final : public QDialog, public DialogView {
 
   private:
     void CreateControls();
-    void CreateOutputs(LinkFlags& flags);
+    void CreateOutputs();
     // Sizes and places the window on the screen it opens on; kept: where the pilot left it.
     void PlaceOnScreen(const std::optional<ScreenRect>& kept);
     // Once the window manager has framed the window: the frame, too, within the screen.
     void FitFrameToScreen();
     // Switches the outputs and places the overlay as kept.
     void RestoreOutputs(const SavedSettings& saved);
-    // Writes the last accepted settings, the output switches and the overlay's place to the store.
+    // Tells the keeper where the windows are and has it keep everything.
     void KeepSettings();
     // Serves the page at the address box's address, or stops it; the link or the reason shows.
     void SwitchWebPage(bool on);
@@ -104,8 +105,8 @@ class CLumeridanDlg final : public QDialog, public DialogView {
     FlightLog flightLog_;
     OutputPanel* panel_ = nullptr;
     OutputTable outputs_;
-    QSettings* kept_;
-    DialogSettings accepted_;
+    std::unique_ptr<QSettingsStore> store_;  // null: nothing is kept
+    SettingsKeeper keeper_;
     bool stopping_ = false;
     bool keepingFailureTold_ = false;
     bool overlayPlaced_ = false;  // a place kept or chosen by the pilot, worth keeping

@@ -9,19 +9,19 @@
 
 namespace {
 
-// One number box's value and the key it is kept under.
+// One number field's value and the key it is kept under.
 struct NumberEntry {
     const char* key;
-    ControlId box;
+    SettingField setting;
     std::int32_t DialogSettings::*field;
 };
 
 constexpr std::array<NumberEntry, 5> kNumberEntries{{
-    {"scanRangeNm", IDC_SCAN_RANGE, &DialogSettings::scanRangeNm},
-    {"suppressBelowFt", IDC_SUPPRESS_BELOW, &DialogSettings::suppressBelowFt},
-    {"periodSec", IDC_PERIOD, &DialogSettings::periodSec},
-    {"displaySec", IDC_DISPLAY_TIME, &DialogSettings::displaySec},
-    {"freshMinutes", IDC_FRESH_MINUTES, &DialogSettings::freshMinutes},
+    {"scanRangeNm", SettingField::ScanRange, &DialogSettings::scanRangeNm},
+    {"suppressBelowFt", SettingField::SuppressBelow, &DialogSettings::suppressBelowFt},
+    {"periodSec", SettingField::Period, &DialogSettings::periodSec},
+    {"displaySec", SettingField::DisplayTime, &DialogSettings::displaySec},
+    {"freshMinutes", SettingField::FreshMinutes, &DialogSettings::freshMinutes},
 }};
 
 // One output switch and its key.
@@ -86,7 +86,7 @@ DialogSettings ReadDialogSettings(const SettingsMap& saved) {
         dialog.linkMode = static_cast<LinkMode>(*link);
     }
     for (const NumberEntry& entry : kNumberEntries) {
-        if (const auto value = ReadNumber(saved, entry.key, SettingsForm::Bounds(entry.box))) {
+        if (const auto value = ReadNumber(saved, entry.key, SettingsForm::Bounds(entry.setting))) {
             dialog.*entry.field = *value;
         }
     }
@@ -174,4 +174,25 @@ SettingsMap WriteSavedSettings(const SavedSettings& settings) {
     saved[kWebPageKey] = SwitchText(settings.webPage);
     saved[kWebAddressKey] = settings.webAddress;
     return saved;
+}
+
+SavedSettings ReadSavedSettings(const SettingsStore& store) {
+    // Every key the settings may be kept under: those of settings that hold every value.
+    SavedSettings full;
+    full.overlayPosition = ScreenPoint{};
+    full.dialogPlace = ScreenRect{};
+    SettingsMap saved;
+    for (const auto& entry : WriteSavedSettings(full)) {
+        if (std::optional<std::string> text = store.Read(entry.first)) {
+            saved[entry.first] = std::move(*text);
+        }
+    }
+    return ReadSavedSettings(saved);
+}
+
+bool WriteSavedSettings(SettingsStore& store, const SavedSettings& settings) {
+    for (const auto& [key, text] : WriteSavedSettings(settings)) {
+        store.Write(key, text);
+    }
+    return store.Kept();
 }

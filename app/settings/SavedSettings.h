@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/settings/SettingsStore.h"
 #include "core/AnnouncerSettings.h"
 
 // The settings as a settings file keeps them: one text a key, whatever the file's format.
@@ -52,3 +53,8 @@ SavedSettings ReadSavedSettings(const SettingsMap& saved);
 
 // The entries that ReadSavedSettings reads back as settings.
 SettingsMap WriteSavedSettings(const SavedSettings& settings);
+
+// The settings a store keeps, read as ReadSavedSettings reads a file's entries.
+SavedSettings ReadSavedSettings(const SettingsStore& store);
+// Writes every entry to the store; false when the store could not keep them.
+bool WriteSavedSettings(SettingsStore& store, const SavedSettings& settings);

@@ -22,32 +22,17 @@ bool CLumeridanApp::InitInstance() {
             };
         }
     }
-    const SettingsFile kept;
+    SettingsFile kept;
     if (ResetSettingsAsked()) {
-        kept.Forget();
+        kept.RemoveAll();
     }
-    SavedSettings saved = kept.Read();
-    CLumeridanDlg dialog(instance_, std::move(services), process.Status());
+    CLumeridanDlg dialog(instance_, std::move(services), process.Status(), MakeSpeakers(), &kept);
     process.UsePrompt(dialog.Controller().Prompt());
-    dialog.Controller().SetStartSettings(saved.dialog);
-    dialog.UseOutputSwitches(saved.outputs);
-    dialog.UseOverlayPosition(saved.overlayPosition);
-    dialog.UseDialogPlace(saved.dialogPlace);
-    dialog.Controller().SetAcceptedListener([&kept, &saved](const DialogSettings& applied) {
-        saved.dialog = applied;
-        kept.Write(saved);
-    });
     dialog.ShowRadarOf(process.Radar());
     process.SetAnnouncementObserver(dialog.Outputs().Observer());
     // Which data file may surprise the pilot, in the history as the console prints it.
     process.SetDataNotice([&dialog](const std::string& text) { dialog.ShowNotice(text); }, false);
+    // The dialog keeps its settings itself, on each accepted "&Set!" and when it closes.
     dialog.DoModal();
-    // Every worker has ended by now: the dialog waits for them when it goes away. The output
-    // switches and the overlay's place are kept as the pilot left them, whether or not "Set!" was
-    // pressed.
-    saved.outputs = dialog.CurrentOutputSwitches();
-    saved.overlayPosition = dialog.CurrentOverlayPosition();
-    saved.dialogPlace = dialog.CurrentDialogPlace();
-    kept.Write(saved);
     return false;
 }

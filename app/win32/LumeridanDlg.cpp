@@ -21,7 +21,7 @@ namespace {
 constexpr UINT_PTR kAnnounceTimerId = 1;
 constexpr UINT kSystemCommandMask = 0xFFF0;
 // The settings column, in dialog units: the template's width and height.
-constexpr RECT kColumn{0, 0, 210, 411};
+constexpr RECT kColumn{0, 0, 210, 425};
 constexpr int kMargin = 7;
 // The smallest radar worth drawing, beside the column.
 constexpr int kSmallestRadar = 80;
@@ -50,28 +50,36 @@ HICON LoadAppIcon(HINSTANCE instance, int widthMetric, int heightMetric) {
 }  // namespace
 
 CLumeridanDlg::CLumeridanDlg(HINSTANCE instance, SessionServices services, StatusChannel& status,
-                             std::unique_ptr<SpeechService> voice)
+                             std::unique_ptr<SpeechService> voice, SettingsStore* kept)
     : instance_(instance),
       m_icon(LoadIconW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME))),
       // The icon holds a drawing made for 16 pixels; the caption should not shrink the big one.
       smallIcon_(LoadAppIcon(instance, SM_CXSMICON, SM_CYSMICON)),
       controller_(*this, services, status),
-      flags_(services.flags),
       history_([this](std::function<void()> task) { PostToDialogThread(std::move(task)); }),
       overlay_([this](std::function<void()> task) { PostToDialogThread(std::move(task)); }),
       voice_(std::move(voice)),
       speech_(*voice_, [this](const std::string& note) { ShowNotice(note); }),
-      flightLog_(DefaultFlightDirectory(), [this](const std::string& note) { ShowNotice(note); }) {
+      flightLog_(DefaultFlightDirectory(), [this](const std::string& note) { ShowNotice(note); }),
+      web_([&status] { return status.Text(); }),
+      keeper_(kept, services.flags, outputs_) {
     outputs_.Add(OutputTable::Row::Window, history_, true);
     outputs_.Add(OutputTable::Row::Speech, speech_, false);
     outputs_.Add(OutputTable::Row::Overlay, overlay_, false);
     outputs_.Add(OutputTable::Row::FlightLog, flightLog_, true);
+    outputs_.Add(OutputTable::Row::Web, web_, true);
+    controller_.SetStartSettings(keeper_.Kept().dialog);
+    controller_.SetAcceptedListener([this](const DialogSettings& applied) {
+        keeper_.SetAccepted(applied);
+        keeper_.Keep();
+    });
     controller_.SetStatusListener(
         [this](const LinkStatus& status) { flightLog_.OnLinkState(status.state); });
     speech_.Start();
 }
 
 void CLumeridanDlg::ShowRadarOf(const RadarFeed& feed) {
+    web_.SetRadar(&feed);
     if (window_ == nullptr) {
         radarFeed_ = &feed;
     } else {
@@ -141,16 +149,24 @@ BOOL CLumeridanDlg::OnInitDialog(HWND window) {
     history_.Attach(Item(static_cast<ControlId>(IDC_LAST_LINE)),
                     Item(static_cast<ControlId>(IDC_HISTORY)));
     overlay_.Create(window_);
-    if (overlayPosition_) {
-        SetWindowPos(overlay_.Window(), nullptr, overlayPosition_->x, overlayPosition_->y, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const SavedSettings kept = keeper_.Kept();
+    if (kept.overlayPosition) {
+        SetWindowPos(overlay_.Window(), nullptr, kept.overlayPosition->x, kept.overlayPosition->y,
+                     0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    for (const auto& [id, on] : {std::pair{IDC_OUTPUT_SIMULATOR, outputSwitches_.simulatorText},
-                                 std::pair{IDC_OUTPUT_SPEAK, outputSwitches_.speak},
-                                 std::pair{IDC_OUTPUT_OVERLAY, outputSwitches_.overlay},
-                                 std::pair{IDC_OUTPUT_FLIGHT_LOG, outputSwitches_.flightLog}}) {
+    for (const auto& [id, on] : {std::pair{IDC_OUTPUT_SIMULATOR, kept.outputs.simulatorText},
+                                 std::pair{IDC_OUTPUT_SPEAK, kept.outputs.speak},
+                                 std::pair{IDC_OUTPUT_OVERLAY, kept.outputs.overlay},
+                                 std::pair{IDC_OUTPUT_FLIGHT_LOG, kept.outputs.flightLog}}) {
         SetChecked(static_cast<ControlId>(id), on);
         OnOutputSwitch(static_cast<WORD>(id));
+    }
+    SetControlText(static_cast<ControlId>(IDC_WEB_ADDRESS), kept.webAddress);
+    SendMessageW(Item(static_cast<ControlId>(IDC_WEB_ADDRESS)), EM_SETCUEBANNER, TRUE,
+                 reinterpret_cast<LPARAM>(L"127.0.0.1:8474"));
+    SetChecked(static_cast<ControlId>(IDC_OUTPUT_WEB_PAGE), kept.webPage);
+    if (kept.webPage) {
+        SwitchWebPage(true);
     }
     radar_.Create(window_, IDC_RADAR);
     if (radarFeed_ != nullptr) {
@@ -218,6 +234,11 @@ void CLumeridanDlg::OnCommand(WORD id, WORD notification) {
                 OnOutputSwitch(id);
             }
             break;
+        case IDC_OUTPUT_WEB_PAGE:
+            if (notification == BN_CLICKED) {
+                SwitchWebPage(IsChecked(static_cast<ControlId>(id)));
+            }
+            break;
         case IDC_OPEN_FLIGHTS:
             if (notification == BN_CLICKED) {
                 OnOpenFlights();
@@ -232,23 +253,19 @@ void CLumeridanDlg::OnOutputSwitch(WORD id) {
     const bool on = IsChecked(static_cast<ControlId>(id));
     switch (id) {
         case IDC_OUTPUT_SIMULATOR:
-            flags_.simulatorText = on;
-            outputSwitches_.simulatorText = on;
+            keeper_.Switch(OutputSwitch::SimulatorText, on);
             break;
         case IDC_OUTPUT_SPEAK:
-            outputs_.SetEnabled(OutputTable::Row::Speech, on);
-            outputSwitches_.speak = on;
+            keeper_.Switch(OutputSwitch::Speak, on);
             break;
         case IDC_OUTPUT_OVERLAY:
-            outputs_.SetEnabled(OutputTable::Row::Overlay, on);
-            outputSwitches_.overlay = on;
+            keeper_.Switch(OutputSwitch::Overlay, on);
             if (!on) {
                 overlay_.ShowLine({}, 0);
             }
             break;
         case IDC_OUTPUT_FLIGHT_LOG:
-            outputs_.SetEnabled(OutputTable::Row::FlightLog, on);
-            outputSwitches_.flightLog = on;
+            keeper_.Switch(OutputSwitch::FlightLog, on);
             break;
         default:
             overlay_.SetPlacing(on);
@@ -256,10 +273,39 @@ void CLumeridanDlg::OnOutputSwitch(WORD id) {
                 // Placing is over: that is where the pilot wants the subtitles from now on.
                 RECT place{};
                 GetWindowRect(overlay_.Window(), &place);
-                overlayPosition_ = ScreenPoint{place.left, place.top};
+                keeper_.SetOverlayPosition(ScreenPoint{place.left, place.top});
             }
             break;
     }
+}
+
+void CLumeridanDlg::SwitchWebPage(bool on) {
+    const auto link = static_cast<ControlId>(IDC_WEB_LINK);
+    HWND address = Item(static_cast<ControlId>(IDC_WEB_ADDRESS));
+    const std::string typed = ControlText(static_cast<ControlId>(IDC_WEB_ADDRESS));
+    if (!on) {
+        web_.Stop();
+        SetControlText(link, {});
+        EnableWindow(address, TRUE);
+        keeper_.SetWebPage(false, typed);
+        return;
+    }
+    const WebPageSwitch::Outcome outcome = web_.Serve(typed);
+    if (outcome.urls.empty()) {
+        SetChecked(static_cast<ControlId>(IDC_OUTPUT_WEB_PAGE), false);
+        SetControlText(link, outcome.error);
+        ShowNotice(outcome.error);
+        keeper_.SetWebPage(false, typed);
+        return;
+    }
+    std::string urls;
+    for (const std::string& url : outcome.urls) {
+        urls += (urls.empty() ? "" : " ") + url;
+    }
+    EnableWindow(address, FALSE);
+    SetControlText(link, urls);
+    ShowNotice("Web page: " + urls);
+    keeper_.SetWebPage(true, typed);
 }
 
 // Ctrl+C on the history copies the selected rows.
@@ -326,7 +372,7 @@ void CLumeridanDlg::PlaceOnScreen() {
         }
         areas.push_back(area);
     }
-    const ScreenRect place = PlaceWindow(dialogPlace_, natural, areas, primary);
+    const ScreenRect place = PlaceWindow(keeper_.Kept().dialogPlace, natural, areas, primary);
     SetWindowPos(window_, nullptr, place.x, place.y, place.width, place.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     Layout();
@@ -356,9 +402,14 @@ void CLumeridanDlg::Layout() {
 void CLumeridanDlg::OnDestroy() {
     RECT place{};
     if (!IsIconic(window_) && !IsZoomed(window_) && GetWindowRect(window_, &place)) {
-        dialogPlace_ =
-            ScreenRect{place.left, place.top, place.right - place.left, place.bottom - place.top};
+        keeper_.SetDialogPlace(
+            ScreenRect{place.left, place.top, place.right - place.left, place.bottom - place.top});
     }
+    // The switches, the web page and the places as the pilot left them, whether or not "Set!"
+    // was pressed.
+    keeper_.SetWebPage(IsChecked(static_cast<ControlId>(IDC_OUTPUT_WEB_PAGE)),
+                       ControlText(static_cast<ControlId>(IDC_WEB_ADDRESS)));
+    keeper_.Keep();
     // Status notices that arrive while the workers end have no window left to go to.
     tasks_.Detach();
     controller_.OnDestroy();

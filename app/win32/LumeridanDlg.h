@@ -13,7 +13,9 @@
 #include "app/flightlog/FlightLog.h"
 #include "app/outputs/OutputTable.h"
 #include "app/settings/SavedSettings.h"
+#include "app/settings/SettingsKeeper.h"
 #include "app/speech/SpeechOutput.h"
+#include "app/web/WebPageSwitch.h"
 #include "app/win32/DialogTaskQueue.h"
 #include "app/win32/OutputHistory.h"
 #include "app/win32/OverlayWindow.h"
@@ -26,9 +28,12 @@
 // carries out what the controller asks of its view.
 class CLumeridanDlg final : public DialogView {
   public:
-    // voice speaks when the pilot ticks "Speak"; the platform's speech service by default.
+    // voice speaks when the pilot ticks "Speak"; the platform's speech service by default. With a
+    // store, the dialog opens with the settings kept there and keeps them again on each accepted
+    // "&Set!" and when it closes; without one it opens with the defaults and keeps nothing.
     CLumeridanDlg(HINSTANCE instance, SessionServices services, StatusChannel& status,
-                  std::unique_ptr<SpeechService> voice = MakeSpeakers());
+                  std::unique_ptr<SpeechService> voice = MakeSpeakers(),
+                  SettingsStore* kept = nullptr);
     CLumeridanDlg(const CLumeridanDlg&) = delete;
     CLumeridanDlg& operator=(const CLumeridanDlg&) = delete;
 
@@ -49,16 +54,20 @@ class CLumeridanDlg final : public DialogView {
     // shown in the history so that the status line keeps the link's own state.
     void ShowNotice(const std::string& notice) { history_.Notice(notice); }
     // The output switches the window opens with (before DoModal), and as the pilot left them.
-    void UseOutputSwitches(const OutputSwitches& switches) { outputSwitches_ = switches; }
-    const OutputSwitches& CurrentOutputSwitches() const { return outputSwitches_; }
+    void UseOutputSwitches(const OutputSwitches& switches) { keeper_.UseSwitches(switches); }
+    const OutputSwitches& CurrentOutputSwitches() const { return keeper_.Kept().outputs; }
     // Where the overlay opens (before DoModal; nothing: its own place), and where the pilot last
     // placed it (nothing until placed or given).
-    void UseOverlayPosition(std::optional<ScreenPoint> place) { overlayPosition_ = place; }
-    const std::optional<ScreenPoint>& CurrentOverlayPosition() const { return overlayPosition_; }
+    void UseOverlayPosition(std::optional<ScreenPoint> place) { keeper_.UseOverlayPosition(place); }
+    const std::optional<ScreenPoint>& CurrentOverlayPosition() const {
+        return keeper_.Kept().overlayPosition;
+    }
     // Where the window opens (before DoModal; nothing: its natural size, centred), and where the
     // pilot left it (after DoModal).
-    void UseDialogPlace(std::optional<ScreenRect> place) { dialogPlace_ = place; }
-    const std::optional<ScreenRect>& CurrentDialogPlace() const { return dialogPlace_; }
+    void UseDialogPlace(std::optional<ScreenRect> place) { keeper_.UseDialogPlace(place); }
+    const std::optional<ScreenRect>& CurrentDialogPlace() const {
+        return keeper_.Kept().dialogPlace;
+    }
 
     // DialogView
     std::string ControlText(ControlId id) const override;
@@ -85,6 +94,9 @@ class CLumeridanDlg final : public DialogView {
     bool OnPaint();
     void OnCommand(WORD id, WORD notification);
     void OnOutputSwitch(WORD id);
+    // Serves the page at the address box's address, or stops it; the links or the reason show
+    // beside it and in the history.
+    void SwitchWebPage(bool on);
     void OnOpenFlights();
     bool OnNotify(const NMHDR& header);
     void OnDestroy();
@@ -106,10 +118,6 @@ class CLumeridanDlg final : public DialogView {
     HWND window_ = nullptr;
     DialogTaskQueue tasks_;
     DialogController controller_;
-    LinkFlags& flags_;
-    OutputSwitches outputSwitches_;
-    std::optional<ScreenPoint> overlayPosition_;
-    std::optional<ScreenRect> dialogPlace_;
     const RadarFeed* radarFeed_ = nullptr;
     RadarPanel radar_;
     OutputHistory history_;
@@ -117,5 +125,7 @@ class CLumeridanDlg final : public DialogView {
     std::unique_ptr<SpeechService> voice_;
     SpeechOutput speech_;
     FlightLog flightLog_;
+    WebPageSwitch web_;
     OutputTable outputs_;
+    SettingsKeeper keeper_;
 };

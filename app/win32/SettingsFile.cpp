@@ -51,31 +51,45 @@ SettingsFile::SettingsFile(std::wstring folder) : folder_(std::move(folder)) {
     }
 }
 
-SavedSettings SettingsFile::Read() const {
+std::optional<std::string> SettingsFile::Read(const std::string& key) const {
     if (path_.empty()) {
-        return {};
+        return std::nullopt;
     }
     std::vector<wchar_t> section(kSectionChars, L'\0');
     const DWORD length =
         GetPrivateProfileSectionW(kSection, section.data(), kSectionChars, path_.c_str());
-    return ReadSavedSettings(SplitSection(section, length));
+    SettingsMap saved = SplitSection(section, length);
+    const auto found = saved.find(key);
+    if (found == saved.end()) {
+        return std::nullopt;
+    }
+    return std::move(found->second);
 }
 
-void SettingsFile::Write(const SavedSettings& settings) const {
+void SettingsFile::Write(const std::string& key, const std::string& text) {
     if (path_.empty()) {
         return;
     }
     CreateDirectoryW(folder_.c_str(), nullptr);  // fails harmlessly when it exists
-    for (const auto& [key, text] : WriteSavedSettings(settings)) {
-        WritePrivateProfileStringW(kSection, WidenUtf8(key).c_str(), WidenUtf8(text).c_str(),
-                                   path_.c_str());
-    }
+    allWritten_ = WritePrivateProfileStringW(kSection, WidenUtf8(key).c_str(),
+                                             WidenUtf8(text).c_str(), path_.c_str()) &&
+                  allWritten_;
 }
 
-void SettingsFile::Forget() const {
+void SettingsFile::RemoveAll() {
     if (!path_.empty()) {
         DeleteFileW(path_.c_str());
     }
+}
+
+bool SettingsFile::Kept() {
+    const bool kept = allWritten_;
+    allWritten_ = true;
+    return kept;
+}
+
+std::string SettingsFile::Place() const {
+    return NarrowToUtf8(path_);
 }
 
 bool ResetSettingsAsked() {

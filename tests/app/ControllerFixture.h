@@ -32,13 +32,13 @@ class ControllerFixture : public ::testing::Test {
     std::vector<LinkChoice> Links(LinkWork simConnect, LinkWork fsuipc, LinkWork flightGear) {
         std::vector<LinkChoice> links;
         if (fsuipc) {
-            links.push_back({LinkMode::Fsuipc, IDC_LINK_FSUIPC, std::move(fsuipc)});
+            links.push_back({LinkMode::Fsuipc, std::move(fsuipc)});
         }
         if (simConnect) {
-            links.push_back({LinkMode::SimConnect, IDC_LINK_SIMCONNECT, std::move(simConnect)});
+            links.push_back({LinkMode::SimConnect, std::move(simConnect)});
         }
         if (flightGear) {
-            links.push_back({LinkMode::FlightGear, IDC_LINK_FLIGHTGEAR, std::move(flightGear)});
+            links.push_back({LinkMode::FlightGear, std::move(flightGear)});
         }
         return links;
     }
@@ -69,8 +69,8 @@ class ControllerFixture : public ::testing::Test {
 
     // Ticks one link's radio button and clears the others, as the button group does.
     void ChooseLink(ControlId button) {
-        for (ControlId id : kLinkButtons) {
-            view.SetChecked(id, id == button);
+        for (const LinkButton& link : kLinkButtons) {
+            view.SetChecked(link.id, link.id == button);
         }
     }
     void ChooseSimConnect() { ChooseLink(IDC_LINK_SIMCONNECT); }

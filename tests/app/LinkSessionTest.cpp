@@ -19,12 +19,11 @@ class LinkSessionTest : public ::testing::Test {
   protected:
     void SetUp() override {
         session = std::make_unique<LinkSession>(
-            SessionServices{
-                flags,
-                settings,
-                sleeper,
-                {{LinkMode::Fsuipc, IDC_LINK_FSUIPC, workers.UntilStopped("FSUIPC")},
-                 {LinkMode::SimConnect, IDC_LINK_SIMCONNECT, workers.UntilStopped("SimConnect")}}},
+            SessionServices{flags,
+                            settings,
+                            sleeper,
+                            {{LinkMode::Fsuipc, workers.UntilStopped("FSUIPC")},
+                             {LinkMode::SimConnect, workers.UntilStopped("SimConnect")}}},
             timer);
     }
     void TearDown() override {

@@ -89,10 +89,10 @@ struct FakeLinks {
         return {flags,
                 settings,
                 sleeper,
-                {{LinkMode::Fsuipc, IDC_LINK_FSUIPC, UntilStopped(fsuipcStarts)},
-                 {LinkMode::SimConnect, IDC_LINK_SIMCONNECT, UntilStopped(simConnectStarts)},
-                 {LinkMode::FlightGear, IDC_LINK_FLIGHTGEAR, UntilStopped(flightGearStarts)},
-                 {LinkMode::XPlane, IDC_LINK_XPLANE, UntilStopped(xPlaneStarts)}}};
+                {{LinkMode::Fsuipc, UntilStopped(fsuipcStarts)},
+                 {LinkMode::SimConnect, UntilStopped(simConnectStarts)},
+                 {LinkMode::FlightGear, UntilStopped(flightGearStarts)},
+                 {LinkMode::XPlane, UntilStopped(xPlaneStarts)}}};
     }
 };
 

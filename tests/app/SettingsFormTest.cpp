@@ -6,36 +6,38 @@
 #include <map>
 #include <string>
 
+#include "app/controller/DialogControls.h"
+
 namespace {
 
-using Boxes = std::map<ControlId, std::string>;
+using Boxes = std::map<SettingField, std::string>;
 
 // Boxes not named keep the defaults' texts, as untouched boxes do.
 std::optional<FieldRefusal> Save(SettingsForm& form, const Boxes& typed) {
     Boxes boxes;
-    form.Load([&boxes](ControlId box, const std::string& text) { boxes[box] = text; });
+    form.Load([&boxes](SettingField field, const std::string& text) { boxes[field] = text; });
     for (const auto& [box, text] : typed) {
         boxes[box] = text;
     }
-    return form.Save([&boxes](ControlId box) { return boxes.at(box); });
+    return form.Save([&boxes](SettingField field) { return boxes.at(field); });
 }
 
 TEST(SettingsForm, LoadWritesEveryNumberBox) {
     SettingsForm form;
     form.m_periodSec = 30;
     Boxes boxes;
-    form.Load([&boxes](ControlId box, const std::string& text) { boxes[box] = text; });
-    EXPECT_EQ(boxes, (Boxes{{IDC_SCAN_RANGE, "100"},
-                            {IDC_SUPPRESS_BELOW, "10000"},
-                            {IDC_PERIOD, "30"},
-                            {IDC_DISPLAY_TIME, "10"},
-                            {IDC_FRESH_MINUTES, "0"}}));
+    form.Load([&boxes](SettingField field, const std::string& text) { boxes[field] = text; });
+    EXPECT_EQ(boxes, (Boxes{{SettingField::ScanRange, "100"},
+                            {SettingField::SuppressBelow, "10000"},
+                            {SettingField::Period, "30"},
+                            {SettingField::DisplayTime, "10"},
+                            {SettingField::FreshMinutes, "0"}}));
 }
 
 TEST(SettingsForm, SaveTakesTheBoxesOrRefusesTheFirstBadOneInDialogOrder) {
     struct Case {
         Boxes typed;
-        std::optional<ControlId> refused;
+        std::optional<SettingField> refused;
         const char* message;
         // The fields afterwards: range, suppress, period, display.
         std::int32_t fields[4];
@@ -44,39 +46,47 @@ TEST(SettingsForm, SaveTakesTheBoxesOrRefusesTheFirstBadOneInDialogOrder) {
     const char* const seconds = "Enter an integer between 0 and 36000.";
     const Case cases[] = {
         {{}, {}, "", {100, 10000, 120, 10}},
-        {{{IDC_SCAN_RANGE, "500"},
-          {IDC_SUPPRESS_BELOW, "60000"},
-          {IDC_PERIOD, "36000"},
-          {IDC_DISPLAY_TIME, "36000"}},
+        {{{SettingField::ScanRange, "500"},
+          {SettingField::SuppressBelow, "60000"},
+          {SettingField::Period, "36000"},
+          {SettingField::DisplayTime, "36000"}},
          {},
          "",
          {500, 60000, 36000, 36000}},
-        {{{IDC_SCAN_RANGE, "0"},
-          {IDC_SUPPRESS_BELOW, "0"},
-          {IDC_PERIOD, "0"},
-          {IDC_DISPLAY_TIME, "0"}},
+        {{{SettingField::ScanRange, "0"},
+          {SettingField::SuppressBelow, "0"},
+          {SettingField::Period, "0"},
+          {SettingField::DisplayTime, "0"}},
          {},
          "",
          {0, 0, 0, 0}},
-        {{{IDC_SCAN_RANGE, " 12abc"}, {IDC_DISPLAY_TIME, "+7"}}, {}, "", {12, 10000, 120, 7}},
-        {{{IDC_SCAN_RANGE, "501"}}, IDC_SCAN_RANGE, range, {100, 10000, 120, 10}},
-        {{{IDC_SCAN_RANGE, "-1"}}, IDC_SCAN_RANGE, range, {100, 10000, 120, 10}},
-        {{{IDC_SCAN_RANGE, ""}}, IDC_SCAN_RANGE, "Enter an integer.", {100, 10000, 120, 10}},
-        {{{IDC_FRESH_MINUTES, "1441"}},
-         IDC_FRESH_MINUTES,
+        {{{SettingField::ScanRange, " 12abc"}, {SettingField::DisplayTime, "+7"}},
+         {},
+         "",
+         {12, 10000, 120, 7}},
+        {{{SettingField::ScanRange, "501"}}, SettingField::ScanRange, range, {100, 10000, 120, 10}},
+        {{{SettingField::ScanRange, "-1"}}, SettingField::ScanRange, range, {100, 10000, 120, 10}},
+        {{{SettingField::ScanRange, ""}},
+         SettingField::ScanRange,
+         "Enter an integer.",
+         {100, 10000, 120, 10}},
+        {{{SettingField::FreshMinutes, "1441"}},
+         SettingField::FreshMinutes,
          "Enter an integer between 0 and 1440.",
          {100, 10000, 120, 10}},
-        {{{IDC_SUPPRESS_BELOW, "60001"}},
-         IDC_SUPPRESS_BELOW,
+        {{{SettingField::SuppressBelow, "60001"}},
+         SettingField::SuppressBelow,
          "Enter an integer between 0 and 60000.",
          {100, 10000, 120, 10}},
         // Boxes before the refused one keep what they took; those after it are not read.
-        {{{IDC_SCAN_RANGE, "250"}, {IDC_PERIOD, "36001"}, {IDC_DISPLAY_TIME, "x"}},
-         IDC_PERIOD,
+        {{{SettingField::ScanRange, "250"},
+          {SettingField::Period, "36001"},
+          {SettingField::DisplayTime, "x"}},
+         SettingField::Period,
          seconds,
          {250, 10000, 120, 10}},
-        {{{IDC_PERIOD, "30"}, {IDC_DISPLAY_TIME, "x"}},
-         IDC_DISPLAY_TIME,
+        {{{SettingField::Period, "30"}, {SettingField::DisplayTime, "x"}},
+         SettingField::DisplayTime,
          "Enter an integer.",
          {100, 10000, 30, 10}},
     };
@@ -86,7 +96,7 @@ TEST(SettingsForm, SaveTakesTheBoxesOrRefusesTheFirstBadOneInDialogOrder) {
         SCOPED_TRACE(c.message);
         ASSERT_EQ(refusal.has_value(), c.refused.has_value());
         if (refusal) {
-            EXPECT_EQ(refusal->box, *c.refused);
+            EXPECT_EQ(refusal->field, *c.refused);
             EXPECT_EQ(refusal->message, c.message);
         }
         EXPECT_EQ(form.m_scanRangeNm, c.fields[0]);
@@ -98,8 +108,9 @@ TEST(SettingsForm, SaveTakesTheBoxesOrRefusesTheFirstBadOneInDialogOrder) {
 
 TEST(SettingsForm, SettingsCarryTheFieldsAndTheChoices) {
     SettingsForm form;
-    ASSERT_FALSE(Save(
-        form, {{IDC_SCAN_RANGE, "250"}, {IDC_DISPLAY_TIME, "36000"}, {IDC_FRESH_MINUTES, "1440"}}));
+    ASSERT_FALSE(Save(form, {{SettingField::ScanRange, "250"},
+                             {SettingField::DisplayTime, "36000"},
+                             {SettingField::FreshMinutes, "1440"}}));
     const DialogSettings values = form.Settings(LinkMode::FlightGear, false, 36);
     EXPECT_EQ(values.linkMode, LinkMode::FlightGear);
     EXPECT_EQ(values.scanRangeNm, 250);

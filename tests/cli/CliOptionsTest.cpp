@@ -21,7 +21,7 @@ struct AcceptedCase {
 void ExpectSame(const CliOptions& actual, const CliOptions& expected) {
     EXPECT_EQ(actual.link, expected.link);
     EXPECT_EQ(actual.frontOnly, expected.frontOnly);
-    EXPECT_EQ(actual.boxTexts, expected.boxTexts);
+    EXPECT_EQ(actual.fieldTexts, expected.fieldTexts);
     EXPECT_EQ(actual.kindMask, expected.kindMask);
     EXPECT_EQ(actual.dataDirectory, expected.dataDirectory);
     EXPECT_EQ(actual.endpoints, expected.endpoints);
@@ -46,10 +46,10 @@ TEST(CliOptionsTest, EachOptionSetsItsOwnPart) {
         // Number boxes are kept as typed: the form checks them as it checks the dialog's.
         {{"--range", "501", "--suppress-below=x", "--period", "", "--display", " +7"},
          [](CliOptions& o) {
-             o.boxTexts = {{IDC_SCAN_RANGE, "501"},
-                           {IDC_SUPPRESS_BELOW, "x"},
-                           {IDC_PERIOD, ""},
-                           {IDC_DISPLAY_TIME, " +7"}};
+             o.fieldTexts = {{SettingField::ScanRange, "501"},
+                             {SettingField::SuppressBelow, "x"},
+                             {SettingField::Period, ""},
+                             {SettingField::DisplayTime, " +7"}};
          }},
         {{"--no-log", "--log", "/flights"},
          [](CliOptions& o) { o.flightLogDirectory = "/flights"; }},
@@ -60,11 +60,11 @@ TEST(CliOptionsTest, EachOptionSetsItsOwnPart) {
          }},
         {{"--fresh", "30"},
          [](CliOptions& o) {
-             o.boxTexts = {{IDC_FRESH_MINUTES, "30"}};
+             o.fieldTexts = {{SettingField::FreshMinutes, "30"}};
          }},
         {{"--range", "1", "--range", "2"},
          [](CliOptions& o) {
-             o.boxTexts = {{IDC_SCAN_RANGE, "2"}};
+             o.fieldTexts = {{SettingField::ScanRange, "2"}};
          }},
         {{"--kinds", "highest-mountain,nearest-other"}, [](CliOptions& o) { o.kindMask = 36; }},
         {{"--kinds",

@@ -53,16 +53,15 @@ void ConsoleSessionFixture::Make(std::function<void(std::stop_token)> body) {
     }
     SessionServices services{flags, settings, sleeper, {}};
     for (const LinkRow* row : LinkTable()) {
-        services.links.push_back(
-            {row->mode, row->button,
-             [this, body, mode = row->mode](const AnnouncerSettings&, std::stop_token stop) {
-                 {
-                     std::lock_guard lock(mutex_);
-                     started_.push_back(mode);
-                 }
-                 body(std::move(stop));
-                 ++workersEnded;
-             }});
+        services.links.push_back({row->mode, [this, body, mode = row->mode](
+                                                 const AnnouncerSettings&, std::stop_token stop) {
+                                      {
+                                          std::lock_guard lock(mutex_);
+                                          started_.push_back(mode);
+                                      }
+                                      body(std::move(stop));
+                                      ++workersEnded;
+                                  }});
     }
     session = std::make_unique<ConsoleSession>(std::move(services), status, output,
                                                [this](const std::string& file) {

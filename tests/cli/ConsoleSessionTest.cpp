@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct RefusalCase {
     std::vector<std::string> arguments;
-    ControlId box;
+    SettingField field;
     const char* message;
 };
 
@@ -91,7 +91,7 @@ TEST_P(ConsoleRefusalTest, RefusesWithTheDialogsMessageAndStartsNothing) {
     const RefusalCase& test = GetParam();
     const std::optional<FieldRefusal> refusal = Start(test.arguments);
     ASSERT_TRUE(refusal);
-    EXPECT_EQ(refusal->box, test.box);
+    EXPECT_EQ(refusal->field, test.field);
     EXPECT_EQ(refusal->message, test.message);
     EXPECT_EQ(settings.kindMask, 0u) << "the block was written";
     EXPECT_FALSE(session->Session().HasWorker());
@@ -103,15 +103,16 @@ constexpr const char* kSeconds = "Enter an integer between 0 and 36000.";
 
 INSTANTIATE_TEST_SUITE_P(
     Values, ConsoleRefusalTest,
-    ::testing::Values(RefusalCase{{"--range", "99999999999"},
-                                  IDC_SCAN_RANGE,
-                                  "Enter an integer between 0 and 500."},
-                      RefusalCase{{"--suppress-below", "60001"},
-                                  IDC_SUPPRESS_BELOW,
-                                  "Enter an integer between 0 and 60000."},
-                      RefusalCase{{"--display", "x"}, IDC_DISPLAY_TIME, kNotANumber},
-                      // Only the first refusal, in the dialog's order, is reported.
-                      RefusalCase{{"--display", "x", "--period", "36001"}, IDC_PERIOD, kSeconds}));
+    ::testing::Values(
+        RefusalCase{{"--range", "99999999999"},
+                    SettingField::ScanRange,
+                    "Enter an integer between 0 and 500."},
+        RefusalCase{{"--suppress-below", "60001"},
+                    SettingField::SuppressBelow,
+                    "Enter an integer between 0 and 60000."},
+        RefusalCase{{"--display", "x"}, SettingField::DisplayTime, kNotANumber},
+        // Only the first refusal, in the dialog's order, is reported.
+        RefusalCase{{"--display", "x", "--period", "36001"}, SettingField::Period, kSeconds}));
 
 using ConsoleSessionTest = ConsoleSessionFixture;
 

@@ -93,15 +93,13 @@ DialogRig::DialogRig(const std::vector<FlightSample>& trackSamples, int pauseDiv
     core.SetDataDirectory(dataDirectory);
     SessionServices services{flags, core.GetActiveSettings(), sleeper, {}};
     services.links.push_back(
-        {LinkMode::Fsuipc, IDC_LINK_FSUIPC,
-         [this](const AnnouncerSettings& settings, std::stop_token stop) {
+        {LinkMode::Fsuipc, [this](const AnnouncerSettings& settings, std::stop_token stop) {
              RunLink(settings, std::move(stop), [this](LinkEnvironment& environment) {
                  return std::make_unique<FsuipcLink>(client, environment.stop);
              });
          }});
     services.links.push_back(
-        {LinkMode::SimConnect, IDC_LINK_SIMCONNECT,
-         [this](const AnnouncerSettings& settings, std::stop_token stop) {
+        {LinkMode::SimConnect, [this](const AnnouncerSettings& settings, std::stop_token stop) {
              RunLink(settings, std::move(stop), [this](LinkEnvironment& environment) {
                  return std::make_unique<SimConnectLink>(simulator, environment);
              });

@@ -12,18 +12,19 @@ constexpr int kMessageBoxTextId = 0xFFFF;
 }  // namespace
 
 DialogDriver::DialogDriver(const OutputSwitches& outputs, std::optional<ScreenPoint> overlayPlace,
-                           std::optional<ScreenRect> dialogPlace) {
-    SessionServices services{
-        flags,
-        settings,
-        handOverSleeper,
-        {{LinkMode::Fsuipc, IDC_LINK_FSUIPC, FakeWorker(fsuipcStarts)},
-         {LinkMode::SimConnect, IDC_LINK_SIMCONNECT, FakeWorker(simConnectStarts)}}};
-    dialog_ =
-        std::make_unique<CLumeridanDlg>(GetModuleHandleW(nullptr), std::move(services), status);
-    dialog_->UseOutputSwitches(outputs);
-    dialog_->UseOverlayPosition(overlayPlace);
-    dialog_->UseDialogPlace(dialogPlace);
+                           std::optional<ScreenRect> dialogPlace, SettingsStore* kept) {
+    SessionServices services{flags,
+                             settings,
+                             handOverSleeper,
+                             {{LinkMode::Fsuipc, FakeWorker(fsuipcStarts)},
+                              {LinkMode::SimConnect, FakeWorker(simConnectStarts)}}};
+    dialog_ = std::make_unique<CLumeridanDlg>(GetModuleHandleW(nullptr), std::move(services),
+                                              status, MakeSpeakers(), kept);
+    if (kept == nullptr) {
+        dialog_->UseOutputSwitches(outputs);
+        dialog_->UseOverlayPosition(overlayPlace);
+        dialog_->UseDialogPlace(dialogPlace);
+    }
     thread_ = std::thread([this] {
         threadIdAtomic_ = GetCurrentThreadId();
         result_ = dialog_->DoModal();

@@ -22,10 +22,11 @@
 class DialogDriver {
   public:
     // outputs, overlayPlace and dialogPlace: what the dialog opens with, as kept from an earlier
-    // run.
+    // run; with a store, what the store keeps instead.
     explicit DialogDriver(const OutputSwitches& outputs = {},
                           std::optional<ScreenPoint> overlayPlace = std::nullopt,
-                          std::optional<ScreenRect> dialogPlace = std::nullopt);
+                          std::optional<ScreenRect> dialogPlace = std::nullopt,
+                          SettingsStore* kept = nullptr);
     ~DialogDriver();
     DialogDriver(const DialogDriver&) = delete;
     DialogDriver& operator=(const DialogDriver&) = delete;

@@ -18,6 +18,8 @@
 #include "app/controller/DialogThreadPrompt.h"
 #include "app/radar/RadarGeometry.h"
 #include "app/resources/ResourceIds.h"
+#include "app/web/WebPage.h"
+#include "app/win32/SettingsFile.h"
 #include "app/win32/WideText.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/win32/DialogDriver.h"
@@ -81,7 +83,7 @@ const std::vector<TemplateControl> kTemplate = {
     {-1, L"Button", L"Settings", {7, 54, 196, 106}, BS_GROUPBOX},
     {-1, L"Static", L"  /", {128, 120, 8, 8}, kLabel},
     {-1, L"Static", nullptr, {7, 249, 196, 8}, SS_CENTER | WS_GROUP},
-    {-1, L"Button", L"Output", {7, 264, 196, 42}, BS_GROUPBOX},
+    {-1, L"Button", L"Output", {7, 264, 196, 56}, BS_GROUPBOX},
     {IDC_OUTPUT_SIMULATOR, L"Button", L"In the simulator", {15, 277, 66, 10}, kCheck},
     {IDC_OUTPUT_SPEAK, L"Button", L"Speak", {85, 277, 34, 10}, kCheck},
     {IDC_OUTPUT_OVERLAY, L"Button", L"Overlay", {121, 277, 40, 10}, kCheck},
@@ -92,8 +94,11 @@ const std::vector<TemplateControl> kTemplate = {
      L"Open flights folder",
      {121, 289, 76, 14},
      BS_PUSHBUTTON | WS_TABSTOP},
-    {IDC_LAST_LINE, L"Edit", L"", {7, 311, 196, 10}, ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP},
-    {IDC_HISTORY, L"SysListView32", L"", {7, 324, 196, 80}, LVS_REPORT | LVS_SHOWSELALWAYS},
+    {IDC_OUTPUT_WEB_PAGE, L"Button", L"Web page", {15, 305, 44, 10}, kCheck},
+    {IDC_WEB_ADDRESS, L"Edit", L"", {61, 303, 54, 14}, ES_AUTOHSCROLL | WS_TABSTOP},
+    {IDC_WEB_LINK, L"Edit", L"", {119, 305, 80, 10}, ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP},
+    {IDC_LAST_LINE, L"Edit", L"", {7, 325, 196, 10}, ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP},
+    {IDC_HISTORY, L"SysListView32", L"", {7, 338, 196, 80}, LVS_REPORT | LVS_SHOWSELALWAYS},
 };
 
 std::wstring WindowText(HWND window) {
@@ -478,6 +483,71 @@ TEST(LumeridanDlgKeptOutputs, TheOverlayOpensWhereItWasPlacedAndKeepsWhereThePil
     EXPECT_EQ(kept->y, 90);
 }
 
+// A port free a moment ago, for a page the test serves.
+std::uint16_t FreePort() {
+    std::string error;
+    return WebPage::Open({"127.0.0.1", 0}, {}, error)->Port();
+}
+
+// Whether something (the dialog's page) holds the port: a second page cannot open there.
+bool Served(std::uint16_t port) {
+    std::string error;
+    return WebPage::Open({"127.0.0.1", port}, {}, error) == nullptr;
+}
+
+TEST_F(LumeridanDlgTest, TheWebPageServesAtItsAddressShowsItsLinkOrSaysWhyNot) {
+    driver.SetText(IDC_WEB_ADDRESS, L"127.0.0.1:port");
+    driver.Click(IDC_OUTPUT_WEB_PAGE);
+    EXPECT_FALSE(driver.Checked(IDC_OUTPUT_WEB_PAGE));
+    EXPECT_EQ(driver.Text(IDC_WEB_LINK).rfind(L"Cannot open the web page on 127.0.0.1:port: ", 0),
+              0u)
+        << NarrowToUtf8(driver.Text(IDC_WEB_LINK));
+
+    const std::uint16_t port = FreePort();
+    const std::wstring address = L"127.0.0.1:" + std::to_wstring(port);
+    driver.SetText(IDC_WEB_ADDRESS, address);
+    driver.Click(IDC_OUTPUT_WEB_PAGE);
+    EXPECT_TRUE(driver.Checked(IDC_OUTPUT_WEB_PAGE));
+    EXPECT_EQ(driver.Text(IDC_WEB_LINK), L"http://" + address + L"/");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(driver.Window(), IDC_WEB_ADDRESS)));
+    EXPECT_TRUE(Served(port));
+    EXPECT_TRUE(driver.Dialog().Outputs().Enabled(OutputTable::Row::Web));
+
+    driver.Click(IDC_OUTPUT_WEB_PAGE);
+    EXPECT_EQ(driver.Text(IDC_WEB_LINK), L"");
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(driver.Window(), IDC_WEB_ADDRESS)));
+    EXPECT_FALSE(Served(port));
+}
+
+// The web page is kept in the settings file with the rest: a page left on opens again at its
+// address, and one switched off stays off with the address still typed.
+TEST(LumeridanDlgWebPage, TheWebPageIsKeptWithTheOtherSettings) {
+    const TempDirectory folder;
+    const std::uint16_t port = FreePort();
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+    SettingsFile file(folder.Path().wstring());
+    SavedSettings kept;
+    kept.webPage = true;
+    kept.webAddress = address;
+    kept.dialog.scanRangeNm = 250;
+    file.Write(kept);
+    {
+        DialogDriver driver({}, std::nullopt, std::nullopt, &file);
+        EXPECT_EQ(driver.Text(IDC_SCAN_RANGE), L"250");
+        EXPECT_TRUE(driver.Checked(IDC_OUTPUT_WEB_PAGE));
+        EXPECT_EQ(driver.Text(IDC_WEB_ADDRESS), WidenUtf8(address));
+        EXPECT_EQ(driver.Text(IDC_WEB_LINK), L"http://" + WidenUtf8(address) + L"/");
+        EXPECT_TRUE(Served(port));
+        driver.Click(IDC_OUTPUT_WEB_PAGE);
+        driver.PostCommand(IDCANCEL);
+        ASSERT_NE(driver.WaitForEnd(), -2);
+    }
+    const SavedSettings left = SettingsFile(folder.Path().wstring()).Read();
+    EXPECT_FALSE(left.webPage);
+    EXPECT_EQ(left.webAddress, address);
+    EXPECT_EQ(left.dialog.scanRangeNm, 250);
+}
+
 Announcement LineOf(const std::string& text, std::int32_t displaySec) {
     Announcement announcement;
     announcement.text = text;
@@ -687,25 +757,26 @@ TEST_F(LumeridanDlgTest, TheDialogFitsItsScreenWithTheRadarAndTheHistoryInSight)
     EXPECT_GT(std::min(radar.right, radar.bottom), 200);
 }
 
+// The kept sizes are no smaller than the dialog's smallest, which its output rows decide.
 TEST(LumeridanDlgKeptPlace, TheDialogOpensWhereItWasLeftOrOnThePrimaryScreenWhenThatHasGone) {
     {
-        DialogDriver driver({}, std::nullopt, ScreenRect{30, 20, 700, 720});
+        DialogDriver driver({}, std::nullopt, ScreenRect{30, 10, 700, 740});
         RECT place;
         GetWindowRect(driver.Window(), &place);
         EXPECT_EQ(place.left, 30);
-        EXPECT_EQ(place.top, 20);
+        EXPECT_EQ(place.top, 10);
         EXPECT_EQ(place.right - place.left, 700);
-        EXPECT_EQ(place.bottom - place.top, 720);
-        SetWindowPos(driver.Window(), nullptr, 50, 40, 720, 740, SWP_NOZORDER);
+        EXPECT_EQ(place.bottom - place.top, 740);
+        SetWindowPos(driver.Window(), nullptr, 50, 15, 720, 745, SWP_NOZORDER);
         driver.PostCommand(IDCANCEL);
         ASSERT_NE(driver.WaitForEnd(), -2);
         const std::optional<ScreenRect> left = driver.Dialog().CurrentDialogPlace();
         ASSERT_TRUE(left);
         EXPECT_EQ(std::tuple(left->x, left->y, left->width, left->height),
-                  std::tuple(50, 40, 720, 740));
+                  std::tuple(50, 15, 720, 745));
     }
     // A second monitor to the left that is no longer there.
-    DialogDriver driver({}, std::nullopt, ScreenRect{-1500, 100, 700, 680});
+    DialogDriver driver({}, std::nullopt, ScreenRect{-1500, 100, 700, 740});
     RECT place;
     GetWindowRect(driver.Window(), &place);
     EXPECT_TRUE(Inside(place, WorkAreaOf(driver.Window())));

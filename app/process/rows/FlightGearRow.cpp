@@ -14,7 +14,6 @@ LinkMaking MakeFlightGearLink(const std::string& endpoint, LinkEnvironment& envi
 
 extern const LinkRow kFlightGearRow{
     LinkMode::FlightGear,
-    IDC_LINK_FLIGHTGEAR,
     "flightgear",
     "flightgear",
     "HOST:PORT",

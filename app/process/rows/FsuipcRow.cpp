@@ -9,5 +9,5 @@ LinkMaking MakeFsuipcLink(const std::string&, LinkEnvironment& environment) {
 
 }  // namespace
 
-extern const LinkRow kFsuipcRow{LinkMode::Fsuipc, IDC_LINK_FSUIPC, "fsuipc", nullptr,
-                                nullptr,          nullptr,         nullptr,  &MakeFsuipcLink};
+extern const LinkRow kFsuipcRow{LinkMode::Fsuipc, "fsuipc", nullptr,        nullptr,
+                                nullptr,          nullptr,  &MakeFsuipcLink};

@@ -23,7 +23,6 @@ LinkMaking MakeSimConnectLink(const std::string& track, LinkEnvironment& environ
 
 extern const LinkRow kSimConnectRow{
     LinkMode::SimConnect,
-    IDC_LINK_SIMCONNECT,
     "simconnect",
     "replay-track",
     "FILE",

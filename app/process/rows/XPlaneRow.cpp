@@ -13,7 +13,6 @@ LinkMaking MakeXPlaneLinkAt(const std::string& endpoint, LinkEnvironment& enviro
 }  // namespace
 
 extern const LinkRow kXPlaneRow{LinkMode::XPlane,
-                                IDC_LINK_XPLANE,
                                 "xplane",
                                 "xplane",
                                 "HOST:PORT",

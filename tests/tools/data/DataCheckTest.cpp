@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-using namespace std::string_literals;
-
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +7,8 @@ using namespace std::string_literals;
 #include "tests/support/TempDirectory.h"
 #include "tools/data/DataCommands.h"
 #include "tools/data/TextRules.h"
+
+using namespace std::string_literals;
 
 namespace {
 
