@@ -31,8 +31,10 @@
 #include "links/fsuipc/FsuipcLink.h"
 #include "links/fsuipc/IpcPlatform.h"
 #include "links/fsuipc/LocalChannel_posix.h"
-#include "links/fsuipc/module/ModuleServer.h"
+#include "protocol/fsuipc/ModuleServer.h"
 #include "tools/fsuipc-standin/FsuipcStandin.h"
+
+using namespace lumeridan;
 
 namespace {
 

@@ -29,6 +29,8 @@
 #include "core/PoiRecord.h"
 #include "tests/reference/ReferenceLoader.h"
 
+using namespace lumeridan;
+
 namespace {
 
 constexpr double kRadiansPerDegree = 0.01745329;

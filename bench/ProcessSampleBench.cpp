@@ -21,6 +21,8 @@
 #include "core/LandmarkSelection.h"
 #include "core/Sleeper.h"
 
+using namespace lumeridan;
+
 namespace {
 
 constexpr double kAircraftLatitude = 51.5;

@@ -15,6 +15,8 @@
 
 #include "app/web/WebPage.h"
 
+using namespace lumeridan;
+
 namespace {
 
 namespace asio = boost::asio;

@@ -17,6 +17,7 @@ endforeach()
 file(WRITE ${OUTPUT}.new "// Generated from the files of the web page; not to be edited.
 #include \"app/web/WebPage.h\"
 
+namespace lumeridan {
 namespace {
 ${body}}  // namespace
 
@@ -25,6 +26,8 @@ const std::vector<WebPageFile>& WebPageFiles() {
 ${table}    };
     return files;
 }
+
+}  // namespace lumeridan
 ")
 file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
 file(REMOVE ${OUTPUT}.new)

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+namespace lumeridan {
+
 namespace {
 
 constexpr std::size_t kFormatAreaSize = 1024;
@@ -36,3 +38,5 @@ const char* PoiKindName(PoiKind kind) {
     };
     return kNames[static_cast<std::size_t>(kind)];
 }
+
+}  // namespace lumeridan

@@ -6,6 +6,8 @@
 #include "FlightSample.h"
 #include "PoiRecord.h"
 
+namespace lumeridan {
+
 // The six announcement kinds; bit k of kindMask enables kind k.
 enum class PoiKind : std::int32_t {
     LargestCity = 0,
@@ -38,3 +40,5 @@ struct Announcement {
     PoiRecord landmark;
     FlightSample sample;  // the aircraft's position the line was made for
 };
+
+}  // namespace lumeridan

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace lumeridan {
+
 // The value of AnnouncerSettings::linkMode: which link's worker runs and shows the lines.
 enum class LinkMode : std::int32_t {
     SimConnect = 0,
@@ -49,3 +51,5 @@ struct AnnouncerSettings {
         freshMinutes = values.freshMinutes;
     }
 };
+
+}  // namespace lumeridan

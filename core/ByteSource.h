@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+namespace lumeridan {
+
 // Where the loader's bytes come from, one block at a time: a data file in the program, bytes in
 // memory in tests and fuzzing.
 class ByteSource {
@@ -32,3 +34,5 @@ class MemoryByteSource final : public ByteSource {
     std::string_view rest_;
     std::uint64_t size_;
 };
+
+}  // namespace lumeridan

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <system_error>
 
+namespace lumeridan {
+
 std::optional<std::string> DataDirectoryProblem(const std::string& directory) {
     if (directory.empty()) {
         return std::nullopt;
@@ -39,3 +41,5 @@ std::string DataFileProblem(const std::string& path) {
     }
     return {};
 }
+
+}  // namespace lumeridan

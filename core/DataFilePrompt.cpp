@@ -1,5 +1,7 @@
 #include "DataFilePrompt.h"
 
+namespace lumeridan {
+
 namespace {
 
 class Cancelling final : public DataFilePrompt {
@@ -15,3 +17,5 @@ DataFilePrompt& CancellingPrompt() {
     static Cancelling prompt;
     return prompt;
 }
+
+}  // namespace lumeridan

@@ -4,6 +4,8 @@
 #include <stop_token>
 #include <string>
 
+namespace lumeridan {
+
 // What the loader does when a landmark file cannot be opened: the front-end tells the user
 // "Cannot open data file!" and lets them pick another file to open, or give up.
 class DataFilePrompt {
@@ -18,3 +20,5 @@ class DataFilePrompt {
 
 // Cancels at once; the default until a front-end installs its own prompt.
 DataFilePrompt& CancellingPrompt();
+
+}  // namespace lumeridan

@@ -5,6 +5,8 @@
 
 #include "DataFileSource.h"
 
+namespace lumeridan {
+
 namespace {
 
 class PosixFileSource final : public ByteSource {
@@ -49,3 +51,5 @@ std::unique_ptr<ByteSource> OpenDataFile(const std::string& path) {
     return std::make_unique<PosixFileSource>(descriptor,
                                              static_cast<std::uint64_t>(status.st_size));
 }
+
+}  // namespace lumeridan

@@ -4,6 +4,8 @@
 
 #include "DataFileSource.h"
 
+namespace lumeridan {
+
 namespace {
 
 class Win32FileSource final : public ByteSource {
@@ -47,3 +49,5 @@ std::unique_ptr<ByteSource> OpenDataFile(const std::string& path) {
     }
     return std::make_unique<Win32FileSource>(file, static_cast<std::uint64_t>(size.QuadPart));
 }
+
+}  // namespace lumeridan

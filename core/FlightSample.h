@@ -1,5 +1,7 @@
 #pragma once
 
+namespace lumeridan {
+
 // One position report of the user aircraft, in the order and units both links deliver it.
 struct FlightSample {
     double latitude = 0.0;     // decimal degrees, north positive
@@ -7,3 +9,5 @@ struct FlightSample {
     double altitudeFt = 0.0;   // feet
     double trueHeading = 0.0;  // degrees
 };
+
+}  // namespace lumeridan

@@ -5,6 +5,8 @@
 
 #include "Longitude.h"
 
+namespace lumeridan {
+
 namespace {
 
 constexpr double kRadiansPerDegree = 0.01745329;
@@ -69,3 +71,5 @@ void FreshLandmarks::Follow(const FlightSample& sample) {
     lastSample_ = sample;
     lastSampleTime_ = now;
 }
+
+}  // namespace lumeridan

@@ -11,6 +11,8 @@
 #include "FlightSample.h"
 #include "PoiRecord.h"
 
+namespace lumeridan {
+
 // The landmarks announced lately, so that a pilot flying past a city for half an hour is not told
 // about it every period. A landmark is the same one when its kind, name, region and position all
 // match: two towns of one name are two landmarks, and one city may still be both the largest and
@@ -56,3 +58,5 @@ class FreshLandmarks {
     std::optional<FlightSample> lastSample_;
     std::chrono::steady_clock::time_point lastSampleTime_{};
 };
+
+}  // namespace lumeridan

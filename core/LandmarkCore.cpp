@@ -15,6 +15,8 @@
 #include "Longitude.h"
 #include "Truncation.h"
 
+namespace lumeridan {
+
 namespace {
 
 constexpr double kRadiansPerDegree = 0.01745329;
@@ -256,3 +258,5 @@ void LandmarkCore::TellDataChoice(std::size_t file, const DataChoice& choice) {
                     (empty ? " (it holds no landmark)" : ""));
     }
 }
+
+}  // namespace lumeridan

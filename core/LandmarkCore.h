@@ -18,6 +18,8 @@
 #include "RadarSnapshot.h"
 #include "Sleeper.h"
 
+namespace lumeridan {
+
 // Everything the core keeps between samples: the settings block, the three landmark lists, where
 // they were loaded and which kind is announced next. The program owns one (LumeridanProcess);
 // tests and replays make their own. The settings block belongs to the dialog thread; the rest to
@@ -103,3 +105,5 @@ class LandmarkCore {
     FreshLandmarks fresh_;
     RadarFeed radar_;
 };
+
+}  // namespace lumeridan

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "DataFileSource.h"
-#include "LineScan.h"
+#include "core/loader/LineScan.h"
+
+namespace lumeridan {
 
 LineScan ChosenLineScan() {
     // Asked once: the processor does not change while the program runs.
@@ -48,3 +50,5 @@ LoadOutcome LoadLandmarkFile(const char* fileName, PoiList& list, const Announce
         path = std::move(*chosen);
     }
 }
+
+}  // namespace lumeridan

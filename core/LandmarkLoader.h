@@ -4,10 +4,12 @@
 #include "ByteSource.h"
 #include "DataFilePrompt.h"
 #include "FlightSample.h"
-#include "LineScan.h"
 #include "PoiRecord.h"
+#include "core/loader/LineScan.h"
 
 #include <stop_token>
+
+namespace lumeridan {
 
 enum class LoadOutcome {
     Loaded,      // the list now holds what the data lay in the window
@@ -33,3 +35,5 @@ LoadOutcome LoadLandmarks(ByteSource& source, PoiList& list, const AnnouncerSett
 LoadOutcome LoadLandmarksWithScan(LineScan scan, ByteSource& source, PoiList& list,
                                   const AnnouncerSettings& settings, const FlightSample& sample,
                                   std::stop_token stop = {});
+
+}  // namespace lumeridan

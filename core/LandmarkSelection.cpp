@@ -6,6 +6,8 @@
 #include "Longitude.h"
 #include "Truncation.h"
 
+namespace lumeridan {
+
 namespace {
 
 constexpr double kNmPerDegree = 60.0;
@@ -95,3 +97,5 @@ std::int32_t SelectLandmark(const AnnouncerSettings& settings, const PoiList& li
     }
     return choice;
 }
+
+}  // namespace lumeridan

@@ -8,6 +8,8 @@
 #include "PoiRecord.h"
 #include "Sleeper.h"
 
+namespace lumeridan {
+
 // Picks the landmark of list with the greatest value (largest) or the nearest one, among those
 // within the scan range (and ahead, when frontOnly). Returns its index or -1; clock (1..12) and
 // distanceNm are written only when a record becomes the choice. Pauses 10 ms per candidate.
@@ -33,3 +35,5 @@ std::int32_t ClockPosition(std::int32_t relativeDeg);
 
 // Whether a landmark at clock lies in the part of the dial front-only leaves out.
 bool IsBehind(std::int32_t clock);
+
+}  // namespace lumeridan

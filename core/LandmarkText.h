@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace lumeridan {
+
 // A landmark's name or region: the bytes of its data line, owned, always followed by a NUL.
 // Texts of up to 31 bytes (nearly every name and region) live inside the object, so that a
 // kept record costs no allocation of its own and a first load touches little fresh memory;
@@ -103,3 +105,5 @@ class LandmarkText {
 
     alignas(sizeof(char*)) char bytes_[kInlineCapacity + 1];
 };
+
+}  // namespace lumeridan

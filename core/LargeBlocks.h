@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace lumeridan {
+
 // Memory for the landmark lists, which can run to tens of megabytes. A large block is placed so
 // that the system can back it with large pages where it offers them: a first load then touches a
 // few dozen pages instead of thousands. Small blocks come from the ordinary heap.
@@ -29,3 +31,5 @@ struct LargeBlockAllocator {
 
     friend bool operator==(const LargeBlockAllocator&, const LargeBlockAllocator&) { return true; }
 };
+
+}  // namespace lumeridan

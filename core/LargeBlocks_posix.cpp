@@ -5,6 +5,8 @@
 
 #include "LargeBlocks.h"
 
+namespace lumeridan {
+
 namespace {
 
 // The large page of x86-64 and of most 64-bit ARM systems; elsewhere the hint is only ignored.
@@ -46,3 +48,5 @@ void ReleaseLargeBlock(void* block, std::size_t bytes) noexcept {
     }
     ::munmap(block, RoundedUp(bytes));
 }
+
+}  // namespace lumeridan

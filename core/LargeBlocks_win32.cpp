@@ -2,6 +2,8 @@
 
 #include "LargeBlocks.h"
 
+namespace lumeridan {
+
 // Large pages on Windows need a privilege that a user's program does not hold: the ordinary heap
 // serves every block.
 
@@ -12,3 +14,5 @@ void* AllocateLargeBlock(std::size_t bytes) {
 void ReleaseLargeBlock(void* block, std::size_t /*bytes*/) noexcept {
     ::operator delete(block);
 }
+
+}  // namespace lumeridan

@@ -6,6 +6,8 @@
 #include "LandmarkText.h"
 #include "LargeBlocks.h"
 
+namespace lumeridan {
+
 // One landmark, with the texts as the data file holds them (no change of character set).
 struct PoiRecord {
     LandmarkText name;
@@ -17,3 +19,5 @@ struct PoiRecord {
 
 // The landmarks of one data file that lay in the window around the aircraft, in file order.
 using PoiList = std::vector<PoiRecord, LargeBlockAllocator<PoiRecord>>;
+
+}  // namespace lumeridan

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace lumeridan {
+
 namespace {
 
 bool IsAnnounced(LandmarkFamily family, const PoiRecord& record,
@@ -57,3 +59,17 @@ std::shared_ptr<const RadarSnapshot> RadarFeed::Latest() const {
     const std::lock_guard<std::mutex> lock(mutex_);
     return latest_;
 }
+
+bool RadarWatch::TakeNewer() {
+    if (feed_ == nullptr) {
+        return false;
+    }
+    std::shared_ptr<const RadarSnapshot> latest = feed_->Latest();
+    if (latest == shown_) {
+        return false;
+    }
+    shown_ = std::move(latest);
+    return true;
+}
+
+}  // namespace lumeridan

@@ -11,6 +11,8 @@
 #include "LandmarkSelection.h"
 #include "PoiRecord.h"
 
+namespace lumeridan {
+
 // Which data file a landmark came from; it decides how the radar draws it.
 enum class LandmarkFamily { City, Mountain, Other };
 
@@ -56,3 +58,19 @@ class RadarFeed {
     mutable std::mutex mutex_;
     std::shared_ptr<const RadarSnapshot> latest_;
 };
+
+// A window's side of a feed: the snapshot on show, replaced when the feed holds a newer one.
+class RadarWatch {
+  public:
+    void Watch(const RadarFeed& feed) { feed_ = &feed; }
+    // True when a newer snapshot was taken, so the window must be painted again.
+    bool TakeNewer();
+    // Nothing before the first processed sample.
+    const RadarSnapshot* Shown() const { return shown_.get(); }
+
+  private:
+    const RadarFeed* feed_ = nullptr;
+    std::shared_ptr<const RadarSnapshot> shown_;
+};
+
+}  // namespace lumeridan

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+namespace lumeridan {
+
 // A value shared between the dialog thread and the link worker. Every such value is used on
 // its own (no other memory is published through it), so relaxed ordering is all it needs; the
 // wrapper keeps call sites as plain as the non-atomic fields they stand for.
@@ -22,3 +24,5 @@ class RelaxedAtomic {
   private:
     std::atomic<T> value_;
 };
+
+}  // namespace lumeridan

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <thread>
 
+namespace lumeridan {
+
 namespace {
 
 class ThreadSleeper final : public Sleeper {
@@ -53,3 +55,5 @@ Sleeper& NoSleeper() {
     static SkippingSleeper sleeper;
     return sleeper;
 }
+
+}  // namespace lumeridan

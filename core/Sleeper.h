@@ -3,6 +3,8 @@
 #include <chrono>
 #include <stop_token>
 
+namespace lumeridan {
+
 // Every pause of the program goes through a Sleeper, so that tests can record the pauses
 // instead of waiting them out, and a stopping run can cut them short.
 class Sleeper {
@@ -34,3 +36,5 @@ class StopBoundSleeper final : public Sleeper {
     Sleeper& inner_;
     std::stop_token stop_;
 };
+
+}  // namespace lumeridan

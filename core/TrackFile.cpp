@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace lumeridan {
+
 namespace {
 
 constexpr std::size_t kFieldCount = 4;
@@ -196,3 +198,5 @@ TrackParseResult ReadTrackFile(const std::string& path) {
         }
     }
 }
+
+}  // namespace lumeridan

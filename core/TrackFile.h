@@ -8,6 +8,8 @@
 
 #include "FlightSample.h"
 
+namespace lumeridan {
+
 // A recorded flight: one sample a line, "latitude,longitude,altitudeFt,trueHeading" in decimal,
 // the latitude within +-90 and the longitude within +-180. Empty lines and lines starting with
 // '#' are skipped. The replay tool and the simulator stand-ins read this format.
@@ -34,3 +36,5 @@ TrackParseResult ParseTrack(std::string_view text);
 // Reads and parses the track file at path one line at a time. Anything but a regular file is
 // refused (a device or a pipe may never end), and so is a line longer than kLongestTrackLine.
 TrackParseResult ReadTrackFile(const std::string& path);
+
+}  // namespace lumeridan

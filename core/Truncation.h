@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace lumeridan {
+
 // Drops the fraction of value, toward zero, as every double-to-integer conversion of the core does.
 // A plain cast is undefined for NaN, the infinities and anything outside 32 bits, and those can
 // come from a link or a data file; here they are defined instead: NaN gives 0 and values beyond
@@ -22,3 +24,5 @@ inline std::int32_t TruncateToInt32(double value) {
     }
     return static_cast<std::int32_t>(value);
 }
+
+}  // namespace lumeridan

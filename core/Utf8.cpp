@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace lumeridan {
+
 std::size_t Utf8SequenceLength(std::string_view text) {
     const auto byte = [&text](std::size_t at) { return static_cast<unsigned char>(text[at]); };
     const unsigned char lead = byte(0);
@@ -38,3 +40,5 @@ std::size_t Utf8SequenceLength(std::string_view text) {
     }
     return length;
 }
+
+}  // namespace lumeridan

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace lumeridan {
+
 AnnounceTimer::AnnounceTimer(std::chrono::milliseconds interval, std::function<void()> onExpiry)
     : interval_(std::max(interval, kMinimumInterval)),
       onExpiry_(std::move(onExpiry)),
@@ -27,3 +29,5 @@ void AnnounceTimer::Run() {
         due = std::max(due + interval_, std::chrono::steady_clock::now());
     }
 }
+
+}  // namespace lumeridan

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <thread>
 
+namespace lumeridan {
+
 // A repeating timer on a thread of its own: calls onExpiry every interval until destroyed. Like a
 // window timer, it never fires faster than kMinimumInterval, so a period of 0 ticks as fast as the
 // worker can take the ticks instead of spinning.
@@ -29,3 +31,5 @@ class AnnounceTimer {
     bool stop_ = false;
     std::thread thread_;
 };
+
+}  // namespace lumeridan

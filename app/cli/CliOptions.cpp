@@ -5,6 +5,8 @@
 #include "app/options/OptionTable.h"
 #include "app/process/LinkTable.h"
 
+namespace lumeridan {
+
 namespace {
 
 struct FieldOption {
@@ -190,3 +192,5 @@ std::string CliUsage() {
            "Lines announced are printed on standard output, status changes and notices on\n"
            "standard error. Ctrl-C, SIGTERM or SIGHUP ends the program.\n";
 }
+
+}  // namespace lumeridan

@@ -10,6 +10,8 @@
 #include "app/web/WebAddress.h"
 #include "core/AnnouncerSettings.h"
 
+namespace lumeridan {
+
 // What lumeridan-cli was asked to do. The number fields are kept as typed, so that they are
 // checked by the same rules, and refused with the same words, as the dialog's boxes.
 struct CliOptions {
@@ -46,3 +48,5 @@ std::string OptionOfField(SettingField field);
 
 // --help's text.
 std::string CliUsage();
+
+}  // namespace lumeridan

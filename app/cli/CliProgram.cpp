@@ -14,7 +14,9 @@
 #include "app/signals/StopSignals.h"
 #include "app/speech/SpeechOutput.h"
 #include "app/web/WebPage.h"
-#include "core/LineScan.h"
+#include "core/loader/LineScan.h"
+
+namespace lumeridan {
 
 namespace {
 
@@ -208,3 +210,5 @@ int RunCli(const std::vector<std::string>& arguments, const LineWriter& shown, s
     }
     return Serve(options, output, process);
 }
+
+}  // namespace lumeridan

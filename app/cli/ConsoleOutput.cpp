@@ -2,6 +2,8 @@
 
 #include <thread>
 
+namespace lumeridan {
+
 const char* const kProgramName = "lumeridan-cli";
 
 // Shared with the writer thread, which may outlive the output when its write is stuck.
@@ -132,3 +134,5 @@ void ConsoleOutput::Ask(const std::string& question) {
     std::lock_guard lock(noticesMutex_);
     notices_ << question << std::flush;
 }
+
+}  // namespace lumeridan

@@ -9,6 +9,8 @@
 #include <ostream>
 #include <string>
 
+namespace lumeridan {
+
 // How writing one line of the shown lines went.
 struct LineWrite {
     enum class Outcome { Written, ReaderGone, Failed };
@@ -70,3 +72,5 @@ class ConsoleOutput {
 };
 
 extern const char* const kProgramName;
+
+}  // namespace lumeridan

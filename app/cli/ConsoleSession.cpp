@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+namespace lumeridan {
+
 namespace {
 
 constexpr std::int32_t kTimerId = 1;
@@ -83,3 +85,5 @@ std::int32_t ConsoleSession::StartAnnounceTimer(std::int32_t intervalMs) {
 void ConsoleSession::StopAnnounceTimer(std::int32_t) {
     timer_.reset();
 }
+
+}  // namespace lumeridan

@@ -11,6 +11,8 @@
 #include "app/controller/TaskQueue.h"
 #include "links/common/StatusChannel.h"
 
+namespace lumeridan {
+
 // One run of the console program: the options checked as the dialog checks its boxes, one link
 // session, the status line on the console. The calling thread plays the dialog's thread from
 // Start to the end of Run; what workers post to it runs there.
@@ -55,3 +57,5 @@ class ConsoleSession final : private AnnounceTimerControl {
     bool exitOnQuit_ = false;
     bool leaving_ = false;  // the link was lost and the options asked to end then
 };
+
+}  // namespace lumeridan

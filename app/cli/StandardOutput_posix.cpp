@@ -5,6 +5,8 @@
 
 #include "app/cli/ConsoleOutput.h"
 
+namespace lumeridan {
+
 LineWrite WriteStandardOutput(const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -22,3 +24,5 @@ LineWrite WriteStandardOutput(const std::string& bytes) {
     }
     return {};
 }
+
+}  // namespace lumeridan

@@ -4,6 +4,8 @@
 
 #include "app/cli/ConsoleOutput.h"
 
+namespace lumeridan {
+
 LineWrite WriteStandardOutput(const std::string& bytes) {
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
     std::size_t done = 0;
@@ -21,3 +23,5 @@ LineWrite WriteStandardOutput(const std::string& bytes) {
     }
     return {};
 }
+
+}  // namespace lumeridan

@@ -5,6 +5,8 @@
 
 #include "app/cli/TerminalInput.h"
 
+namespace lumeridan {
+
 namespace {
 
 // How often a wait for the user's answer looks whether it should give up.
@@ -46,3 +48,5 @@ std::optional<std::string> ReadStandardInputLine(const std::function<bool()>& gi
     }
     return std::nullopt;
 }
+
+}  // namespace lumeridan

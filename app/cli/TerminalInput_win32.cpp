@@ -5,6 +5,8 @@
 
 #include "app/cli/TerminalInput.h"
 
+namespace lumeridan {
+
 bool StandardInputIsTerminal() {
     return _isatty(_fileno(stdin)) != 0;
 }
@@ -21,3 +23,5 @@ std::optional<std::string> ReadStandardInputLine(const std::function<bool()>& gi
     }
     return line;
 }
+
+}  // namespace lumeridan

@@ -2,6 +2,8 @@
 
 #include "core/DataDirectory.h"
 
+namespace lumeridan {
+
 namespace {
 
 std::string CannotOpen(const std::string& path) {
@@ -29,3 +31,5 @@ std::optional<std::string> TerminalPrompt::AskForDataFile(const std::string& fai
     }
     return answer;
 }
+
+}  // namespace lumeridan

@@ -6,6 +6,8 @@
 
 #include "app/cli/ConsoleOutput.h"
 
+namespace lumeridan {
+
 // The console's "Cannot open data file!" prompt. With a terminal on standard input it names the
 // file and asks for the path of one to open instead; an empty answer, the end of input or the
 // program being stopped cancels. Without a terminal there is nobody to ask: the notice names the
@@ -27,3 +29,5 @@ class TerminalPrompt {
     bool interactive_;
     LineReader readLine_;
 };
+
+}  // namespace lumeridan

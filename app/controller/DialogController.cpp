@@ -1,5 +1,7 @@
 #include "app/controller/DialogController.h"
 
+namespace lumeridan {
+
 DialogController::DialogController(DialogView& view, SessionServices services,
                                    StatusChannel& status)
     : view_(view),
@@ -119,3 +121,5 @@ void DialogController::OnDestroy() {
     session_.End();
     session_.StopListening();
 }
+
+}  // namespace lumeridan

@@ -9,6 +9,8 @@
 #include "core/DataFilePrompt.h"
 #include "links/common/StatusChannel.h"
 
+namespace lumeridan {
+
 // The settings dialog apart from drawing: a settings form read from the view's boxes, a link
 // session that applies it, and the status line. Views (Qt, Win32) own one, call its On...
 // handlers on the dialog thread and carry out what it asks through DialogView.
@@ -82,3 +84,5 @@ class DialogController {
     SettingsSession session_;
     bool destroyed_ = false;
 };
+
+}  // namespace lumeridan

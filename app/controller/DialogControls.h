@@ -8,6 +8,8 @@
 #include "app/controller/SettingFields.h"
 #include "core/AnnouncerSettings.h"
 
+namespace lumeridan {
+
 // Control identifiers of the settings dialog (template 102) and the About box (template 100).
 enum ControlId : std::int32_t {
     IDC_STATUS = 1000,
@@ -112,3 +114,5 @@ inline std::uint32_t KindMaskOf(const std::function<bool(ControlId box)>& isChec
     }
     return mask;
 }
+
+}  // namespace lumeridan

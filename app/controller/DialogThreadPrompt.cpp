@@ -1,5 +1,7 @@
 #include "app/controller/DialogThreadPrompt.h"
 
+namespace lumeridan {
+
 std::optional<std::string> DialogThreadPrompt::AskForDataFile(const std::string& fileName,
                                                               std::stop_token stop) {
     // Made before the lock is taken: a stop already requested runs the callback at once, and it
@@ -42,3 +44,5 @@ void DialogThreadPrompt::AskOnDialogThread(std::uint64_t request, const std::str
     }
     answered_.notify_all();
 }
+
+}  // namespace lumeridan

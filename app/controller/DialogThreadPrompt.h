@@ -9,6 +9,8 @@
 
 #include "core/DataFilePrompt.h"
 
+namespace lumeridan {
+
 // The data-file prompt as a link run sees it: the question is posted to the dialog thread, which
 // shows it when it is free, and the run waits for the answer. A run that is told to stop stops
 // waiting at once and takes it as a cancel, so neither a hand-over nor closing the dialog can be
@@ -36,3 +38,5 @@ class DialogThreadPrompt final : public DataFilePrompt {
     std::uint64_t pendingRequest_ = 0;  // 0: nobody waits
     std::optional<std::optional<std::string>> answer_;
 };
+
+}  // namespace lumeridan

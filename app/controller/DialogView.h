@@ -8,6 +8,8 @@
 #include "app/controller/DialogControls.h"
 #include "app/controller/LinkSession.h"
 
+namespace lumeridan {
+
 // What the settings dialog's controller needs from a window toolkit. A view draws the controls of
 // template 102, forwards the user's actions to DialogController's On... handlers and carries out
 // these requests. Texts are UTF-8. Every call arrives on the dialog thread, except
@@ -51,3 +53,5 @@ class DialogView : public AnnounceTimerControl {
     // window has gone may be dropped, and none may run once the controller has been destroyed.
     virtual void PostToDialogThread(std::function<void()> task) = 0;
 };
+
+}  // namespace lumeridan

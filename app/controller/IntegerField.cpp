@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace lumeridan {
+
 namespace {
 
 constexpr std::size_t kMaxFieldChars = 63;
@@ -60,3 +62,5 @@ IntegerFieldCheck CheckIntegerField(std::string_view text, std::int32_t minimum,
     }
     return {true, parsed.value, {}};
 }
+
+}  // namespace lumeridan

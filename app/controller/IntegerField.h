@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace lumeridan {
+
 // How the text of a number box reads as an integer.
 enum class IntegerReading {
     Number,      // value holds it
@@ -32,3 +34,5 @@ struct IntegerFieldCheck {
 // <maximum>." when the number lies outside the bounds, including numbers too large for 32 bits.
 IntegerFieldCheck CheckIntegerField(std::string_view text, std::int32_t minimum,
                                     std::int32_t maximum);
+
+}  // namespace lumeridan

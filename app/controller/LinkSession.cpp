@@ -3,6 +3,8 @@
 #include <chrono>
 #include <system_error>
 
+namespace lumeridan {
+
 namespace {
 
 constexpr std::chrono::milliseconds kHandOverPause{150};
@@ -90,3 +92,5 @@ void LinkSession::End() {
         run_.reset();
     }
 }
+
+}  // namespace lumeridan

@@ -11,6 +11,8 @@
 #include "links/common/LinkFlags.h"
 #include "links/common/LinkRun.h"
 
+namespace lumeridan {
+
 // A link's whole run with the settings it started with: returns once stop is requested.
 using LinkWork = std::function<void(const AnnouncerSettings& settings, std::stop_token stop)>;
 
@@ -79,3 +81,5 @@ class LinkSession {
     std::int32_t timerPeriodSec_ = -1;
     bool ended_ = false;
 };
+
+}  // namespace lumeridan

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+namespace lumeridan {
+
 // The settings a pilot gives as numbers, in the order they are checked. The console knows them by
 // option, the kept settings by key and the dialogs by box; only the dialogs' views know boxes.
 enum class SettingField : std::int32_t {
@@ -24,3 +26,5 @@ constexpr std::uint32_t AllKindsMask() {
     }
     return mask;
 }
+
+}  // namespace lumeridan

@@ -4,6 +4,8 @@
 
 #include "app/controller/IntegerField.h"
 
+namespace lumeridan {
+
 namespace {
 
 // One number field, its member and its bounds, in the order the fields are exchanged.
@@ -71,3 +73,5 @@ DialogSettings SettingsForm::Settings(LinkMode link, bool frontOnly, std::uint32
     values.freshMinutes = m_freshMinutes;
     return values;
 }
+
+}  // namespace lumeridan

@@ -8,6 +8,8 @@
 #include "app/controller/SettingFields.h"
 #include "core/AnnouncerSettings.h"
 
+namespace lumeridan {
+
 // A number field that was refused, and the message that says why.
 struct FieldRefusal {
     SettingField field;
@@ -48,3 +50,5 @@ class SettingsForm {
     std::int32_t m_displaySec = 10;
     std::int32_t m_freshMinutes = 0;  // "Skip repeats for N min"; 0 repeats as before
 };
+
+}  // namespace lumeridan

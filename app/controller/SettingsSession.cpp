@@ -1,5 +1,7 @@
 #include "app/controller/SettingsSession.h"
 
+namespace lumeridan {
+
 SettingsSession::SettingsSession(SessionServices services, AnnounceTimerControl& timer,
                                  StatusChannel& status, DialogThreadPrompt::Post post,
                                  DialogThreadPrompt::Ask ask)
@@ -31,3 +33,5 @@ DialogSettings SettingsSession::Apply(LinkMode link, bool frontOnly, std::uint32
     session_.Apply(applied);
     return applied;
 }
+
+}  // namespace lumeridan

@@ -9,6 +9,8 @@
 #include "app/controller/SettingsForm.h"
 #include "links/common/StatusChannel.h"
 
+namespace lumeridan {
+
 // What every front-end puts together around one link session, whatever shows it (the dialogs'
 // views, the console): the settings form, the session that applies it, the data-file prompt
 // asked on the front-end's thread, and the status notices handed to that thread. The front-end
@@ -50,3 +52,5 @@ class SettingsSession {
     SettingsForm form_;
     LinkSession session_;
 };
+
+}  // namespace lumeridan

@@ -1,5 +1,7 @@
 #include "app/controller/TaskQueue.h"
 
+namespace lumeridan {
+
 void TaskQueue::Post(std::function<void()> task) {
     {
         std::lock_guard lock(mutex_);
@@ -59,3 +61,5 @@ void TaskQueue::Close() {
     closed_ = true;
     tasks_.clear();
 }
+
+}  // namespace lumeridan

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <utility>
 
+namespace lumeridan {
+
 // Work that other threads hand to the dialog thread, run there in order: console mode's main
 // thread runs it until told to quit, a window runs it when woken by its own message. Each task
 // carries its own data, so nothing is shared with the poster once posted.
@@ -37,3 +39,5 @@ class TaskQueue {
     bool quit_ = false;
     bool closed_ = false;
 };
+
+}  // namespace lumeridan

@@ -7,6 +7,8 @@
 
 #include "app/install/DataSearch.h"
 
+namespace lumeridan {
+
 namespace {
 
 constexpr const char* kLineEnd = "\r\n";
@@ -215,3 +217,5 @@ void FlightLog::Announce(const Announcement& announcement) {
         FailLocked(path_.string(), errno);
     }
 }
+
+}  // namespace lumeridan

@@ -10,6 +10,8 @@
 #include "app/outputs/AnnouncementOutput.h"
 #include "links/common/StatusChannel.h"
 
+namespace lumeridan {
+
 // The flight log: every line announced, with where the aircraft was and what the landmark is,
 // one CSV file per flight. A flight begins when the link connects (or with its first line, when
 // the connection was not seen) and ends when the link is lost or the log goes away. Each row is
@@ -70,3 +72,5 @@ std::string CsvField(std::string_view text);
 // Where flights go when nothing else is said: flights/ in the user's data directory; empty when
 // the platform gives no such directory.
 std::filesystem::path DefaultFlightDirectory();
+
+}  // namespace lumeridan

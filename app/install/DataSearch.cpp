@@ -1,5 +1,7 @@
 #include "app/install/DataSearch.h"
 
+namespace lumeridan {
+
 std::vector<std::string> DataSearchDirectories() {
     std::vector<std::string> directories{""};
     for (std::string directory :
@@ -10,3 +12,5 @@ std::vector<std::string> DataSearchDirectories() {
     }
     return directories;
 }
+
+}  // namespace lumeridan

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace lumeridan {
+
 // Where a program looks for its landmark files when it is given no data directory: the working
 // directory (""), then the user's own data directory, then the data installed with the program.
 // Places that cannot be worked out are left out.
@@ -19,3 +21,5 @@ std::string ProgramDataDirectoryFrom(const std::filesystem::path& executable);
 // The platform part: the user's data directory and the program's own file, "" when unknown.
 std::string UserDataDirectory();
 std::filesystem::path ExecutablePath();
+
+}  // namespace lumeridan

@@ -3,6 +3,8 @@
 
 #include "app/install/DataSearch.h"
 
+namespace lumeridan {
+
 std::string UserDataDirectoryFrom(const char* xdgDataHome, const char* home) {
     // Relative values are invalid for the variable and are ignored, as the base directory rules
     // ask.
@@ -31,3 +33,5 @@ std::filesystem::path ExecutablePath() {
     std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::filesystem::path() : path;
 }
+
+}  // namespace lumeridan

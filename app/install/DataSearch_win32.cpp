@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "app/install/DataSearch.h"
-#include "app/win32/WideText.h"
+#include "app/platform/win32/WideText.h"
+
+namespace lumeridan {
 
 namespace {
 
@@ -53,3 +55,5 @@ std::filesystem::path ExecutablePath() {
         path.resize(path.size() * 2);
     }
 }
+
+}  // namespace lumeridan

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+namespace lumeridan {
+
 namespace {
 
 constexpr std::size_t kHelpColumn = 28;
@@ -127,3 +129,5 @@ std::optional<std::string> ReadWholeNumber(const std::string& text, std::int64_t
     value = read;
     return std::nullopt;
 }
+
+}  // namespace lumeridan

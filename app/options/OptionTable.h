@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace lumeridan {
+
 // The command line of every program: a table of --options, each a flag or one value (as the next
 // argument or after '='), read in one way and described in one --help format. Each program keeps
 // its own bounds in the takers it adds.
@@ -54,3 +56,5 @@ class OptionTable {
 // refused, or nothing.
 std::optional<std::string> ReadWholeNumber(const std::string& text, std::int64_t minimum,
                                            std::int64_t maximum, std::int64_t& value);
+
+}  // namespace lumeridan

@@ -2,6 +2,8 @@
 
 #include "core/Announcer.h"
 
+namespace lumeridan {
+
 // One way a line reaches the pilot beside the simulator's own text: speech, the window, the
 // overlay, the console. Called on the link worker's thread; an output that draws or speaks
 // elsewhere hands the line over and returns at once, so the worker never waits for the pilot.
@@ -10,3 +12,5 @@ class AnnouncementOutput {
     virtual ~AnnouncementOutput() = default;
     virtual void Announce(const Announcement& announcement) = 0;
 };
+
+}  // namespace lumeridan

@@ -1,5 +1,7 @@
 #include "app/outputs/OutputTable.h"
 
+namespace lumeridan {
+
 void OutputTable::Add(Row row, AnnouncementOutput& output, bool enabled) {
     entries_.push_back(std::unique_ptr<Entry>(new Entry{row, output, enabled}));
 }
@@ -35,3 +37,5 @@ OutputTable::Entry* OutputTable::Find(Row row) const {
     }
     return nullptr;
 }
+
+}  // namespace lumeridan

@@ -7,6 +7,8 @@
 #include "core/RelaxedAtomic.h"
 #include "links/common/LinkEnvironment.h"
 
+namespace lumeridan {
+
 // The outputs a front-end has, each switched on or off on its own. The front-end adds its rows
 // before any worker runs; from then on the worker reads the switches while the dialog thread
 // turns them, which is why each one is an atomic.
@@ -36,3 +38,5 @@ class OutputTable {
 
     std::vector<std::unique_ptr<Entry>> entries_;
 };
+
+}  // namespace lumeridan

@@ -1,5 +1,7 @@
 #include "app/process/LinkTable.h"
 
+namespace lumeridan {
+
 const LinkRow* FindLinkRow(LinkMode mode) {
     for (const LinkRow* row : LinkTable()) {
         if (row->mode == mode) {
@@ -17,3 +19,5 @@ const LinkRow* FindLinkRow(const std::string& name) {
     }
     return nullptr;
 }
+
+}  // namespace lumeridan

@@ -10,6 +10,8 @@
 #include "links/common/LinkEnvironment.h"
 #include "links/common/NetworkEndpoint.h"
 
+namespace lumeridan {
+
 // A link made for one worker run, or why it cannot be made.
 struct LinkMaking {
     std::unique_ptr<Link> link;
@@ -51,3 +53,5 @@ LinkMaking MakeAtEndpoint(const std::string& endpoint, const NetworkEndpoint& fa
     }
     return {make(*parsed), {}};
 }
+
+}  // namespace lumeridan

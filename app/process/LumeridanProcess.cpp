@@ -6,6 +6,8 @@
 #include "core/DataDirectory.h"
 #include "links/common/LinkWorker.h"
 
+namespace lumeridan {
+
 LumeridanProcess::LumeridanProcess() {
     core_.SetDataDirectories(DataSearchDirectories());
 }
@@ -100,3 +102,5 @@ void LumeridanProcess::Diagnostic(const std::string& text) {
         diagnostics_(text);
     }
 }
+
+}  // namespace lumeridan

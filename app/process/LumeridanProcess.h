@@ -15,6 +15,8 @@
 #include "links/common/LinkFlags.h"
 #include "links/common/StatusChannel.h"
 
+namespace lumeridan {
+
 // The one place a program is put together: the process's landmark core, the flags and status line
 // of its link runs, and the work of a run for each row of the link table. Every front-end (the Qt
 // dialog, the Win32 dialog, console mode) makes one at start-up and hands its Services to a link
@@ -77,3 +79,5 @@ class LumeridanProcess final : private LinkEvents {
     std::function<void(const std::string& text)> diagnostics_;
     std::map<LinkMode, std::string> endpoints_;
 };
+
+}  // namespace lumeridan

@@ -7,6 +7,8 @@
 #include "LumeridanVersion.h"
 #include "app/qt/DialogUnits.h"
 
+namespace lumeridan::qt {
+
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About Lumeridan"));
     QFont dialogFont = font();
@@ -56,3 +58,5 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setFixedSize(units.X(170) + widthGained, units.Y(94));
     ok->setFocus();
 }
+
+}  // namespace lumeridan::qt

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+namespace lumeridan::qt {
+
 // The About box (template 100): the icon, the program's name and version, and OK.
 class CAboutDlg final : public QDialog {
     Q_OBJECT
@@ -9,3 +11,5 @@ class CAboutDlg final : public QDialog {
   public:
     explicit CAboutDlg(QWidget* parent = nullptr);
 };
+
+}  // namespace lumeridan::qt

@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 
+namespace lumeridan::qt {
+
 namespace {
 
 // The width of the 52 Latin letters, divided out, gives the average width the way the Windows
@@ -34,3 +36,5 @@ int DialogUnits::Y(int units) const {
 QRect DialogUnits::Rect(int x, int y, int width, int height) const {
     return {X(x), Y(y), X(width), Y(height)};
 }
+
+}  // namespace lumeridan::qt

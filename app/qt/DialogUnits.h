@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QRect>
 
+namespace lumeridan::qt {
+
 // Turns a dialog template's dialog units into pixels for the template's font: a horizontal unit
 // is a quarter of the font's average character width, a vertical unit an eighth of its height.
 class DialogUnits {
@@ -17,3 +19,5 @@ class DialogUnits {
     int averageCharWidth_;
     int fontHeight_;
 };
+
+}  // namespace lumeridan::qt

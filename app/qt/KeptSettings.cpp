@@ -1,5 +1,7 @@
 #include "app/qt/KeptSettings.h"
 
+namespace lumeridan::qt {
+
 std::optional<std::string> QSettingsStore::Read(const std::string& key) const {
     const QString name = QString::fromStdString(key);
     if (!settings_.contains(name)) {
@@ -27,3 +29,5 @@ bool WriteKeptSettings(QSettings& store, const SavedSettings& settings) {
     QSettingsStore kept(store);
     return WriteSavedSettings(kept, settings);
 }
+
+}  // namespace lumeridan::qt

@@ -5,6 +5,8 @@
 #include "app/settings/SavedSettings.h"
 #include "app/settings/SettingsStore.h"
 
+namespace lumeridan::qt {
+
 // The settings kept between runs in a QSettings store: the user's ("Lumeridan", "Lumeridan"),
 // an INI file under ~/.config on Linux, or any store a caller opens (tests use a file of
 // their own).
@@ -25,3 +27,5 @@ class QSettingsStore final : public SettingsStore {
 SavedSettings ReadKeptSettings(QSettings& store);
 // False when the store could not be written (a read-only file, a directory in its place).
 bool WriteKeptSettings(QSettings& store, const SavedSettings& settings);
+
+}  // namespace lumeridan::qt

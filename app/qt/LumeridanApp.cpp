@@ -18,6 +18,8 @@
 #include "app/qt/LumeridanDlg.h"
 #include "app/signals/StopSignals.h"
 
+namespace lumeridan::qt {
+
 namespace {
 
 int Refuse(const QString& message) {
@@ -188,3 +190,5 @@ int CLumeridanApp::InitInstance(LumeridanProcess& process) {
     stopSignals.Finished();
     return 0;
 }
+
+}  // namespace lumeridan::qt

@@ -3,8 +3,13 @@
 #include <QApplication>
 #include <optional>
 
-class CLumeridanDlg;
+namespace lumeridan {
 class LumeridanProcess;
+}  // namespace lumeridan
+
+namespace lumeridan::qt {
+
+class CLumeridanDlg;
 
 // Reads the command line into process, before any window system is needed: so --help, --version
 // and refused options are answered over SSH or on a console alike. Returns the exit status when
@@ -34,3 +39,5 @@ void RestoreNumericLocale();
 
 // The program's window icon, in every size the project provides.
 QIcon LumeridanIcon();
+
+}  // namespace lumeridan::qt

@@ -30,6 +30,8 @@
 #include "app/settings/WindowPlace.h"
 #include "core/DataDirectory.h"
 
+namespace lumeridan::qt {
+
 namespace {
 
 enum class Kind { Radio, NumberBox, StatusBox, CheckBox, PushButton, Label, CentredLabel, Group };
@@ -544,3 +546,5 @@ void CLumeridanDlg::PostToDialogThread(std::function<void()> task) {
     // Queued onto this object: Qt drops the call if the dialog is deleted before it runs.
     QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
 }
+
+}  // namespace lumeridan::qt

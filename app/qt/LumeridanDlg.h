@@ -18,8 +18,11 @@
 #include "core/RadarSnapshot.h"
 
 class QAbstractButton;
-class RadarPanel;
 class QLineEdit;
+
+namespace lumeridan::qt {
+
+class RadarPanel;
 
 // The settings dialog (template 102) drawn with Qt Widgets. It lays the controls out at the
 // template's positions, hands every user action to its DialogController and carries out what
@@ -112,3 +115,5 @@ class CLumeridanDlg final : public QDialog, public DialogView {
     bool overlayPlaced_ = false;  // a place kept or chosen by the pilot, worth keeping
     WebPageSwitch web_;
 };
+
+}  // namespace lumeridan::qt

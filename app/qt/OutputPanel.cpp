@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 #include <set>
 
+namespace lumeridan::qt {
+
 OutputPanel::OutputPanel(QWidget* parent)
     : QWidget(parent),
       simulator_(new QCheckBox(tr("In the simulator"))),
@@ -126,3 +128,5 @@ bool OutputPanel::eventFilter(QObject* watched, QEvent* event) {
     }
     return QWidget::eventFilter(watched, event);
 }
+
+}  // namespace lumeridan::qt

@@ -11,6 +11,8 @@
 
 #include "app/outputs/AnnouncementOutput.h"
 
+namespace lumeridan::qt {
+
 // Below the dialog's own controls: the "Output" switches, the last line announced and the
 // session's history (time, line), which the pilot can select and copy. As an output it takes
 // lines on the worker's thread and shows them on its own.
@@ -63,3 +65,5 @@ class OutputPanel final : public QWidget, public AnnouncementOutput {
     QLineEdit* webAddress_;
     QLabel* webLink_;
 };
+
+}  // namespace lumeridan::qt

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QScreen>
 
+namespace lumeridan::qt {
+
 namespace {
 
 constexpr Qt::WindowFlags kOverlayFlags =
@@ -82,3 +84,5 @@ void OverlayWindow::mouseMoveEvent(QMouseEvent* event) {
         move(event->globalPosition().toPoint() - grab_);
     }
 }
+
+}  // namespace lumeridan::qt

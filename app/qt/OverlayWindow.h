@@ -6,6 +6,8 @@
 
 #include "app/outputs/AnnouncementOutput.h"
 
+namespace lumeridan::qt {
+
 // The subtitle window: always on top, frameless, semi-transparent and click-through, so it can
 // float over a simulator in windowed or borderless mode without taking its clicks. Each line
 // stays up for its display time (0: until the next one). While the pilot places it, it takes the
@@ -37,3 +39,5 @@ class OverlayWindow final : public QWidget, public AnnouncementOutput {
     QPoint grab_;
     bool placing_ = false;
 };
+
+}  // namespace lumeridan::qt

@@ -5,6 +5,8 @@
 
 #include "app/radar/qt/QtRadarPainter.h"
 
+namespace lumeridan::qt {
+
 namespace {
 
 // A sample comes at most every second or so; a fifth of that is soon enough to look.
@@ -18,18 +20,13 @@ RadarPanel::RadarPanel(QWidget* parent) : QWidget(parent) {
 }
 
 void RadarPanel::Watch(const RadarFeed& feed) {
-    feed_ = &feed;
+    watch_.Watch(feed);
     Refresh();
     poll_.start(kPollMs);
 }
 
 void RadarPanel::Refresh() {
-    if (feed_ == nullptr) {
-        return;
-    }
-    std::shared_ptr<const RadarSnapshot> latest = feed_->Latest();
-    if (latest != shown_) {
-        shown_ = std::move(latest);
+    if (watch_.TakeNewer()) {
         update();
     }
 }
@@ -39,5 +36,7 @@ void RadarPanel::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), palette().window());
     const int side = std::min(width(), height());
     painter.translate((width() - side) / 2, (height() - side) / 2);
-    PaintRadar(painter, DrawRadar(shown_.get(), side));
+    PaintRadar(painter, DrawRadar(watch_.Shown(), side));
 }
+
+}  // namespace lumeridan::qt

@@ -6,6 +6,8 @@
 
 #include "core/RadarSnapshot.h"
 
+namespace lumeridan::qt {
+
 // The radar in the settings dialog: the newest snapshot of the core, drawn as large a square as
 // the panel holds. It looks for a new snapshot a few times a second, on the dialog thread, so
 // the worker never waits for it.
@@ -17,7 +19,7 @@ class RadarPanel final : public QWidget {
 
     void Watch(const RadarFeed& feed);
     // The snapshot on show; nothing before the first processed sample.
-    const RadarSnapshot* Shown() const { return shown_.get(); }
+    const RadarSnapshot* Shown() const { return watch_.Shown(); }
     // Takes the newest snapshot now instead of at the next look.
     void Refresh();
 
@@ -25,7 +27,8 @@ class RadarPanel final : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    const RadarFeed* feed_ = nullptr;
-    std::shared_ptr<const RadarSnapshot> shown_;
+    RadarWatch watch_;
     QTimer poll_;
 };
+
+}  // namespace lumeridan::qt

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <utility>
 
+namespace lumeridan {
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -346,3 +348,5 @@ RadarPicture DrawRadar(const RadarSnapshot* snapshot, int side) {
     AddLandmarks(picture, *snapshot);
     return picture;
 }
+
+}  // namespace lumeridan

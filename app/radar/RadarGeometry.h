@@ -9,6 +9,8 @@
 
 #include "core/RadarSnapshot.h"
 
+namespace lumeridan {
+
 // The radar picture of a snapshot in a square of side pixels, nose up so that clock positions
 // read as on a watch. Both windowed views and the picture writer draw exactly this, each with
 // its own toolkit; nothing here knows one.
@@ -121,3 +123,5 @@ double DialRadius(int side);
 
 // Where a landmark at place goes in a square of side pixels with scanRangeNm on the outer ring.
 RadarPoint PlaceOnDial(int side, const LandmarkBearing& place, std::int32_t scanRangeNm);
+
+}  // namespace lumeridan

@@ -7,6 +7,8 @@
 #include "app/controller/IntegerField.h"
 #include "app/controller/SettingsForm.h"
 
+namespace lumeridan {
+
 namespace {
 
 // One number field's value and the key it is kept under.
@@ -196,3 +198,5 @@ bool WriteSavedSettings(SettingsStore& store, const SavedSettings& settings) {
     }
     return store.Kept();
 }
+
+}  // namespace lumeridan

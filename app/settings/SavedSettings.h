@@ -8,6 +8,8 @@
 #include "app/settings/SettingsStore.h"
 #include "core/AnnouncerSettings.h"
 
+namespace lumeridan {
+
 // The settings as a settings file keeps them: one text a key, whatever the file's format.
 using SettingsMap = std::map<std::string, std::string>;
 
@@ -58,3 +60,5 @@ SettingsMap WriteSavedSettings(const SavedSettings& settings);
 SavedSettings ReadSavedSettings(const SettingsStore& store);
 // Writes every entry to the store; false when the store could not keep them.
 bool WriteSavedSettings(SettingsStore& store, const SavedSettings& settings);
+
+}  // namespace lumeridan

@@ -1,5 +1,7 @@
 #include "app/settings/SettingsKeeper.h"
 
+namespace lumeridan {
+
 SettingsKeeper::SettingsKeeper(SettingsStore* store, LinkFlags& flags, OutputTable& outputs)
     : store_(store), flags_(flags), outputs_(outputs) {
     if (store_ != nullptr) {
@@ -40,3 +42,5 @@ bool SettingsKeeper::Keep() {
 std::string SettingsKeeper::Place() const {
     return store_ == nullptr ? std::string() : store_->Place();
 }
+
+}  // namespace lumeridan

@@ -8,6 +8,8 @@
 #include "app/settings/SettingsStore.h"
 #include "links/common/LinkFlags.h"
 
+namespace lumeridan {
+
 // The output switches of the dialogs besides the window's own, and the web page's.
 enum class OutputSwitch {
     SimulatorText,
@@ -55,3 +57,5 @@ class SettingsKeeper {
     OutputTable& outputs_;
     SavedSettings kept_;
 };
+
+}  // namespace lumeridan

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+namespace lumeridan {
+
 // Where the settings are kept from one run to the next: a QSettings store for the Qt dialog, an
 // INI file for the Win32 one. Keys and texts are those of SavedSettings, whatever the store.
 class SettingsStore {
@@ -20,3 +22,5 @@ class SettingsStore {
     // Where the store is, for the pilot's message when it keeps nothing.
     virtual std::string Place() const = 0;
 };
+
+}  // namespace lumeridan

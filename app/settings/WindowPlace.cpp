@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace lumeridan {
+
 namespace {
 
 bool Contains(const ScreenRect& area, std::int64_t x, std::int64_t y) {
@@ -48,3 +50,5 @@ ScreenRect PlaceWindow(const std::optional<ScreenRect>& kept, ScreenRect natural
     }
     return place;
 }
+
+}  // namespace lumeridan

@@ -7,6 +7,8 @@
 
 #include "app/settings/SavedSettings.h"
 
+namespace lumeridan {
+
 // Where a window opens: on the screen its kept place lies on, or, when that screen has gone (a
 // second monitor unplugged), centred on the primary one with the kept size; never larger than
 // the screen's work area and never partly off it. areas are the work areas of the screens
@@ -14,3 +16,5 @@
 // would like, used when nothing is kept.
 ScreenRect PlaceWindow(const std::optional<ScreenRect>& kept, ScreenRect natural,
                        const std::vector<ScreenRect>& areas, std::size_t primary);
+
+}  // namespace lumeridan

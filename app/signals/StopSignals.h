@@ -2,6 +2,8 @@
 
 #include <functional>
 
+namespace lumeridan {
+
 // Ctrl-C, SIGTERM, SIGHUP and, on Windows, the console's close, log-off and shut-down events,
 // turned into one call of onStop on an ordinary thread, where it may take locks and post work. One
 // instance at a time; one file per platform.
@@ -18,3 +20,5 @@ class StopSignals {
     // The program has ended its work: a console that is closing may now end the process.
     void Finished();
 };
+
+}  // namespace lumeridan

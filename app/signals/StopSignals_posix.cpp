@@ -10,6 +10,8 @@
 
 #include "app/signals/StopSignals.h"
 
+namespace lumeridan {
+
 namespace {
 
 constexpr char kSignalByte = 's';
@@ -112,3 +114,5 @@ bool StopSignals::Raised() {
 }
 
 void StopSignals::Finished() {}
+
+}  // namespace lumeridan

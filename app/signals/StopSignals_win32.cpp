@@ -7,6 +7,8 @@
 
 #include "app/signals/StopSignals.h"
 
+namespace lumeridan {
+
 namespace {
 
 // Windows ends the process soon after the handler returns from a close, log-off or shut-down
@@ -72,3 +74,5 @@ void StopSignals::Finished() {
     }
     finishedChanged.notify_all();
 }
+
+}  // namespace lumeridan

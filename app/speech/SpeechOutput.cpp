@@ -2,6 +2,8 @@
 
 #include "app/speech/SpokenForm.h"
 
+namespace lumeridan {
+
 SpeechOutput::SpeechOutput(SpeechService& service, Tell tellPilot, Clock clock)
     : service_(service), tellPilot_(std::move(tellPilot)), clock_(std::move(clock)) {}
 
@@ -98,3 +100,5 @@ bool SpeechOutput::Late(const Line& line) const {
     }
     return clock_() > line.arrived + line.shownFor;
 }
+
+}  // namespace lumeridan

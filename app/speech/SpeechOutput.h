@@ -11,6 +11,8 @@
 #include "app/outputs/AnnouncementOutput.h"
 #include "app/speech/SpeechService.h"
 
+namespace lumeridan {
+
 // Speaks every line in its spoken form, one after the other. A line waits its turn in a queue,
 // but only as long as it would have stayed on the simulator's screen: one whose display time has
 // passed before the voice was free is dropped, so the pilot never hears about a place already
@@ -66,3 +68,5 @@ class SpeechOutput final : public AnnouncementOutput {
     enum class Voice { Unknown, Ready, Missing } voice_ = Voice::Unknown;
     std::thread speaker_;
 };
+
+}  // namespace lumeridan

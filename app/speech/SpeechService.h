@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+namespace lumeridan {
+
 // A voice of the platform. Open once before the first line; Speak returns when the line has been
 // spoken (or could not be), which is what lets the speech output drop lines that waited too long.
 class SpeechService {
@@ -26,3 +28,5 @@ using WriteFailed = std::function<void(const std::string& reason)>;
 // completed when the service is destroyed.
 std::unique_ptr<SpeechService> MakeWavRecorder(const std::string& path,
                                                WriteFailed writeFailed = {});
+
+}  // namespace lumeridan

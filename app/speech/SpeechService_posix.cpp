@@ -11,6 +11,8 @@
 
 #include "app/speech/SpeechService.h"
 
+namespace lumeridan {
+
 namespace {
 
 // How long a call into the library may take before the daemon is taken for one that will never
@@ -193,3 +195,5 @@ class SpeechDispatcher final : public SpeechService {
 std::unique_ptr<SpeechService> MakeSpeakers() {
     return std::make_unique<SpeechDispatcher>();
 }
+
+}  // namespace lumeridan

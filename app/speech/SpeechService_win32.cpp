@@ -4,6 +4,8 @@
 
 #include "app/speech/SpeechService.h"
 
+namespace lumeridan {
+
 namespace {
 
 // A line longer than this has surely been cut off by an engine that has stopped.
@@ -120,3 +122,5 @@ std::unique_ptr<SpeechService> MakeSpeakers() {
 std::unique_ptr<SpeechService> MakeWavRecorder(const std::string& path, WriteFailed) {
     return std::make_unique<SapiVoice>(path);
 }
+
+}  // namespace lumeridan

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdlib>
 
+namespace lumeridan {
+
 namespace {
 
 struct KindWords {
@@ -49,3 +51,5 @@ std::string SpokenForm(const Announcement& announcement) {
            Distance(announcement.distanceNm) + ": " + place + ". " +
            WithThousandsSeparators(landmark.value) + words.unit + ".";
 }
+
+}  // namespace lumeridan

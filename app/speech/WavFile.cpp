@@ -7,6 +7,8 @@
 #include <system_error>
 #include <vector>
 
+namespace lumeridan {
+
 namespace {
 
 constexpr std::uint32_t kHeaderBytes = 44;
@@ -127,3 +129,5 @@ void WavFile::Close() {
         error_ = earlier;
     }
 }
+
+}  // namespace lumeridan

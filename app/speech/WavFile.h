@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace lumeridan {
+
 // A mono 16-bit PCM WAV file written as samples arrive. The header's sizes are filled in when the
 // file is closed, from what the file really holds: a file cut short by a full disk still plays up
 // to its last whole sample.
@@ -36,3 +38,5 @@ class WavFile {
     std::uint32_t dataBytes_ = 0;
     std::optional<std::string> error_;
 };
+
+}  // namespace lumeridan

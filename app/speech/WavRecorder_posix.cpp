@@ -5,6 +5,8 @@
 #include "app/speech/SpeechService.h"
 #include "app/speech/WavFile.h"
 
+namespace lumeridan {
+
 namespace {
 
 // A quarter of a second between lines, so that they do not run into each other.
@@ -78,3 +80,5 @@ class EspeakWavRecorder final : public SpeechService {
 std::unique_ptr<SpeechService> MakeWavRecorder(const std::string& path, WriteFailed writeFailed) {
     return std::make_unique<EspeakWavRecorder>(path, std::move(writeFailed));
 }
+
+}  // namespace lumeridan

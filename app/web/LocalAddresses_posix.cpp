@@ -7,6 +7,8 @@
 
 #include "app/web/WebAddress.h"
 
+namespace lumeridan {
+
 std::vector<std::string> LocalAddresses() {
     std::vector<std::string> v4;
     std::vector<std::string> v6;
@@ -38,3 +40,5 @@ std::vector<std::string> LocalAddresses() {
     v4.erase(std::unique(v4.begin(), v4.end()), v4.end());
     return v4;
 }
+
+}  // namespace lumeridan

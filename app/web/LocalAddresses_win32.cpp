@@ -8,6 +8,8 @@
 
 #include "app/web/WebAddress.h"
 
+namespace lumeridan {
+
 std::vector<std::string> LocalAddresses() {
     std::vector<std::string> v4;
     std::vector<std::string> v6;
@@ -49,3 +51,5 @@ std::vector<std::string> LocalAddresses() {
     v4.insert(v4.end(), v6.begin(), v6.end());
     return v4;
 }
+
+}  // namespace lumeridan

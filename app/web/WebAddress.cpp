@@ -2,6 +2,8 @@
 
 #include "app/options/OptionTable.h"
 
+namespace lumeridan {
+
 namespace {
 
 bool AllDigits(const std::string& text) {
@@ -67,3 +69,5 @@ std::string FormatWebAddress(const WebAddress& address) {
     const bool v6 = address.host.find(':') != std::string::npos;
     return (v6 ? "[" + address.host + "]" : address.host) + ":" + std::to_string(address.port);
 }
+
+}  // namespace lumeridan

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace lumeridan {
+
 // Where the web page is served: a host (an address of this machine, a name of one, or 0.0.0.0
 // for all of them) and a TCP port.
 struct WebAddress {
@@ -25,3 +27,5 @@ std::string FormatWebAddress(const WebAddress& address);
 
 // The addresses of this machine's network interfaces, IPv4 first; one file per platform.
 std::vector<std::string> LocalAddresses();
+
+}  // namespace lumeridan

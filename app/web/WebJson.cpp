@@ -8,6 +8,8 @@
 #include "app/speech/SpokenForm.h"
 #include "core/Utf8.h"
 
+namespace lumeridan {
+
 namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
@@ -235,3 +237,5 @@ std::string RadarJson(const RadarSnapshot& snapshot) {
     out += ",\"picture\":" + PictureJson(DrawRadar(&snapshot, kWebRadarSide)) + "}";
     return out;
 }
+
+}  // namespace lumeridan

@@ -6,6 +6,8 @@
 #include "core/Announcer.h"
 #include "core/RadarSnapshot.h"
 
+namespace lumeridan {
+
 // The JSON of the web page's events and of /api/state. Every text is escaped here, so that a
 // landmark's name reaches a browser or a script as the characters it is, whatever its bytes.
 
@@ -26,3 +28,5 @@ constexpr int kWebRadarSide = 360;
 // The snapshot's position and announced landmark, and its radar picture drawn by the dialogs'
 // own geometry in a square of kWebRadarSide.
 std::string RadarJson(const RadarSnapshot& snapshot);
+
+}  // namespace lumeridan

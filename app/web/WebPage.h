@@ -12,6 +12,8 @@
 #include "app/web/WebAddress.h"
 #include "core/RadarSnapshot.h"
 
+namespace lumeridan {
+
 // The live web page for a tablet, a phone or a VR panel: a small HTTP server on a thread of its
 // own serving the page built into the program, its events (/events) and a snapshot of the state
 // (/api/state). It only reads: nothing it serves changes a setting or reaches the simulator.
@@ -81,3 +83,5 @@ const std::vector<WebPageFile>& WebPageFiles();
 // Whether the listening socket may take over a port whose old connections are still closing;
 // where that also lets another program share the port, it must not.
 bool ReuseListeningAddress();
+
+}  // namespace lumeridan

@@ -1,5 +1,7 @@
 #include "app/web/WebPageSwitch.h"
 
+namespace lumeridan {
+
 WebPageSwitch::Outcome WebPageSwitch::Serve(const std::string& addressText) {
     Stop();  // the old address is let go first: the pilot may serve the same port again
     WebAddress address;
@@ -47,3 +49,5 @@ void WebPageSwitch::SetRadar(const RadarFeed* radar) {
         Serve(served_);
     }
 }
+
+}  // namespace lumeridan

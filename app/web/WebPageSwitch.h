@@ -7,6 +7,8 @@
 
 #include "app/web/WebPage.h"
 
+namespace lumeridan {
+
 // The web page as a dialog's output: switched on and off, and moved to another address, on the
 // dialog's thread while the worker may be announcing through it.
 class WebPageSwitch final : public AnnouncementOutput {
@@ -37,3 +39,5 @@ class WebPageSwitch final : public AnnouncementOutput {
     std::mutex mutex_;
     std::unique_ptr<WebPage> page_;
 };
+
+}  // namespace lumeridan

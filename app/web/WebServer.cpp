@@ -27,6 +27,8 @@
 #include "app/web/WebJson.h"
 #include "app/web/WebPage.h"
 
+namespace lumeridan {
+
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
@@ -642,3 +644,5 @@ std::vector<std::string> WebPage::Urls() const {
 std::size_t WebPage::Streams() const {
     return impl_->streamsShown;
 }
+
+}  // namespace lumeridan

@@ -3,6 +3,8 @@
 #include "app/resources/ResourceIds.h"
 #include "app/win32/DialogFit.h"
 
+namespace lumeridan::win32 {
+
 INT_PTR CAboutDlg::DoModal(HWND parent) const {
     return DialogBoxParamW(instance_, MAKEINTRESOURCEW(IDD_ABOUTBOX), parent, &DialogProc, 0);
 }
@@ -23,3 +25,5 @@ INT_PTR CALLBACK CAboutDlg::DialogProc(HWND window, UINT message, WPARAM wParam,
             return FALSE;
     }
 }
+
+}  // namespace lumeridan::win32

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+namespace lumeridan::win32 {
+
 // The About box (template 100): no fields, nothing to exchange, closed by OK, Escape or its
 // close box.
 class CAboutDlg {
@@ -15,3 +17,5 @@ class CAboutDlg {
 
     HINSTANCE instance_;
 };
+
+}  // namespace lumeridan::win32

@@ -4,8 +4,10 @@
 
 #include <vector>
 
+#include "app/platform/win32/WideText.h"
 #include "app/win32/ApplicationName.h"
-#include "app/win32/WideText.h"
+
+namespace lumeridan::win32 {
 
 namespace {
 
@@ -40,3 +42,5 @@ std::optional<std::string> AskForDataFileWithDialog(HWND owner) {
         }
     }
 }
+
+}  // namespace lumeridan::win32

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace lumeridan::win32 {
+
 namespace {
 
 enum class TextControl { None, Label, CheckMark };
@@ -113,3 +115,5 @@ void CentreOnOwner(HWND window) {
                  std::clamp(y, top, std::max(top, int(area.bottom) - height)), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
+
+}  // namespace lumeridan::win32

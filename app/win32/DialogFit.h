@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace lumeridan::win32 {
+
 // Fitting a dialog to the font it really got: a template is drawn in dialog units, but a
 // fallback font can be wider than the one the template was made with.
 
@@ -15,3 +17,5 @@ int TextWidthNeeded(HWND control);
 void FitTextsToFont(HWND dialog);
 // Puts window over the middle of its owner, kept inside the owner's monitor.
 void CentreOnOwner(HWND window);
+
+}  // namespace lumeridan::win32

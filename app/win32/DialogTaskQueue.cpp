@@ -1,5 +1,7 @@
 #include "app/win32/DialogTaskQueue.h"
 
+namespace lumeridan::win32 {
+
 DialogTaskQueue::DialogTaskQueue()
     : queue_([this] {
           if (const HWND window = window_.load()) {
@@ -22,3 +24,5 @@ void DialogTaskQueue::Detach() {
     window_ = nullptr;
     queue_.Close();
 }
+
+}  // namespace lumeridan::win32

@@ -7,6 +7,8 @@
 
 #include "app/controller/TaskQueue.h"
 
+namespace lumeridan::win32 {
+
 // The private window message that tells the dialog a worker has posted work for it (a status
 // change, or a data-file question), with both parameters 0.
 constexpr UINT UWM_STATUS_CHANGED = WM_USER + 1;
@@ -30,3 +32,5 @@ class DialogTaskQueue {
     std::atomic<HWND> window_{nullptr};
     TaskQueue queue_;
 };
+
+}  // namespace lumeridan::win32

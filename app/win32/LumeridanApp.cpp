@@ -7,6 +7,8 @@
 #include "app/win32/SettingsFile.h"
 #include "app/win32/SimConnectAssembly.h"
 
+namespace lumeridan::win32 {
+
 bool CLumeridanApp::InitInstance() {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
@@ -36,3 +38,5 @@ bool CLumeridanApp::InitInstance() {
     dialog.DoModal();
     return false;
 }
+
+}  // namespace lumeridan::win32

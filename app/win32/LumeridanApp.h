@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+namespace lumeridan::win32 {
+
 // The application: prepares the common controls and the process-wide link and core services,
 // shows the settings dialog modally and ends when it closes.
 class CLumeridanApp {
@@ -14,3 +16,5 @@ class CLumeridanApp {
   private:
     HINSTANCE instance_;
 };
+
+}  // namespace lumeridan::win32

@@ -8,13 +8,15 @@
 #include <utility>
 #include <vector>
 
+#include "app/platform/win32/WideText.h"
 #include "app/resources/ResourceIds.h"
 #include "app/settings/WindowPlace.h"
 #include "app/win32/AboutDlg.h"
 #include "app/win32/ApplicationName.h"
 #include "app/win32/DataFileDialog.h"
 #include "app/win32/DialogFit.h"
-#include "app/win32/WideText.h"
+
+namespace lumeridan::win32 {
 
 namespace {
 
@@ -489,3 +491,5 @@ std::optional<std::string> CLumeridanDlg::AskForDataFile(const std::string&) {
 void CLumeridanDlg::PostToDialogThread(std::function<void()> task) {
     tasks_.Post(std::move(task));
 }
+
+}  // namespace lumeridan::win32

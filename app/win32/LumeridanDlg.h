@@ -22,6 +22,8 @@
 #include "app/win32/RadarPanel.h"
 #include "core/RadarSnapshot.h"
 
+namespace lumeridan::win32 {
+
 // The settings dialog as a native Win32 dialog on template 102. The template provides the
 // settings column and the outputs below it; the radar beside them takes the rest of the window.
 // The window procedure below forwards what the user does to the shared DialogController and
@@ -129,3 +131,5 @@ class CLumeridanDlg final : public DialogView {
     OutputTable outputs_;
     SettingsKeeper keeper_;
 };
+
+}  // namespace lumeridan::win32

@@ -4,7 +4,9 @@
 
 #include <cstring>
 
-#include "app/win32/WideText.h"
+#include "app/platform/win32/WideText.h"
+
+namespace lumeridan::win32 {
 
 namespace {
 
@@ -113,3 +115,5 @@ void OutputHistory::CopySelection(HWND owner) const {
     }
     CloseClipboard();
 }
+
+}  // namespace lumeridan::win32

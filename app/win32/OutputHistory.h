@@ -7,6 +7,8 @@
 
 #include "app/outputs/AnnouncementOutput.h"
 
+namespace lumeridan::win32 {
+
 // The last line announced and the session's history (time, line) in the settings dialog's list
 // view, which the pilot can select and copy. As an output it takes lines on the worker's thread
 // and hands them to the dialog thread.
@@ -38,3 +40,5 @@ class OutputHistory final : public AnnouncementOutput {
     HWND lastLine_ = nullptr;
     HWND history_ = nullptr;
 };
+
+}  // namespace lumeridan::win32

@@ -1,6 +1,8 @@
 #include "app/win32/OverlayWindow.h"
 
-#include "app/win32/WideText.h"
+#include "app/platform/win32/WideText.h"
+
+namespace lumeridan::win32 {
 
 namespace {
 
@@ -125,3 +127,5 @@ LRESULT CALLBACK OverlayWindow::WindowProc(HWND window, UINT message, WPARAM wPa
             return DefWindowProcW(window, message, wParam, lParam);
     }
 }
+
+}  // namespace lumeridan::win32

@@ -7,6 +7,8 @@
 
 #include "app/outputs/AnnouncementOutput.h"
 
+namespace lumeridan::win32 {
+
 // The subtitle window: topmost, layered (semi-transparent) and click-through, so it can float
 // over a simulator in windowed or borderless mode without taking its clicks. Each line stays up
 // for its display time (0: until the next one). While the pilot places it, it takes the mouse
@@ -42,3 +44,5 @@ class OverlayWindow final : public AnnouncementOutput {
     std::wstring line_;
     bool placing_ = false;
 };
+
+}  // namespace lumeridan::win32

@@ -4,6 +4,8 @@
 
 #include "app/radar/win32/GdiRadarPainter.h"
 
+namespace lumeridan::win32 {
+
 namespace {
 
 constexpr wchar_t kClassName[] = L"LumeridanRadar";
@@ -31,18 +33,13 @@ void RadarPanel::Create(HWND parent, int id) {
 }
 
 void RadarPanel::Watch(const RadarFeed& feed) {
-    feed_ = &feed;
+    watch_.Watch(feed);
     Refresh();
     SetTimer(window_, kPollTimerId, kPollMs, nullptr);
 }
 
 void RadarPanel::Refresh() {
-    if (feed_ == nullptr) {
-        return;
-    }
-    std::shared_ptr<const RadarSnapshot> latest = feed_->Latest();
-    if (latest != shown_) {
-        shown_ = std::move(latest);
+    if (watch_.TakeNewer()) {
         InvalidateRect(window_, nullptr, FALSE);
     }
 }
@@ -65,7 +62,7 @@ void RadarPanel::Paint(HDC dc) const {
         memory, reinterpret_cast<HFONT>(SendMessageW(GetParent(window_), WM_GETFONT, 0, 0)));
     const POINT origin{(width - side) / 2, (height - side) / 2};
     SetViewportOrgEx(memory, origin.x, origin.y, nullptr);
-    PaintRadar(memory, DrawRadar(shown_.get(), side));
+    PaintRadar(memory, DrawRadar(watch_.Shown(), side));
     SetViewportOrgEx(memory, 0, 0, nullptr);
     BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
     SelectObject(memory, oldFont);
@@ -114,3 +111,5 @@ LRESULT CALLBACK RadarPanel::WindowProc(HWND window, UINT message, WPARAM wParam
             return DefWindowProcW(window, message, wParam, lParam);
     }
 }
+
+}  // namespace lumeridan::win32

@@ -6,6 +6,8 @@
 
 #include "core/RadarSnapshot.h"
 
+namespace lumeridan::win32 {
+
 // The radar in the settings dialog: a child window that draws the newest snapshot of the core as
 // large a square as it holds. It looks for a new snapshot a few times a second, on the dialog
 // thread, so the worker never waits for it.
@@ -27,6 +29,7 @@ class RadarPanel {
     void Paint(HDC dc) const;
 
     HWND window_ = nullptr;
-    const RadarFeed* feed_ = nullptr;
-    std::shared_ptr<const RadarSnapshot> shown_;
+    RadarWatch watch_;
 };
+
+}  // namespace lumeridan::win32

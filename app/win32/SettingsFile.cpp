@@ -10,7 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/win32/WideText.h"
+#include "app/platform/win32/WideText.h"
+
+namespace lumeridan::win32 {
 
 namespace {
 
@@ -102,3 +104,5 @@ bool ResetSettingsAsked() {
     LocalFree(arguments);
     return asked;
 }
+
+}  // namespace lumeridan::win32

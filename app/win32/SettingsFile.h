@@ -5,6 +5,8 @@
 #include "app/settings/SavedSettings.h"
 #include "app/settings/SettingsStore.h"
 
+namespace lumeridan::win32 {
+
 // The settings kept between runs: section [Settings] of %APPDATA%\Lumeridan\Lumeridan.ini.
 // Where the folder cannot be found nothing is kept and every start shows the defaults.
 class SettingsFile final : public SettingsStore {
@@ -32,3 +34,5 @@ class SettingsFile final : public SettingsStore {
 
 // Whether the program was started with --reset-settings.
 bool ResetSettingsAsked();
+
+}  // namespace lumeridan::win32

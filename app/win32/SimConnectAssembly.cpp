@@ -2,6 +2,8 @@
 
 #include "app/resources/ResourceIds.h"
 
+namespace lumeridan::win32 {
+
 namespace {
 
 // Owns one activation context, or none when its assembly is not installed.
@@ -61,3 +63,5 @@ std::vector<WORD> SimConnectManifests() {
     return {IDR_SIMCONNECT_MANIFEST_61259, IDR_SIMCONNECT_MANIFEST_61242,
             IDR_SIMCONNECT_MANIFEST_60905};
 }
+
+}  // namespace lumeridan::win32

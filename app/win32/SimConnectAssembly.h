@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+namespace lumeridan::win32 {
+
 // The simulators install their client library as a side-by-side assembly, one version or
 // another. Naming it in the process manifest would stop the program from starting wherever the
 // assembly is not installed, so each version the program can use is named in a manifest resource
@@ -34,3 +36,5 @@ class SimConnectAssembly {
 
 // The simulators' SimConnect assembly versions this program names, newest first.
 std::vector<WORD> SimConnectManifests();
+
+}  // namespace lumeridan::win32

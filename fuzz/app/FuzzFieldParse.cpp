@@ -5,6 +5,8 @@
 
 #include "app/controller/IntegerField.h"
 
+using namespace lumeridan;
+
 // Any text a user can type into a number box: the reading must be consistent with the check.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -9,7 +9,9 @@
 #include "core/ByteSource.h"
 #include "core/LandmarkLoader.h"
 #include "core/Longitude.h"
-#include "core/StringTokenizer.h"
+#include "tests/reference/StringTokenizer.h"
+
+using namespace lumeridan;
 
 namespace {
 

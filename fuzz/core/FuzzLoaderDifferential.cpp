@@ -13,6 +13,8 @@
 #include "core/LandmarkLoader.h"
 #include "tests/reference/ReferenceLoader.h"
 
+using namespace lumeridan;
+
 namespace {
 
 bool SameRecord(const PoiRecord& a, const PoiRecord& b) {

@@ -10,6 +10,8 @@
 #include "tools/data/LineReader.h"
 #include "tools/data/TextRules.h"
 
+namespace lumeridan {
+
 // Any bytes through the line reader and one parser: whatever a parser hands on must be a
 // landmark whose cleaned texts are valid and within their limits.
 inline int FuzzParser(InputFormat format, const std::uint8_t* data, std::size_t size) {
@@ -36,3 +38,5 @@ inline int FuzzParser(InputFormat format, const std::uint8_t* data, std::size_t 
     (void)parser->Finish(lines.LastLineUnended());
     return 0;
 }
+
+}  // namespace lumeridan

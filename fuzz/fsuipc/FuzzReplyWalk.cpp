@@ -9,6 +9,8 @@
 #include "links/fsuipc/FsuipcClient.h"
 #include "links/fsuipc/RequestBlock.h"
 
+using namespace lumeridan;
+
 namespace {
 
 // A module that answers every message by overwriting the block with the fuzzer's bytes.

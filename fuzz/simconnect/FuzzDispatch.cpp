@@ -12,6 +12,8 @@
 #include "links/simconnect/SimConnectLink.h"
 #include "links/simconnect/SimConnectRecord.h"
 
+using namespace lumeridan;
+
 namespace {
 
 std::uint32_t ReadU32(const std::uint8_t* data, std::size_t offset) {

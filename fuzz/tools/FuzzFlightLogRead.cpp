@@ -7,6 +7,8 @@
 
 #include "tools/data/log/FlightLogExport.h"
 
+using namespace lumeridan;
+
 namespace {
 
 std::string Quoted(const std::string& field) {

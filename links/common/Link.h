@@ -5,6 +5,8 @@
 #include "core/Announcer.h"
 #include "core/FlightSample.h"
 
+namespace lumeridan {
+
 // What one tick's read gave: the aircraft, nothing this time, or the end of the connection.
 struct SampleRead {
     enum class Outcome { Sample, Missed, Lost };
@@ -47,3 +49,5 @@ class Link {
     // Ends the connection; harmless when none is open.
     virtual void Close() = 0;
 };
+
+}  // namespace lumeridan

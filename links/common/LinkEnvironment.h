@@ -10,6 +10,8 @@
 #include "links/common/LinkEvents.h"
 #include "links/common/LinkFlags.h"
 
+namespace lumeridan {
+
 // What one link run works with. The program makes one for each run (app/process); tests build
 // their own with a recording sleeper and a core or sample sink of their choosing.
 struct LinkEnvironment {
@@ -26,3 +28,5 @@ struct LinkEnvironment {
 // Returns false when the wait was cut short by a stop. The wait is taken in steps of at most one
 // worker pass (100 ms), so that a long wait reads, to a recording sleeper, as the passes it spans.
 bool SleepUnlessStopped(const LinkEnvironment& environment, std::chrono::milliseconds duration);
+
+}  // namespace lumeridan

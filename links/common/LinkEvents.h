@@ -5,6 +5,8 @@
 
 #include "core/Announcer.h"
 
+namespace lumeridan {
+
 // Where a link run stands, for front-ends that act on it (console mode may end when the
 // simulator goes away) rather than only show its words.
 enum class LinkState { Waiting, Connected, Lost, Problem };
@@ -32,3 +34,5 @@ class LinkEvents {
 // How a front-end hears the lines of every run: an announcement and whether the simulator took it.
 using AnnouncementObserver =
     std::function<void(const Announcement& announcement, bool shownInSimulator)>;
+
+}  // namespace lumeridan

@@ -2,6 +2,8 @@
 
 #include "core/RelaxedAtomic.h"
 
+namespace lumeridan {
+
 // The one-byte signals the dialog thread gives whichever link run is serving. Stopping is not
 // among them: each run has its own stop token.
 struct LinkFlags {
@@ -12,3 +14,5 @@ struct LinkFlags {
     // cannot show it, where speech or the overlay carry the lines.
     RelaxedAtomic<bool> simulatorText{true};
 };
+
+}  // namespace lumeridan

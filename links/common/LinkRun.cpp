@@ -1,5 +1,7 @@
 #include "links/common/LinkRun.h"
 
+namespace lumeridan {
+
 LinkRun::LinkRun(Work work, std::shared_ptr<LinkRun> previous)
     : thread_(
           [work = std::move(work), previous = std::move(previous)](std::stop_token stop) mutable {
@@ -17,3 +19,5 @@ void LinkRun::Join() {
         thread_.join();
     }
 }
+
+}  // namespace lumeridan

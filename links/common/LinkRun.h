@@ -5,6 +5,8 @@
 #include <stop_token>
 #include <thread>
 
+namespace lumeridan {
+
 // One started link: a thread of its own with its own stop token. A run begins its work only
 // after the run it replaces has ended, so two runs never overlap whatever their timing, and a
 // run stopped before its turn came never does its work at all. Nothing is shared between runs
@@ -28,3 +30,5 @@ class LinkRun {
   private:
     std::jthread thread_;
 };
+
+}  // namespace lumeridan

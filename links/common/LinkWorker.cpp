@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+namespace lumeridan {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -118,3 +120,5 @@ bool SleepUnlessStopped(const LinkEnvironment& environment, std::chrono::millise
     }
     return !environment.stop.stop_requested();
 }
+
+}  // namespace lumeridan

@@ -3,6 +3,8 @@
 #include "links/common/Link.h"
 #include "links/common/LinkEnvironment.h"
 
+namespace lumeridan {
+
 // The one worker loop of every link, until the run's stop:
 //   waiting  "Waiting for connection with <name>..." once; Open every 3000 ms;
 //   connected "Connected with <name>!"; one sample a pending tick, handed to the core, and the
@@ -11,3 +13,5 @@
 //            lost text stays up meanwhile), so a simulator that comes back is found by itself.
 // Returns once stopped; the link is closed by then.
 void RunLinkWorker(Link& link, LinkEnvironment& environment);
+
+}  // namespace lumeridan

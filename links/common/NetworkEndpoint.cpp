@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+namespace lumeridan {
+
 namespace {
 
 std::optional<std::uint16_t> ParsePort(std::string_view text) {
@@ -39,3 +41,5 @@ std::string DescribeNetworkEndpoint(const NetworkEndpoint& endpoint) {
     const std::string host = ipv6 ? "[" + endpoint.host + "]" : endpoint.host;
     return host + ":" + std::to_string(endpoint.port);
 }
+
+}  // namespace lumeridan

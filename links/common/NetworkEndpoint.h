@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace lumeridan {
+
 // Where a simulator that is reached over the network listens.
 struct NetworkEndpoint {
     std::string host;
@@ -19,3 +21,5 @@ std::optional<NetworkEndpoint> ParseNetworkEndpoint(std::string_view text);
 
 // "HOST:PORT", as ParseNetworkEndpoint reads it back.
 std::string DescribeNetworkEndpoint(const NetworkEndpoint& endpoint);
+
+}  // namespace lumeridan

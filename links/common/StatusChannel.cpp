@@ -1,5 +1,7 @@
 #include "links/common/StatusChannel.h"
 
+namespace lumeridan {
+
 void StatusChannel::SetNotifier(Notifier notifier) {
     std::lock_guard lock(mutex_);
     notifier_ = std::move(notifier);
@@ -22,3 +24,5 @@ std::string StatusChannel::Text() const {
     std::lock_guard lock(mutex_);
     return statusText_;
 }
+
+}  // namespace lumeridan

@@ -6,6 +6,8 @@
 
 #include "links/common/LinkEvents.h"
 
+namespace lumeridan {
+
 // The status line protocol: a worker replaces statusText and then notifies the dialog
 // (UWM_STATUS_CHANGED), which copies the text into its status line. The text is guarded and each
 // notification carries its own copy, so the two threads never share it unguarded.
@@ -25,3 +27,5 @@ class StatusChannel {
     std::string statusText_;
     Notifier notifier_;
 };
+
+}  // namespace lumeridan

@@ -10,6 +10,8 @@
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/http/write.hpp>
 
+namespace lumeridan {
+
 namespace {
 
 namespace asio = boost::asio;
@@ -119,3 +121,5 @@ std::optional<std::string> FlightGearHttp::Send(const char* method, const std::s
         return std::nullopt;
     }
 }
+
+}  // namespace lumeridan

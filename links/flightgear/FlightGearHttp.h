@@ -8,6 +8,8 @@
 
 #include "links/common/NetworkEndpoint.h"
 
+namespace lumeridan {
+
 // Bounds on one exchange with the property server. The simulator answers once per frame, so a
 // second is ordinary; the defaults leave room for a slow frame without holding up a stop for long.
 struct FlightGearLimits {
@@ -35,3 +37,5 @@ class FlightGearHttp {
     FlightGearLimits limits_;
     std::stop_token stop_;
 };
+
+}  // namespace lumeridan

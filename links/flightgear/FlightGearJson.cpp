@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace lumeridan {
+
 namespace {
 
 using Json = nlohmann::json;
@@ -85,3 +87,5 @@ std::string MakeShowMessageArguments(std::string_view text, std::int32_t delaySe
     };
     return arguments.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
+
+}  // namespace lumeridan

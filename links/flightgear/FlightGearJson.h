@@ -7,6 +7,8 @@
 
 #include "core/FlightSample.h"
 
+namespace lumeridan {
+
 // The JSON that FlightGear's property server speaks. Every body read here comes from outside:
 // anything that is not the expected shape gives no value.
 
@@ -22,3 +24,5 @@ std::optional<double> ParseHeadingNode(std::string_view body);
 // seconds. The command reads its label as a format, so every '%' is doubled to appear as itself;
 // bytes that are not UTF-8 are replaced, since JSON can carry only UTF-8.
 std::string MakeShowMessageArguments(std::string_view text, std::int32_t delaySec);
+
+}  // namespace lumeridan

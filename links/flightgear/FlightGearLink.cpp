@@ -2,6 +2,8 @@
 
 #include "links/flightgear/FlightGearJson.h"
 
+namespace lumeridan {
+
 namespace {
 
 constexpr const char* kPositionPath = "/json/position";
@@ -45,3 +47,5 @@ bool FlightGearLink::ShowText(const Announcement& announcement) {
 FlightGearHttp FlightGearLink::Http() const {
     return FlightGearHttp(endpoint_, limits_, stop_);
 }
+
+}  // namespace lumeridan

@@ -8,6 +8,8 @@
 #include "links/common/NetworkEndpoint.h"
 #include "links/flightgear/FlightGearHttp.h"
 
+namespace lumeridan {
+
 // Where FlightGear's property server listens unless told otherwise (its --httpd=5400).
 inline const NetworkEndpoint kFlightGearDefaultEndpoint{"127.0.0.1", 5400};
 // The variable that overrides that default, HOST:PORT.
@@ -37,3 +39,5 @@ class FlightGearLink final : public Link {
     std::stop_token stop_;
     FlightGearLimits limits_;
 };
+
+}  // namespace lumeridan

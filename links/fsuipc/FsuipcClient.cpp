@@ -7,6 +7,8 @@
 
 #include "links/fsuipc/FsuipcOffsets.h"
 
+namespace lumeridan {
+
 using namespace request_block;
 
 namespace {
@@ -212,3 +214,5 @@ CFSUIPC& ProcessFsuipcClient() {
     static CFSUIPC client(ProcessIpcPlatform(), RealSleeper());
     return client;
 }
+
+}  // namespace lumeridan

@@ -8,6 +8,8 @@
 #include "links/fsuipc/IpcResult.h"
 #include "links/fsuipc/ReplyWalk.h"
 
+namespace lumeridan {
+
 // The client end of the FSUIPC inter-process interface: queues read and write records in a named
 // shared request block and hands the whole block to the module with one message per Exchange.
 // Every operation but Close keeps its outcome in resultCode() and returns true exactly when that
@@ -72,3 +74,5 @@ class CFSUIPC {
 
 // The one client of the process, closed when the program ends.
 CFSUIPC& ProcessFsuipcClient();
+
+}  // namespace lumeridan

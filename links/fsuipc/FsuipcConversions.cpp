@@ -1,5 +1,7 @@
 #include "links/fsuipc/FsuipcConversions.h"
 
+namespace lumeridan {
+
 namespace {
 
 constexpr double kTwoToMinus32 = 1.0 / 4294967296.0;
@@ -26,3 +28,5 @@ FlightSample ConvertPositionWords(const FsuipcPositionWords& words) {
     sample.trueHeading = static_cast<double>(words.headingRaw) * 360.0 * kTwoToMinus32;
     return sample;
 }
+
+}  // namespace lumeridan

@@ -4,6 +4,8 @@
 
 #include "core/FlightSample.h"
 
+namespace lumeridan {
+
 // The six words one poll reads, as the module returned them.
 struct FsuipcPositionWords {
     std::uint32_t latHigh = 0;  // signed
@@ -16,3 +18,5 @@ struct FsuipcPositionWords {
 
 // The module's fixed-point position in degrees and feet.
 FlightSample ConvertPositionWords(const FsuipcPositionWords& words);
+
+}  // namespace lumeridan

@@ -6,6 +6,8 @@
 #include "links/fsuipc/FsuipcConversions.h"
 #include "links/fsuipc/FsuipcOffsets.h"
 
+namespace lumeridan {
+
 namespace {
 
 // The module's display time is a signed 16-bit word: longer times are shown for as long as it
@@ -59,3 +61,5 @@ bool FsuipcShowText(CFSUIPC& client, const char* text, std::uint16_t displaySec)
     client.QueueWrite(fsuipc_offset::kMessageTime, sizeof timeBytes, timeBytes);
     return client.Exchange();
 }
+
+}  // namespace lumeridan

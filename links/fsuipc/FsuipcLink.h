@@ -6,6 +6,8 @@
 #include "links/common/Link.h"
 #include "links/fsuipc/FsuipcClient.h"
 
+namespace lumeridan {
+
 // The FSUIPC link: one client, six reads in one exchange per tick, the line written to the
 // module's message offsets. A failed exchange means the module has gone.
 class FsuipcLink final : public Link {
@@ -25,3 +27,5 @@ class FsuipcLink final : public Link {
 
 // Writes the text (with its terminating zero) and the seconds it stays on screen in one exchange.
 bool FsuipcShowText(CFSUIPC& client, const char* text, std::uint16_t displaySec);
+
+}  // namespace lumeridan

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace lumeridan {
+
 // The places in the module's offset space that the client, the link and the module stand-ins
 // agree on.
 namespace fsuipc_offset {
@@ -28,3 +30,5 @@ inline constexpr std::uint32_t kMessageText = 0x3380;
 inline constexpr std::uint32_t kMessageTime = 0x32FA;
 
 }  // namespace fsuipc_offset
+
+}  // namespace lumeridan

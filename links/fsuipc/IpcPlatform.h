@@ -4,6 +4,8 @@
 #include <stop_token>
 #include <string>
 
+namespace lumeridan {
+
 // Opaque system handles; 0 means "none" or "failed", as with the Win32 values they stand for.
 using IpcWindow = std::uintptr_t;
 using IpcMapping = std::uintptr_t;
@@ -50,3 +52,5 @@ class IpcPlatform {
 
 // The platform this program was built for.
 IpcPlatform& ProcessIpcPlatform();
+
+}  // namespace lumeridan

@@ -18,6 +18,8 @@
 #include "links/fsuipc/LocalChannel_posix.h"
 #include "links/fsuipc/RequestBlock.h"
 
+namespace lumeridan {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -243,3 +245,5 @@ IpcPlatform& ProcessIpcPlatform() {
     static PosixIpcPlatform platform;
     return platform;
 }
+
+}  // namespace lumeridan

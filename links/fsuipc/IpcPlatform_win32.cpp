@@ -4,6 +4,8 @@
 
 #include "links/fsuipc/IpcPlatform.h"
 
+namespace lumeridan {
+
 namespace {
 
 constexpr UINT kSendTimeoutMs = 2000;
@@ -76,3 +78,5 @@ IpcPlatform& ProcessIpcPlatform() {
     static Win32IpcPlatform platform;
     return platform;
 }
+
+}  // namespace lumeridan

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace lumeridan {
+
 // The outcome of the client's last operation, as kept in CFSUIPC::resultCode. 8 is never produced.
 enum class IpcResult : std::int32_t {
     Ok = 0,
@@ -20,3 +22,5 @@ enum class IpcResult : std::int32_t {
     VersionRejectedFallback = 14,
     BufferFull = 15,
 };
+
+}  // namespace lumeridan

@@ -8,6 +8,8 @@
 
 #include "links/fsuipc/RequestBlock.h"
 
+namespace lumeridan {
+
 namespace posix_channel {
 
 namespace {
@@ -85,3 +87,5 @@ std::optional<Request> DecodeRequestHeader(
 }
 
 }  // namespace posix_channel
+
+}  // namespace lumeridan

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace lumeridan {
+
 // The local channel that stands in for the module's window on POSIX systems; both the client
 // and module implementations build on these definitions (see docs/fsuipc-channel.md).
 namespace posix_channel {
@@ -46,3 +48,5 @@ std::optional<Request> DecodeRequestHeader(
     const std::array<std::uint8_t, kRequestHeaderBytes>& header, std::size_t& nameBytes);
 
 }  // namespace posix_channel
+
+}  // namespace lumeridan

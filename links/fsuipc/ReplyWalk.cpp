@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace lumeridan {
+
 using namespace request_block;
 
 std::uint32_t DestinationTable::Add(std::uint32_t* destination) {
@@ -48,3 +50,5 @@ void WalkReplies(const std::uint8_t* block, std::size_t blockSize,
         position = static_cast<std::size_t>(end);
     }
 }
+
+}  // namespace lumeridan

@@ -6,6 +6,8 @@
 
 #include "links/fsuipc/RequestBlock.h"
 
+namespace lumeridan {
+
 // The 4-byte variables that queued reads reply into. A read record carries an index into this
 // table (from 1; 0 means "no destination") instead of an address, so whatever a module leaves in
 // the block can only name variables the client registered itself.
@@ -33,3 +35,5 @@ class DestinationTable {
 // block's end ends the walk, and a reply longer than its 4-byte destination is cut to 4 bytes.
 void WalkReplies(const std::uint8_t* block, std::size_t blockSize,
                  const DestinationTable& destinations);
+
+}  // namespace lumeridan

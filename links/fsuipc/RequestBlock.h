@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace lumeridan {
+
 // Layout of the shared request block: records packed from the first byte, each starting with a
 // 32-bit type, all numbers little-endian, a 32-bit zero after the last record.
 namespace request_block {
@@ -37,3 +39,5 @@ inline void StoreLe32(std::uint8_t* bytes, std::uint32_t value) {
 }
 
 }  // namespace request_block
+
+}  // namespace lumeridan

@@ -4,6 +4,8 @@
 
 #include "core/TrackFile.h"
 
+namespace lumeridan {
+
 namespace {
 
 // Empty for a track that can be replayed.
@@ -108,3 +110,5 @@ void ReplaySimConnect::Close() {
     open_ = false;
     pending_.clear();
 }
+
+}  // namespace lumeridan

@@ -11,6 +11,8 @@
 #include "links/simconnect/SimConnectCalls.h"
 #include "links/simconnect/SimConnectRecord.h"
 
+namespace lumeridan {
+
 // One line the program asked the simulator to show.
 struct ShownText {
     std::string text;
@@ -56,3 +58,5 @@ class ReplaySimConnect final : public SimConnectCalls {
 
 // The environment variable that names a track to replay when no option does.
 constexpr const char* kReplayTrackVariable = "LUMERIDAN_REPLAY_TRACK";
+
+}  // namespace lumeridan

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+namespace lumeridan {
+
 // The identifiers this client gives the simulator: the sample data is defined under
 // SAMPLE_DEFINITION_ID, every sample request and its answer carry SAMPLE_REQUEST_ID, and every
 // line shown goes with TEXT_EVENT_ID.
@@ -40,3 +42,5 @@ class SimConnectCalls {
     // that is not running ("SimConnect library not found"); empty otherwise.
     virtual std::string OpenProblem() const { return {}; }
 };
+
+}  // namespace lumeridan

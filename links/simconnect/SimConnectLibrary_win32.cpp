@@ -8,6 +8,8 @@
 // compilers ignore the keyword on x64.
 #define SIMCONNECT_API __stdcall
 
+namespace lumeridan {
+
 namespace {
 
 // Every call's result code: negative means failure.
@@ -175,3 +177,5 @@ SimConnectLibrary& ProcessSimConnectLibrary() {
     static SimConnectLibrary library;
     return library;
 }
+
+}  // namespace lumeridan

@@ -4,6 +4,8 @@
 
 #include "links/simconnect/SimConnectCalls.h"
 
+namespace lumeridan {
+
 // The simulator's client library, SimConnect.dll, loaded at run time so that the program starts
 // and its other link works on machines without it. Until the library and all six functions are
 // found, opening fails as it does while the simulator is not running, so the worker keeps
@@ -33,3 +35,5 @@ class SimConnectLibrary final : public SimConnectCalls {
 };
 
 SimConnectLibrary& ProcessSimConnectLibrary();
+
+}  // namespace lumeridan

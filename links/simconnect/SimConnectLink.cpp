@@ -5,6 +5,8 @@
 #include "links/common/LinkWorker.h"
 #include "links/simconnect/SimConnectRecord.h"
 
+namespace lumeridan {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -101,3 +103,5 @@ void SimConnectLink::Close() {
         open_ = false;
     }
 }
+
+}  // namespace lumeridan

@@ -8,6 +8,8 @@
 #include "links/common/LinkEnvironment.h"
 #include "links/simconnect/SimConnectCalls.h"
 
+namespace lumeridan {
+
 // The SimConnect link over the simulator's library, the replay substitute or a test fake. The
 // simulator answers a data request in a later dispatch, so a tick's read requests the sample and
 // dispatches until the answer comes; between ticks the link keeps dispatching so that the quit
@@ -40,3 +42,5 @@ class SimConnectLink final : public Link {
     bool awaitingSample_ = false;
     std::optional<FlightSample> answer_;
 };
+
+}  // namespace lumeridan

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace lumeridan {
+
 namespace SimConnectRecord {
 namespace {
 
@@ -59,3 +61,5 @@ Bytes MakeSampleData(std::uint32_t requestId, std::uint32_t definitionId, std::u
 }
 
 }  // namespace SimConnectRecord
+
+}  // namespace lumeridan

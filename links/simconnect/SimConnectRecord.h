@@ -7,6 +7,8 @@
 
 #include "core/FlightSample.h"
 
+namespace lumeridan {
+
 // The received records as the dispatch callback sees them. Only the kind, the request identifier
 // and the four sample values are read; the substitutes also fill the size and the definition and
 // object identifiers so that their records look like the library's own.
@@ -42,3 +44,5 @@ Bytes MakeSampleData(std::uint32_t requestId, std::uint32_t definitionId, std::u
                      const FlightSample& sample);
 
 }  // namespace SimConnectRecord
+
+}  // namespace lumeridan

@@ -10,6 +10,8 @@
 
 #include "links/xplane/UdpSocket.h"
 
+namespace lumeridan {
+
 namespace socket_addresses {
 
 // Fills to from from; returns the length of the address written.
@@ -67,3 +69,5 @@ inline std::optional<UdpAddress> Resolve(const NetworkEndpoint& endpoint) {
 }
 
 }  // namespace socket_addresses
+
+}  // namespace lumeridan

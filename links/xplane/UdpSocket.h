@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "links/common/NetworkEndpoint.h"
+
+namespace lumeridan {
 
 // An IPv4 or IPv6 address with its port, as a datagram's sender or receiver; comparable, so that
 // a datagram can be told to come from the simulator or from anybody else.
@@ -23,6 +26,13 @@ struct UdpAddress {
     // Any local address of family, with a port the system chooses.
     static UdpAddress AnyOf(Family family) { return {family, {}, 0}; }
 };
+
+// The largest payload a UDP datagram can carry: nothing is ever cut short.
+constexpr std::size_t kLargestDatagram = 65535;
+// Room for the datagrams that come between two passes of the worker, even while another program
+// floods the port with large ones: the system's default holds only three of 64 KiB, and the
+// simulator's answers that find it full are lost. The system may grant less.
+constexpr int kReceiveBuffer = 8 * 1024 * 1024;
 
 struct Datagram {
     UdpAddress sender;
@@ -53,3 +63,5 @@ std::unique_ptr<UdpSocket> MakeUdpSocket();
 // The address of endpoint's host (a name or a numeric address) with its port; the first the
 // system gives. Nothing when the host cannot be found.
 std::optional<UdpAddress> ResolveUdpAddress(const NetworkEndpoint& endpoint);
+
+}  // namespace lumeridan

@@ -8,17 +8,12 @@
 #include "links/xplane/SocketAddresses.h"
 #include "links/xplane/UdpSocket.h"
 
+namespace lumeridan {
+
 namespace {
 
 using socket_addresses::FromSockaddr;
 using socket_addresses::ToSockaddr;
-
-// The largest payload a UDP datagram can carry: nothing is ever cut short.
-constexpr std::size_t kLargestDatagram = 65535;
-// Room for the datagrams that come between two passes of the worker, even while another program
-// floods the port with large ones: the system's default holds only three of 64 KiB, and the
-// simulator's answers that find it full are lost. The system may grant less.
-constexpr int kReceiveBuffer = 8 * 1024 * 1024;
 
 class PosixUdpSocket final : public UdpSocket {
   public:
@@ -97,3 +92,5 @@ std::unique_ptr<UdpSocket> MakeUdpSocket() {
 std::optional<UdpAddress> ResolveUdpAddress(const NetworkEndpoint& endpoint) {
     return socket_addresses::Resolve(endpoint);
 }
+
+}  // namespace lumeridan

@@ -7,16 +7,12 @@
 #include "links/xplane/SocketAddresses.h"
 #include "links/xplane/UdpSocket.h"
 
+namespace lumeridan {
+
 namespace {
 
 using socket_addresses::FromSockaddr;
 using socket_addresses::ToSockaddr;
-
-// The largest payload a UDP datagram can carry: nothing is ever cut short.
-constexpr std::size_t kLargestDatagram = 65535;
-// Room for the datagrams that come between two passes of the worker, even while another program
-// floods the port with large ones, so that the simulator's answers still find a place.
-constexpr int kReceiveBuffer = 8 * 1024 * 1024;
 
 // Winsock is started once for the process and left running until it ends.
 bool WinsockStarted() {
@@ -124,3 +120,5 @@ std::optional<UdpAddress> ResolveUdpAddress(const NetworkEndpoint& endpoint) {
     }
     return socket_addresses::Resolve(endpoint);
 }
+
+}  // namespace lumeridan

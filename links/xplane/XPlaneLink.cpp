@@ -5,6 +5,8 @@
 #include "links/common/LinkWorker.h"
 #include "links/xplane/XPlaneProtocol.h"
 
+namespace lumeridan {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -245,3 +247,5 @@ std::unique_ptr<XPlaneLink> MakeXPlaneLink(const NetworkEndpoint& simulator,
                                            LinkEnvironment& environment) {
     return std::make_unique<XPlaneLink>(simulator, environment, MakeUdpSocket());
 }
+
+}  // namespace lumeridan

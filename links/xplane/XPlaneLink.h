@@ -14,6 +14,8 @@
 #include "links/common/NetworkEndpoint.h"
 #include "links/xplane/UdpSocket.h"
 
+namespace lumeridan {
+
 // Where X-Plane listens for UDP requests unless told otherwise (its own default port).
 inline const NetworkEndpoint kXPlaneDefaultEndpoint{"127.0.0.1", 49000};
 // The variable that overrides that default, HOST:PORT.
@@ -106,3 +108,5 @@ class XPlaneLink final : public Link {
 // The link on a socket of this platform.
 std::unique_ptr<XPlaneLink> MakeXPlaneLink(const NetworkEndpoint& simulator,
                                            LinkEnvironment& environment);
+
+}  // namespace lumeridan

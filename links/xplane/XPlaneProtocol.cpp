@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+namespace lumeridan {
+
 namespace {
 
 constexpr std::array<std::uint8_t, 4> kRref = {'R', 'R', 'E', 'F'};
@@ -81,3 +83,5 @@ DecodedValues DecodeValues(std::span<const std::uint8_t> bytes) {
     }
     return decoded;
 }
+
+}  // namespace lumeridan

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace lumeridan {
+
 // X-Plane's UDP data interface, the part that subscribes to datarefs (RREF). Every integer and
 // float on the wire is little-endian, whatever the host's byte order.
 //
@@ -54,3 +56,5 @@ struct DecodedValues {
 
 // Reads an answer: "RREF", any one byte, then 1 to kMaxValueRecords whole records.
 DecodedValues DecodeValues(std::span<const std::uint8_t> bytes);
+
+}  // namespace lumeridan

@@ -8,6 +8,8 @@
 
 #include "tests/core/CoreHarness.h"
 
+namespace lumeridan {
+
 namespace {
 
 struct FormatCase {
@@ -158,3 +160,5 @@ TEST_F(AnnounceNextTest, PausesOnlyForTheCandidatesOfTheKindThatSpoke) {
 }
 
 }  // namespace
+
+}  // namespace lumeridan

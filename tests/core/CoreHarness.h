@@ -9,6 +9,8 @@
 #include "tests/core/CoreTestSupport.h"
 #include "tests/support/RecordingSleeper.h"
 
+namespace lumeridan {
+
 // A fresh core whose pauses are recorded, whose prompt follows a script and whose announcements
 // are kept in the order it made them.
 class CoreHarness {
@@ -47,3 +49,5 @@ class CoreHarness {
         return announcement;
     }
 };
+
+}  // namespace lumeridan

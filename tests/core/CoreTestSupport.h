@@ -11,6 +11,8 @@
 #include "core/DataFilePrompt.h"
 #include "core/PoiRecord.h"
 
+namespace lumeridan {
+
 // The cosine the pipeline stores for a sample at latitude (same short degree factor).
 inline double CosLatitudeAt(double latitude) {
     return std::cos(latitude * 0.01745329);
@@ -53,3 +55,5 @@ class ScriptedPrompt final : public DataFilePrompt {
     std::vector<std::optional<std::string>> answers_;
     std::size_t next_ = 0;
 };
+
+}  // namespace lumeridan

@@ -9,6 +9,8 @@
 #include "tests/core/CoreHarness.h"
 #include "tests/support/TempDirectory.h"
 
+namespace lumeridan {
+
 namespace {
 
 constexpr const char* kFiles[] = {"Lumeridan_Cities.csv", "Lumeridan_Mountains.csv",
@@ -146,3 +148,5 @@ TEST_F(DataDirectoriesTest, AnOrdinaryChoiceIsToldOnlyWhenAskedFor) {
 }
 
 }  // namespace
+
+}  // namespace lumeridan

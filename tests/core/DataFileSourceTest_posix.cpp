@@ -11,6 +11,8 @@
 #include "tests/core/CoreTestSupport.h"
 #include "tests/support/TempDirectory.h"
 
+namespace lumeridan {
+
 namespace {
 
 // Loads path around 0, 0 into a list holding one record; true if the prompt was asked about it
@@ -45,3 +47,5 @@ TEST(DataFileSource, ALinkToADeviceIsRefusedAndALinkToARegularFileIsRead) {
 }
 
 }  // namespace
+
+}  // namespace lumeridan

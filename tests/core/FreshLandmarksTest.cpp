@@ -10,6 +10,8 @@
 #include "tests/core/CoreHarness.h"
 #include "tests/support/TempDirectory.h"
 
+namespace lumeridan {
+
 namespace {
 
 using Minutes = std::chrono::duration<double, std::ratio<60>>;
@@ -157,3 +159,5 @@ TEST(FreshLandmarks, MemoryStaysBoundedThroughADayOfLines) {
 }
 
 }  // namespace
+
+}  // namespace lumeridan

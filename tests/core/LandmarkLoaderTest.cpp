@@ -11,6 +11,8 @@
 #include "tests/core/CoreTestSupport.h"
 #include "tests/support/TempDirectory.h"
 
+namespace lumeridan {
+
 namespace {
 
 using namespace std::string_literals;
@@ -296,3 +298,5 @@ TEST_F(LandmarkLoaderTest, ADirectoryCountsAsAFileThatCannotBeOpened) {
 }
 
 }  // namespace
+
+}  // namespace lumeridan

@@ -9,6 +9,8 @@
 #include "tests/core/CoreTestSupport.h"
 #include "tests/support/RecordingSleeper.h"
 
+namespace lumeridan {
+
 namespace {
 
 using std::chrono::milliseconds;
@@ -212,3 +214,5 @@ TEST_F(LandmarkSelectionTest, FiguresBeyondThirtyTwoBitsSaturateInsteadOfOverflo
 }
 
 }  // namespace
+
+}  // namespace lumeridan

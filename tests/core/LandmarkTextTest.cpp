@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+namespace lumeridan {
+
 namespace {
 
 // Around the 31 bytes kept inside the object, and a line's longest text.
@@ -52,3 +54,5 @@ TEST(LandmarkText, KeepsNulBytesAndComparesWithEveryKindOfText) {
 }
 
 }  // namespace
+
+}  // namespace lumeridan

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+namespace lumeridan {
+
 namespace {
 
 TEST(LargeBlocks, BlocksOfEverySizeHoldWhatIsWrittenUntilReleased) {
@@ -30,3 +32,5 @@ TEST(LargeBlocks, AListGrowsAndCopiesThroughThem) {
 }
 
 }  // namespace
+
+}  // namespace lumeridan

@@ -15,6 +15,8 @@
 #include "tests/core/CoreTestSupport.h"
 #include "tests/reference/ReferenceLoader.h"
 
+namespace lumeridan {
+
 namespace {
 
 struct Position {
@@ -237,3 +239,5 @@ TEST(LoaderDifferential, NumbersOfEveryShapeAtTheWindowsEdgesGiveTheSameLists) {
 }
 
 }  // namespace
+
+}  // namespace lumeridan

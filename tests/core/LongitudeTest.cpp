@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace lumeridan {
+
 namespace {
 
 struct DifferenceCase {
@@ -26,3 +28,5 @@ INSTANTIATE_TEST_SUITE_P(
                       DifferenceCase{900.0, 0.0, 540.0}, DifferenceCase{-900.0, 0.0, -540.0}));
 
 }  // namespace
+
+}  // namespace lumeridan

@@ -9,6 +9,8 @@
 #include "tests/core/CoreHarness.h"
 #include "tests/support/TempDirectory.h"
 
+namespace lumeridan {
+
 namespace {
 
 using std::chrono::milliseconds;
@@ -247,3 +249,5 @@ TEST_F(ProcessSampleTest, ThePolesAndTheAntimeridianAreStillOnTheGlobe) {
 }
 
 }  // namespace
+
+}  // namespace lumeridan

@@ -7,6 +7,8 @@
 
 #include "tests/core/CoreHarness.h"
 
+namespace lumeridan {
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -99,3 +101,5 @@ TEST_F(RadarSnapshotTest, TheLastAnnouncementStaysHighlightedUntilAnotherOneIsMa
 }
 
 }  // namespace
+
+}  // namespace lumeridan

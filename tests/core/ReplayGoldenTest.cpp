@@ -11,6 +11,8 @@
 #include "tests/support/TempDirectory.h"
 #include "tools/replay/Replay.h"
 
+namespace lumeridan {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -99,3 +101,5 @@ INSTANTIATE_TEST_SUITE_P(
                    "KSFO_KSEA.csv"}));
 
 }  // namespace
+
+}  // namespace lumeridan

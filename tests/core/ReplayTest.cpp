@@ -14,6 +14,8 @@
 #include "tests/support/Lines.h"
 #include "tests/support/TempDirectory.h"
 
+namespace lumeridan {
+
 namespace {
 
 const std::string kData = LUMERIDAN_DATA_DIR;
@@ -196,3 +198,5 @@ TEST(Replay, HelpDescribesTheOptions) {
 }
 
 }  // namespace
+
+}  // namespace lumeridan

@@ -7,6 +7,8 @@
 
 #include "tests/support/TempDirectory.h"
 
+namespace lumeridan {
+
 namespace {
 
 TEST(TrackFile, ReadsOneSamplePerLineSkippingCommentsAndEmptyLines) {
@@ -145,3 +147,5 @@ TEST(TrackFile, AnErrorIsDescribedWithItsFileAndLine) {
 }
 
 }  // namespace
+
+}  // namespace lumeridan

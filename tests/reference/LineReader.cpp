@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace lumeridan {
+
 namespace {
 
 // Small enough to stay in the processor's cache between the read and the line splitting.
@@ -73,3 +75,5 @@ std::optional<std::size_t> LineReader::NextLine(LineBuffer& line) {
     line[stored] = '\0';
     return mayHoldNul ? std::strlen(line) : stored;
 }
+
+}  // namespace lumeridan

@@ -6,6 +6,8 @@
 
 #include "core/ByteSource.h"
 
+namespace lumeridan {
+
 // The loader's earlier line reader, kept as the reference the loader is compared with: it reads
 // the bytes in large blocks and copies each line into the caller's fixed line buffer.
 class LineReader {
@@ -33,3 +35,5 @@ class LineReader {
     std::size_t end_ = 0;
     bool blockHoldsNul_ = false;
 };
+
+}  // namespace lumeridan

@@ -5,8 +5,10 @@
 
 #include "LineReader.h"
 #include "core/Longitude.h"
-#include "core/NumberConversion.h"
-#include "core/StringTokenizer.h"
+#include "core/loader/NumberConversion.h"
+#include "tests/reference/StringTokenizer.h"
+
+namespace lumeridan {
 
 namespace {
 
@@ -65,3 +67,5 @@ bool ReferenceLoadLandmarks(ByteSource& source, PoiList& list, const AnnouncerSe
     list.swap(loaded);
     return true;
 }
+
+}  // namespace lumeridan

@@ -18,6 +18,8 @@
 
 #include "tests/reliability/DialogRig.h"
 
+namespace lumeridan {
+
 namespace {
 
 const FlightSample kSouth{10.0, 10.0, 20000.0, 0.0};
@@ -197,3 +199,5 @@ TEST_F(DataFileFault, AFileReplacedDuringReloadsIsReadAsOneVersionOrTheOther) {
         EXPECT_NE(std::find(whole.begin(), whole.end(), cities), whole.end());
     }
 }
+
+}  // namespace lumeridan

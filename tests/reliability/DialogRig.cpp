@@ -11,6 +11,8 @@
 #include "links/common/LinkWorker.h"
 #include "links/fsuipc/LocalChannel_posix.h"
 
+namespace lumeridan {
+
 const std::string DialogRig::kFsWaiting = "Waiting for connection with FS...";
 const std::string DialogRig::kFsConnected = "Connected with FS!";
 const std::string DialogRig::kFsLost = "Lost connection with FS!";
@@ -251,3 +253,5 @@ bool DialogRig::PressSetAndWaitFor(const std::string& text) {
     PressSet();
     return PumpUntil([&] { return PublishedSince(first, text); }) && WaitForStatus(text);
 }
+
+}  // namespace lumeridan

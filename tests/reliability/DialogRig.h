@@ -17,11 +17,13 @@
 #include "links/fsuipc/FsuipcLink.h"
 #include "links/simconnect/ReplaySimConnect.h"
 #include "links/simconnect/SimConnectLink.h"
-#include "tests/app/FakeDialogView.h"
+#include "tests/app/controller/FakeDialogView.h"
 #include "tests/reliability/FaultySimConnect.h"
 #include "tests/reliability/InProcessModule.h"
 #include "tests/reliability/ShortSleeper.h"
 #include "tests/support/TempDirectory.h"
+
+namespace lumeridan {
 
 // The names in a list, grouped by the text before their first "-": a data file written as one
 // version names all its landmarks "<version>-<n>", so a list read from it has a single group.
@@ -154,3 +156,5 @@ std::vector<FlightSample> StillTrack(const FlightSample& sample, std::size_t cou
 // an aircraft heading north) within 60 NM of it.
 std::string LandmarkLines(const std::string& version, std::size_t count, double latitude,
                           double longitude);
+
+}  // namespace lumeridan

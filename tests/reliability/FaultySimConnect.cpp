@@ -1,5 +1,7 @@
 #include "tests/reliability/FaultySimConnect.h"
 
+namespace lumeridan {
+
 void FaultySimConnect::Inject(SimConnectRecord::Bytes record) {
     std::lock_guard lock(mutex_);
     injected_.push_back(std::move(record));
@@ -46,3 +48,5 @@ bool FaultySimConnect::ShowText(const std::string& text, float seconds) {
 void FaultySimConnect::Close() {
     replay_.Close();
 }
+
+}  // namespace lumeridan

@@ -7,6 +7,8 @@
 #include "links/simconnect/SimConnectCalls.h"
 #include "links/simconnect/SimConnectRecord.h"
 
+namespace lumeridan {
+
 // The replay substitute with the faults a simulator can show: records of any content and length
 // slipped into the next dispatch, and the simulator gone (every call fails, no quit notice).
 class FaultySimConnect final : public SimConnectCalls {
@@ -32,3 +34,5 @@ class FaultySimConnect final : public SimConnectCalls {
     std::deque<SimConnectRecord::Bytes> injected_;
     bool gone_ = false;
 };
+
+}  // namespace lumeridan

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "links/fsuipc/RequestBlock.h"
-#include "links/fsuipc/module/RequestRecords.h"
+#include "protocol/fsuipc/RequestRecords.h"
+
+namespace lumeridan {
 
 namespace {
 
@@ -102,3 +104,5 @@ ModuleServer::Outcome InProcessModule::Serve(std::uint8_t* block, std::size_t bl
     }
     return outcome;
 }
+
+}  // namespace lumeridan

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "core/FlightSample.h"
-#include "links/fsuipc/module/ModuleServer.h"
+#include "protocol/fsuipc/ModuleServer.h"
 #include "tools/fsuipc-standin/FsuipcStandin.h"
+
+namespace lumeridan {
 
 // How the module treats the messages it receives from now on.
 enum class ModuleMode {
@@ -53,3 +55,5 @@ class InProcessModule {
     std::atomic<std::size_t> received_{0};
     std::uint32_t noise_ = 0x2545F491;  // server thread only
 };
+
+}  // namespace lumeridan

@@ -15,6 +15,8 @@
 #include "tests/reliability/DialogRig.h"
 #include "tests/support/ChildProcess.h"
 
+namespace lumeridan {
+
 namespace {
 
 const FlightSample kCruise{45.0, 7.0, 20000.0, 0.0};
@@ -201,3 +203,5 @@ TEST_F(LinkFault, ASimulatorGoneWithoutNoticeIsNotServedAndSetWaitsForItsReturn)
     ASSERT_TRUE(rig.WaitForStatus(DialogRig::kFsxConnected));
     EXPECT_TRUE(rig.TickForSample());
 }
+
+}  // namespace lumeridan

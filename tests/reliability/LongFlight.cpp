@@ -17,6 +17,8 @@
 #include "core/LandmarkLoader.h"
 #include "tests/reliability/DialogRig.h"
 
+namespace lumeridan {
+
 namespace {
 
 constexpr std::size_t kSamples = 3600;  // ten hours at one sample every ten seconds
@@ -140,3 +142,5 @@ TEST(LongFlight, AMillionOverLongLinesLoadInOnePass) {
     ASSERT_EQ(list.size(), 1000u);
     EXPECT_EQ(list[0].region.size(), 1023u - std::string("long-0,1,0.5,0.5,").size());
 }
+
+}  // namespace lumeridan

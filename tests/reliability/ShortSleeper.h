@@ -5,6 +5,8 @@
 
 #include "core/Sleeper.h"
 
+namespace lumeridan {
+
 // Real pauses, shortened (twenty times by default): workers, hand-overs and connection retries
 // keep their real rhythm and interleavings, only faster. Stateless, so any thread may use it.
 class ShortSleeper final : public Sleeper {
@@ -26,3 +28,5 @@ class ShortSleeper final : public Sleeper {
 
     int divisor_;
 };
+
+}  // namespace lumeridan

@@ -10,6 +10,8 @@
 
 #include "tests/reliability/DialogRig.h"
 
+namespace lumeridan {
+
 namespace {
 
 const FlightSample kCruise{45.0, 7.0, 20000.0, 0.0};
@@ -166,3 +168,5 @@ TEST(TickStorm, BothLinksInTurnUnderTicksShowEveryLineThroughTheLinkThatRuns) {
     }
     EXPECT_FALSE(rig.ShownTexts().empty());
 }
+
+}  // namespace lumeridan

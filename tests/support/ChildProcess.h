@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace lumeridan {
+
 // A program run by a test (the program under test, or a simulator stand-in), with its standard
 // output and error going to files that the test reads while it runs, and standard input from
 // /dev/null or from a terminal the test types on. Asked to end with SIGTERM when the object goes
@@ -73,3 +75,5 @@ class ChildProcess {
     std::filesystem::path errPath_;
     std::size_t outRead_ = 0;  // how much of standard output ReadLine has handed out
 };
+
+}  // namespace lumeridan

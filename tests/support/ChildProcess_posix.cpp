@@ -14,6 +14,8 @@
 
 extern char** environ;
 
+namespace lumeridan {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -271,3 +273,5 @@ void ChildProcess::TakeStatus(int status) {
 std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds limit) {
     return Exited(limit) ? status_ : std::nullopt;
 }
+
+}  // namespace lumeridan

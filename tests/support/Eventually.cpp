@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+namespace lumeridan {
+
 bool Eventually(const std::function<bool()>& condition) {
     for (int attempt = 0; attempt < 10000; ++attempt) {
         if (condition()) {
@@ -12,3 +14,5 @@ bool Eventually(const std::function<bool()>& condition) {
     }
     return condition();
 }
+
+}  // namespace lumeridan

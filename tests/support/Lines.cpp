@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+namespace lumeridan {
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream stream(text);
@@ -10,3 +12,5 @@ std::vector<std::string> Lines(const std::string& text) {
     }
     return lines;
 }
+
+}  // namespace lumeridan

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace lumeridan {
+
 void RecordingSleeper::Sleep(std::chrono::milliseconds duration) {
     Hook hook;
     {
@@ -42,3 +44,5 @@ void RecordingSleeper::Clear() {
     std::lock_guard lock(mutex_);
     pauses_.clear();
 }
+
+}  // namespace lumeridan

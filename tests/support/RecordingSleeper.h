@@ -7,6 +7,8 @@
 
 #include "core/Sleeper.h"
 
+namespace lumeridan {
+
 // Records every pause instead of waiting it out. An optional hook runs on each pause (on the
 // sleeping thread), so a test can act "while" the code under test waits, e.g. raise a flag.
 class RecordingSleeper final : public Sleeper {
@@ -26,3 +28,5 @@ class RecordingSleeper final : public Sleeper {
     std::vector<std::chrono::milliseconds> pauses_;
     Hook hook_;
 };
+
+}  // namespace lumeridan

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <random>
 
+namespace lumeridan {
+
 TempDirectory::TempDirectory() {
     static std::atomic<unsigned> counter{0};
     std::random_device random;
@@ -25,3 +27,5 @@ std::string TempDirectory::WriteFile(const std::string& name, const std::string&
     out << content;
     return file.string();
 }
+
+}  // namespace lumeridan

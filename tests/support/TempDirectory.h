@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+namespace lumeridan {
+
 // A fresh directory under the system's temporary directory, removed with everything in it when
 // the object goes away.
 class TempDirectory {
@@ -19,3 +21,5 @@ class TempDirectory {
   private:
     std::filesystem::path path_;
 };
+
+}  // namespace lumeridan

@@ -10,6 +10,8 @@
 
 #include "tests/support/TempDirectory.h"
 
+namespace lumeridan {
+
 namespace {
 
 // Two rows: a city whose name and line need quoting, then a mountain seen from the antimeridian,
@@ -161,3 +163,5 @@ TEST_F(LogCommand, RefusesBadArgumentsAndTellsAnOutputItCannotWrite) {
 }
 
 }  // namespace
+
+}  // namespace lumeridan

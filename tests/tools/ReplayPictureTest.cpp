@@ -10,6 +10,8 @@
 #include "tests/support/TempDirectory.h"
 #include "tools/replay/Replay.h"
 
+using namespace lumeridan;
+
 namespace {
 
 const std::string kData = LUMERIDAN_DATA_DIR;

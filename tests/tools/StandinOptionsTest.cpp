@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace lumeridan {
+
 namespace {
 
 TEST(StandinOptions, ReadsEveryOption) {
@@ -44,3 +46,5 @@ TEST(StandinOptions, RefusesValuesOutsideTheirBounds) {
 }
 
 }  // namespace
+
+}  // namespace lumeridan

@@ -9,12 +9,14 @@
 
 #include "app/options/OptionTable.h"
 #include "core/DataFileSource.h"
-#include "core/NumberConversion.h"
+#include "core/loader/NumberConversion.h"
 #include "tools/data/DataCommands.h"
 #include "tools/data/Landmark.h"
 #include "tools/data/LandmarkSet.h"
 #include "tools/data/LineReader.h"
 #include "tools/data/TextRules.h"
+
+namespace lumeridan {
 
 namespace {
 
@@ -247,3 +249,5 @@ std::string CheckUsage() {
            "each duplicate (same name within 2 NM), and a count per file. The exit status is 1\n"
            "when any line has a problem.\n";
 }
+
+}  // namespace lumeridan

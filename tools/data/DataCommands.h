@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace lumeridan {
+
 // What the commands take from the running program, so that tests can give their own.
 struct DataToolEnvironment {
     std::string userDataDirectory;  // where import writes without --out; "" when unknown
@@ -24,3 +26,5 @@ std::string CheckUsage();
 // The whole program: the subcommand named first, or --help / --version.
 int RunDataTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
                 const DataToolEnvironment& environment);
+
+}  // namespace lumeridan

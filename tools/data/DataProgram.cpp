@@ -4,6 +4,8 @@
 #include "tools/data/DataCommands.h"
 #include "tools/data/log/FlightLogExport.h"
 
+namespace lumeridan {
+
 namespace {
 
 constexpr const char* kProgramName = "lumeridan-data";
@@ -77,3 +79,5 @@ int RunDataTool(const std::vector<std::string>& arguments, std::ostream& out, st
     err << kProgramName << ": unknown command \"" << first << "\"\n" << Usage();
     return 2;
 }
+
+}  // namespace lumeridan

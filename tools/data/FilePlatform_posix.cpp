@@ -3,6 +3,8 @@
 
 #include "tools/data/FilePlatform.h"
 
+namespace lumeridan {
+
 bool MoveFileOver(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
@@ -10,3 +12,5 @@ bool MoveFileOver(const std::string& from, const std::string& to) {
 bool StandardErrorIsTerminal() {
     return ::isatty(STDERR_FILENO) == 1;
 }
+
+}  // namespace lumeridan

@@ -5,6 +5,8 @@
 
 #include "tools/data/FilePlatform.h"
 
+namespace lumeridan {
+
 bool MoveFileOver(const std::string& from, const std::string& to) {
     // The narrow names are in the ANSI code page, as the programs open them.
     const std::wstring wideFrom = std::filesystem::path(from).wstring();
@@ -16,3 +18,5 @@ bool MoveFileOver(const std::string& from, const std::string& to) {
 bool StandardErrorIsTerminal() {
     return _isatty(_fileno(stderr)) != 0;
 }
+
+}  // namespace lumeridan

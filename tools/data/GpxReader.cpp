@@ -5,6 +5,8 @@
 
 #include "tools/data/Inputs.h"
 
+namespace lumeridan {
+
 namespace {
 
 // A waypoint in a GPX file is a few hundred bytes; one this long means the file is broken.
@@ -232,3 +234,5 @@ std::optional<std::string> GpxReader::Finish() const {
     }
     return std::nullopt;
 }
+
+}  // namespace lumeridan

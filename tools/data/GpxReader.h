@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace lumeridan {
+
 // One <wpt> of a GPX file: its lat and lon attributes, and the texts of its name, ele, type and
 // sym elements, entities replaced.
 struct GpxWaypoint {
@@ -42,3 +44,5 @@ class GpxReader {
 // The text with entities and character references replaced and CDATA sections opened; nothing
 // when a reference is not understood.
 std::optional<std::string> XmlText(std::string_view text);
+
+}  // namespace lumeridan

@@ -23,6 +23,8 @@
 #include "tools/data/LineReader.h"
 #include "tools/data/TextRules.h"
 
+namespace lumeridan {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -618,3 +620,5 @@ std::string ImportUsage() {
            "userpoints and GPX waypoints go by their type. A file that exists is replaced only\n"
            "with --force; a kind no input gave is not written.\n";
 }
+
+}  // namespace lumeridan

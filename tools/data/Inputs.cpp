@@ -10,6 +10,8 @@
 #include "tools/data/GpxReader.h"
 #include "tools/data/TabScan.h"
 
+namespace lumeridan {
+
 namespace {
 
 constexpr double kMetresPerFoot = 0.3048;
@@ -749,3 +751,5 @@ std::optional<double> ReadDecimal(std::string_view text) {
     }
     return value;
 }
+
+}  // namespace lumeridan

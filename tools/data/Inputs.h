@@ -11,6 +11,8 @@
 
 #include "tools/data/Landmark.h"
 
+namespace lumeridan {
+
 // The kinds of input import reads.
 enum class InputFormat {
     GeoNames,              // a GeoNames table dump: cities500.txt ... allCountries.txt, XX.txt
@@ -90,3 +92,5 @@ bool SplitTabs(std::string_view line, std::size_t count, std::vector<std::string
 // Whole number and decimal readings of a field: nothing unless the whole field is the number.
 std::optional<std::int64_t> ReadInteger(std::string_view text);
 std::optional<double> ReadDecimal(std::string_view text);
+
+}  // namespace lumeridan

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace lumeridan {
+
 // The three landmark files the programs read, one per kind.
 enum class LandmarkKind { City, Mountain, Other };
 constexpr int kLandmarkKinds = 3;
@@ -35,3 +37,5 @@ struct InputProblem {
     std::uint64_t line = 0;  // 0: the file as a whole
     std::string what;
 };
+
+}  // namespace lumeridan

@@ -8,6 +8,8 @@
 #include <numeric>
 #include <string_view>
 
+namespace lumeridan {
+
 double FlatDistanceNm(double latitudeA, double longitudeA, double latitudeB, double longitudeB) {
     const double cosLatitude = std::cos((latitudeA + latitudeB) / 2.0 * 0.01745329);
     double longitudeDifference = std::fabs(longitudeA - longitudeB);
@@ -163,3 +165,5 @@ void LandmarkSet::Sort() {
         previous_[kind].clear();
     }
 }
+
+}  // namespace lumeridan

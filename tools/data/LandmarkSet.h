@@ -9,6 +9,8 @@
 #include "core/LargeBlocks.h"
 #include "tools/data/Landmark.h"
 
+namespace lumeridan {
+
 // Two landmarks of one kind with the same name closer than this are one landmark told twice
 // (a town listed as a place and as a seat, a summit in two sources).
 constexpr double kMergeDistanceNm = 2.0;
@@ -73,3 +75,5 @@ class LandmarkSet {
     std::array<std::vector<std::uint32_t, LargeBlockAllocator<std::uint32_t>>, kLandmarkKinds>
         previous_;
 };
+
+}  // namespace lumeridan

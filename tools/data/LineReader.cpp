@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace lumeridan {
+
 namespace {
 
 // Small enough to stay in the processor's cache between the read and the parsing.
@@ -116,3 +118,5 @@ bool LineReader::Next(std::string_view& line) {
     }
     return true;
 }
+
+}  // namespace lumeridan

@@ -8,6 +8,8 @@
 
 #include "core/ByteSource.h"
 
+namespace lumeridan {
+
 // The lines of an input, read a block at a time so that a file of any size is read in bounded
 // memory. A UTF-8 byte order mark at the start and the CR of a CR LF line end are not part of
 // any line. A NUL byte, a line longer than kLongestInputLine or a failed read ends the reading
@@ -49,3 +51,5 @@ class LineReader {
     std::uint64_t bytesRead_ = 0;
     std::string problem_;
 };
+
+}  // namespace lumeridan

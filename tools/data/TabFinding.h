@@ -1,6 +1,6 @@
 #pragma once
 
-// The tab finder, once for each way of marking bytes (core/scan/*Marks.h): each way is
+// The tab finder, once for each way of marking bytes (core/loader/scan/*Marks.h): each way is
 // instantiated where its instruction set is switched on, so that the marking is inlined into it
 // (see tools/data/TabScan_x86.cpp).
 #include <bit>
@@ -9,7 +9,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/scan/MarkTypes.h"
+#include "core/loader/scan/MarkTypes.h"
+
+namespace lumeridan {
 
 namespace tab_finding {
 
@@ -50,3 +52,5 @@ inline std::size_t FindTabsMarkedBy(std::string_view line, std::size_t from, std
 }
 
 }  // namespace tab_finding
+
+}  // namespace lumeridan

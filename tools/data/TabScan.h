@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <string_view>
 
-#include "core/LineScan.h"
+#include "core/loader/LineScan.h"
+
+namespace lumeridan {
 
 // Where the tabs of a line lie, marked a chunk at a time as the loader marks its commas
 // (core/scan), in the way the processor running the program has: the tabs of a GeoNames line
@@ -17,3 +19,5 @@ using TabFinder = std::size_t (*)(std::string_view line, std::size_t from, std::
 
 // The finder that marks in the way scan does; scan must be one of RunnableLineScans().
 TabFinder TabFinderOf(LineScan scan);
+
+}  // namespace lumeridan

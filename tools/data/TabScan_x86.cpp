@@ -1,10 +1,12 @@
 // The tab finders of x86 processors: the build enables no instruction set beyond its target's,
 // each finder carries its own.
-#include "core/scan/Avx2Marks.h"
-#include "core/scan/PortableMarks.h"
-#include "core/scan/Sse2Marks.h"
+#include "core/loader/scan/Avx2Marks.h"
+#include "core/loader/scan/PortableMarks.h"
+#include "core/loader/scan/Sse2Marks.h"
 #include "tools/data/TabFinding.h"
 #include "tools/data/TabScan.h"
+
+namespace lumeridan {
 
 namespace {
 
@@ -39,3 +41,5 @@ TabFinder TabFinderOf(LineScan scan) {
     }
     return &FindTabsPortable;
 }
+
+}  // namespace lumeridan

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace lumeridan {
+
 namespace {
 
 // Whether Clean would give text back as it is: printable ASCII alone, single blanks between words
@@ -109,3 +111,5 @@ bool IsCleanRegion(std::string_view text) {
 bool IsCleanName(std::string_view text) {
     return IsClean(text, true);
 }
+
+}  // namespace lumeridan

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace lumeridan {
+
 // What a name or a region may hold so that its line loads as intended and its announcement reads
 // well: valid UTF-8 without control characters; a name without commas and not starting with '#';
 // no leading or trailing blanks; at most kLongestText bytes.
@@ -25,3 +27,5 @@ std::string CleanName(std::string_view text);
 // that holds the text already need not copy it.
 bool IsCleanRegion(std::string_view text);
 bool IsCleanName(std::string_view text);
+
+}  // namespace lumeridan

@@ -6,6 +6,8 @@
 #include "tools/data/DataCommands.h"
 #include "tools/data/FilePlatform.h"
 
+using namespace lumeridan;
+
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     DataToolEnvironment environment;

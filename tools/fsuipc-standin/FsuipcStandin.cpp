@@ -6,7 +6,9 @@
 
 #include "links/fsuipc/FsuipcOffsets.h"
 #include "links/fsuipc/RequestBlock.h"
-#include "links/fsuipc/module/PositionEncoding.h"
+#include "protocol/fsuipc/PositionEncoding.h"
+
+namespace lumeridan {
 
 namespace {
 
@@ -112,3 +114,5 @@ void FsuipcStandin::ReportTexts(const std::uint8_t* block,
              << " bytes: " << shown << std::endl;
     }
 }
+
+}  // namespace lumeridan

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "core/FlightSample.h"
-#include "links/fsuipc/module/ModuleOffsets.h"
-#include "links/fsuipc/module/ModuleServer.h"
-#include "links/fsuipc/module/RequestRecords.h"
+#include "protocol/fsuipc/ModuleOffsets.h"
+#include "protocol/fsuipc/ModuleServer.h"
+#include "protocol/fsuipc/RequestRecords.h"
 #include "tools/fsuipc-standin/StandinOptions.h"
+
+namespace lumeridan {
 
 // What the stand-in does with each message: keeps the version words and the aircraft's position
 // in its offsets, serves the block and reports the texts written to it.
@@ -35,3 +37,5 @@ class FsuipcStandin {
     std::size_t polls_ = 0;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
+
+}  // namespace lumeridan

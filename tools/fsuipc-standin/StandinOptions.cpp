@@ -7,6 +7,8 @@
 
 #include "app/options/OptionTable.h"
 
+namespace lumeridan {
+
 const char* const kStandinUsage =
     "usage: lumeridan-fsuipc-standin [--track FILE] [--speed X] [--interval SEC]\n"
     "                                [--class UIPCMAIN|FS98MAIN] [--misbehave MODE]\n"
@@ -93,3 +95,5 @@ std::optional<StandinOptions> ParseStandinOptions(const std::vector<std::string>
     }
     return options;
 }
+
+}  // namespace lumeridan

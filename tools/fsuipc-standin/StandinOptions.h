@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace lumeridan {
+
 // How the stand-in misbehaves once it has served the first `after` messages normally.
 enum class Misbehaviour {
     None,
@@ -29,3 +31,5 @@ std::optional<StandinOptions> ParseStandinOptions(const std::vector<std::string>
                                                   std::string& error);
 
 extern const char* const kStandinUsage;
+
+}  // namespace lumeridan

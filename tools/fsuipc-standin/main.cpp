@@ -5,9 +5,11 @@
 
 #include "core/TrackFile.h"
 #include "links/fsuipc/LocalChannel_posix.h"
-#include "links/fsuipc/module/ModuleServer.h"
+#include "protocol/fsuipc/ModuleServer.h"
 #include "tools/fsuipc-standin/FsuipcStandin.h"
 #include "tools/fsuipc-standin/StandinOptions.h"
+
+using namespace lumeridan;
 
 namespace {
 

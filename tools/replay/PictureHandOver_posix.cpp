@@ -10,6 +10,8 @@
 #include "tools/replay/PictureHandOver.h"
 #include "tools/replay/ReplayOptions.h"
 
+namespace lumeridan {
+
 namespace {
 
 constexpr int kWriteError = 1;
@@ -50,3 +52,5 @@ std::optional<int> HandOverPictures(int argc, char** argv) {
               << std::strerror(startError) << '\n';
     return kWriteError;
 }
+
+}  // namespace lumeridan

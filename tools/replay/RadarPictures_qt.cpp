@@ -5,6 +5,8 @@
 #include "app/radar/qt/QtRadarPainter.h"
 #include "tools/replay/RadarPictures.h"
 
+namespace lumeridan {
+
 namespace {
 
 constexpr int kPictureSide = 400;
@@ -34,3 +36,5 @@ std::optional<std::string> WriteRadarPicture(const RadarSnapshot& snapshot,
     }
     return std::nullopt;
 }
+
+}  // namespace lumeridan

@@ -13,6 +13,8 @@
 #include "tools/replay/RadarPictures.h"
 #include "tools/replay/ReplayOptions.h"
 
+namespace lumeridan {
+
 namespace {
 
 // A line or a picture that could not be written.
@@ -144,3 +146,5 @@ int RunReplay(const std::vector<std::string>& arguments, std::ostream& out, std:
     }
     return Replay(options, track.samples, searchDirectories, out, err);
 }
+
+}  // namespace lumeridan

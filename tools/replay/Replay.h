@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace lumeridan {
+
 // Runs lumeridan-replay with arguments (without the program name): the lines shown go to out,
 // notices and errors to err. Without --data-dir the data files are looked for in
 // searchDirectories (none: the working directory). Returns the exit status: 0; 1 when a line or
@@ -11,3 +13,5 @@
 // or track.
 int RunReplay(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
               const std::vector<std::string>& searchDirectories = {});
+
+}  // namespace lumeridan

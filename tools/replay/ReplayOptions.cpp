@@ -5,6 +5,8 @@
 
 #include "app/options/OptionTable.h"
 
+namespace lumeridan {
+
 namespace {
 
 // A taker for any value of the setting's own type: the replay hands the settings to the core
@@ -89,3 +91,5 @@ std::string ReplayUsage() {
            "and lines starting with # are skipped. Each line shown is printed as\n"
            "<sample index><TAB><text>.\n";
 }
+
+}  // namespace lumeridan

@@ -7,6 +7,8 @@
 
 #include "core/AnnouncerSettings.h"
 
+namespace lumeridan {
+
 // What one run of lumeridan-replay was asked to do.
 struct ReplayOptions {
     std::string dataDirectory;  // empty: the working directory
@@ -28,3 +30,5 @@ ReplayOptionsResult ParseReplayOptions(const std::vector<std::string>& arguments
 
 // The --help text, also shown after a refusal.
 std::string ReplayUsage();
+
+}  // namespace lumeridan

@@ -8,6 +8,8 @@
 #include "tools/replay/PictureHandOver.h"
 #include "tools/replay/Replay.h"
 
+using namespace lumeridan;
+
 int main(int argc, char** argv) {
     if (const std::optional<int> status = HandOverPictures(argc, argv)) {
         return *status;

@@ -2,8 +2,10 @@
 
 #include "links/fsuipc/FsuipcOffsets.h"
 #include "links/fsuipc/RequestBlock.h"
-#include "links/fsuipc/module/PositionEncoding.h"
-#include "links/fsuipc/module/RequestRecords.h"
+#include "protocol/fsuipc/PositionEncoding.h"
+#include "protocol/fsuipc/RequestRecords.h"
+
+namespace lumeridan {
 
 namespace {
 
@@ -90,3 +92,5 @@ LRESULT ModuleWindow::ServeRequest(ATOM atom) {
     CloseHandle(mapping);
     return block != nullptr ? settings_.answer : 0;
 }
+
+}  // namespace lumeridan

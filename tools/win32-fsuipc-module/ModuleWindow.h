@@ -6,7 +6,9 @@
 #include <string>
 
 #include "core/FlightSample.h"
-#include "links/fsuipc/module/ModuleOffsets.h"
+#include "protocol/fsuipc/ModuleOffsets.h"
+
+namespace lumeridan {
 
 // How the stand-in module behaves.
 struct ModuleSettings {
@@ -41,3 +43,5 @@ class ModuleWindow {
     HINSTANCE instance_ = nullptr;
     HWND window_ = nullptr;
 };
+
+}  // namespace lumeridan

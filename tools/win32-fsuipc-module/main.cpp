@@ -13,6 +13,8 @@
 
 #include "tools/win32-fsuipc-module/ModuleWindow.h"
 
+namespace lumeridan {
+
 namespace {
 
 bool ParsePosition(const wchar_t* text, FlightSample& position) {
@@ -44,6 +46,10 @@ bool ParseArguments(int argc, wchar_t** argv, ModuleSettings& settings, std::wst
 }
 
 }  // namespace
+
+}  // namespace lumeridan
+
+using namespace lumeridan;
 
 int wmain(int argc, wchar_t** argv) {
     ModuleSettings settings;

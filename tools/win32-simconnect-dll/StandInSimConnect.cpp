@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace lumeridan {
+
 namespace {
 
 constexpr HRESULT kFailed = static_cast<HRESULT>(0x80004005u);
@@ -172,3 +174,5 @@ STANDIN_API DWORD WINAPI StandIn_CallRecord(char* buffer, DWORD capacity) {
     }
     return static_cast<DWORD>(state.calls.size());
 }
+
+}  // namespace lumeridan

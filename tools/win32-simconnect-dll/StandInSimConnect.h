@@ -11,6 +11,8 @@
 
 #define STANDIN_API extern "C" __declspec(dllexport)
 
+namespace lumeridan {
+
 using StandInDispatchProc = void(CALLBACK*)(const void* record, DWORD size, void* context);
 
 STANDIN_API HRESULT WINAPI SimConnect_Open(HANDLE* handle, const char* clientName, HWND window,
@@ -37,3 +39,5 @@ STANDIN_API void WINAPI StandIn_Configure(const double* samples, DWORD sampleCou
 // Copies the call record, one call per line, into buffer (always terminated); returns its full
 // length.
 STANDIN_API DWORD WINAPI StandIn_CallRecord(char* buffer, DWORD capacity);
+
+}  // namespace lumeridan

@@ -6,6 +6,8 @@
 
 #include "links/xplane/XPlaneProtocol.h"
 
+namespace lumeridan {
+
 namespace {
 
 constexpr double kMetresPerFoot = 1.0 / 3.28084;
@@ -168,3 +170,5 @@ FlightSample XPlaneStandin::SampleAt(TimePoint now) const {
     const auto step = static_cast<std::size_t>(seconds / options_.sampleSec);
     return track_[std::min(step, track_.size() - 1)];
 }
+
+}  // namespace lumeridan

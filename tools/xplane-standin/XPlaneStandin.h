@@ -13,6 +13,8 @@
 #include "links/xplane/UdpSocket.h"
 #include "tools/xplane-standin/XPlaneStandinOptions.h"
 
+namespace lumeridan {
+
 // A simulator that speaks X-Plane's RREF subscriptions: every client that subscribes gets the
 // values it asked for, all of them in one datagram, at the highest frequency it asked for, from
 // the socket its requests came to. Time is given by the caller, so that it can be anybody's.
@@ -56,3 +58,5 @@ class XPlaneStandin {
     Phase phase_ = Phase::Serving;
     unsigned garbageSent_ = 0;
 };
+
+}  // namespace lumeridan

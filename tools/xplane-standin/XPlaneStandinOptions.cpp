@@ -7,6 +7,8 @@
 
 #include "app/options/OptionTable.h"
 
+namespace lumeridan {
+
 namespace {
 
 enum class Zero { Taken, Refused };
@@ -101,3 +103,5 @@ std::string XPlaneStandinUsage() {
            "The first line on standard output is \"listening on ADDRESS:PORT\"; each\n"
            "subscription, restart and fall into silence is reported on a line of its own.\n";
 }
+
+}  // namespace lumeridan

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace lumeridan {
+
 // What one run of lumeridan-xplane-standin was asked to do.
 struct XPlaneStandinOptions {
     std::string host = "127.0.0.1";
@@ -29,3 +31,5 @@ XPlaneStandinOptionsResult ParseXPlaneStandinOptions(const std::vector<std::stri
 
 // The --help text, also shown after a refusal.
 std::string XPlaneStandinUsage();
+
+}  // namespace lumeridan

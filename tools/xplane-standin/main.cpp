@@ -10,6 +10,8 @@
 #include "tools/xplane-standin/XPlaneStandin.h"
 #include "tools/xplane-standin/XPlaneStandinOptions.h"
 
+using namespace lumeridan;
+
 namespace {
 
 // Between passes: well below the shortest answer period a client can ask for in practice.

@@ -1,6 +1,8 @@
 #include "app/process/LinkTable.h"
 #include "links/flightgear/FlightGearLink.h"
 
+namespace lumeridan {
+
 namespace {
 
 LinkMaking MakeFlightGearLink(const std::string& endpoint, LinkEnvironment& environment) {
@@ -20,3 +22,5 @@ extern const LinkRow kFlightGearRow{
     kFlightGearEndpointVariable,
     "where FlightGear's property server listens (its --httpd option; default 127.0.0.1:5400)",
     &MakeFlightGearLink};
+
+}  // namespace lumeridan

@@ -1,6 +1,8 @@
 #include "app/process/LinkTable.h"
 #include "links/fsuipc/FsuipcLink.h"
 
+namespace lumeridan {
+
 namespace {
 
 LinkMaking MakeFsuipcLink(const std::string&, LinkEnvironment& environment) {
@@ -11,3 +13,5 @@ LinkMaking MakeFsuipcLink(const std::string&, LinkEnvironment& environment) {
 
 extern const LinkRow kFsuipcRow{LinkMode::Fsuipc, "fsuipc", nullptr,        nullptr,
                                 nullptr,          nullptr,  &MakeFsuipcLink};
+
+}  // namespace lumeridan

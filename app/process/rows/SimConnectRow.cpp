@@ -3,6 +3,8 @@
 #include "links/simconnect/ReplaySimConnect.h"
 #include "links/simconnect/SimConnectLink.h"
 
+namespace lumeridan {
+
 namespace {
 
 // A track that cannot be replayed would leave the link waiting for ever; a trial open tells why
@@ -30,3 +32,5 @@ extern const LinkRow kSimConnectRow{
     "the SimConnect link replays the flight in FILE (one sample a line: "
     "latitude,longitude,altitudeFt,trueHeading) instead of talking to a simulator",
     &MakeSimConnectLink};
+
+}  // namespace lumeridan

@@ -1,6 +1,8 @@
 #include "app/process/LinkTable.h"
 #include "links/xplane/XPlaneLink.h"
 
+namespace lumeridan {
+
 namespace {
 
 LinkMaking MakeXPlaneLinkAt(const std::string& endpoint, LinkEnvironment& environment) {
@@ -19,3 +21,5 @@ extern const LinkRow kXPlaneRow{LinkMode::XPlane,
                                 kXPlaneEndpointVariable,
                                 "where X-Plane takes UDP data requests (default 127.0.0.1:49000)",
                                 &MakeXPlaneLinkAt};
+
+}  // namespace lumeridan

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPolygonF>
 
+namespace lumeridan {
+
 namespace {
 
 QColor ToQt(RadarColour colour) {
@@ -113,3 +115,5 @@ QImage RadarImage(const RadarSnapshot* snapshot, int side) {
     PaintRadar(painter, DrawRadar(snapshot, side));
     return image;
 }
+
+}  // namespace lumeridan

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "app/win32/WideText.h"
+#include "app/platform/win32/WideText.h"
+
+namespace lumeridan {
 
 namespace {
 
@@ -169,3 +171,5 @@ void PaintRadar(HDC dc, const RadarPicture& picture) {
     PaintAircraft(dc, picture.aircraft);
     RestoreDC(dc, saved);
 }
+
+}  // namespace lumeridan

@@ -10,6 +10,8 @@
 #include "tests/support/TempDirectory.h"
 #include "tools/data/log/FlightLogExport.h"
 
+namespace lumeridan {
+
 namespace {
 
 // A program killed in flight, with no chance to close anything, keeps every row written.
@@ -41,3 +43,5 @@ TEST(FlightLogKill, AKilledProcessKeepsItsRows) {
 }
 
 }  // namespace
+
+}  // namespace lumeridan

@@ -12,6 +12,8 @@
 #include "tests/support/TempDirectory.h"
 #include "tools/data/log/FlightLogExport.h"
 
+namespace lumeridan {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -165,3 +167,5 @@ TEST_F(FlightLogTest, AFlightItCannotWriteIsToldOnceAndGoesOn) {
 }
 
 }  // namespace
+
+}  // namespace lumeridan

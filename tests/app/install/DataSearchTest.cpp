@@ -7,6 +7,8 @@
 
 #include "app/install/DataSearch.h"
 
+namespace lumeridan {
+
 namespace {
 
 TEST(DataSearch, TheUserDirectoryFollowsTheBaseDirectoryRules) {
@@ -49,3 +51,5 @@ TEST(DataSearch, TheWorkingDirectoryComesFirstThenTheUsersThenTheInstalledData) 
 }
 
 }  // namespace
+
+}  // namespace lumeridan

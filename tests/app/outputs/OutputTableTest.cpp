@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace lumeridan {
+
 namespace {
 
 class Recorder final : public AnnouncementOutput {
@@ -50,3 +52,5 @@ TEST(OutputTableTest, EachLineReachesTheOutputsSwitchedOnInTheOrderTheyWereAdded
     EXPECT_FALSE(table.Enabled(OutputTable::Row::Overlay));
     EXPECT_FALSE(table.Enabled(OutputTable::Row::Console));
 }
+
+}  // namespace lumeridan

@@ -12,6 +12,8 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDirectory.h"
 
+namespace lumeridan::qt {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -116,3 +118,5 @@ TEST(DialogCommandLineTest, IsAnsweredWithoutAWindowSystem) {
 }
 
 }  // namespace
+
+}  // namespace lumeridan::qt

@@ -17,6 +17,8 @@
 #include "app/qt/LumeridanDlg.h"
 #include "app/qt/RadarPanel.h"
 
+namespace lumeridan::qt {
+
 namespace {
 
 class SilentVoice final : public SpeechService {
@@ -243,5 +245,8 @@ class KeptSettingsTest : public QObject {
     }
 };
 
-QTEST_MAIN(KeptSettingsTest)
+}  // namespace lumeridan::qt
+
+QTEST_MAIN(lumeridan::qt::KeptSettingsTest)
+
 #include "KeptSettingsTest.moc"

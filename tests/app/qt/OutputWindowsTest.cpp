@@ -20,6 +20,8 @@
 #include "tests/app/speech/FakeSpeechDaemon.h"
 #include "tools/data/log/FlightLogExport.h"
 
+namespace lumeridan::qt {
+
 namespace {
 
 Announcement Line(const std::string& text, std::int32_t displaySec = 10) {
@@ -313,5 +315,8 @@ class OutputWindowsTest : public QObject {
     }
 };
 
-QTEST_MAIN(OutputWindowsTest)
+}  // namespace lumeridan::qt
+
+QTEST_MAIN(lumeridan::qt::OutputWindowsTest)
+
 #include "OutputWindowsTest.moc"

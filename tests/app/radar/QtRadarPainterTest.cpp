@@ -8,6 +8,8 @@
 
 #include "tests/app/radar/RadarScenes.h"
 
+using namespace lumeridan;
+
 namespace {
 
 constexpr int kSide = 300;

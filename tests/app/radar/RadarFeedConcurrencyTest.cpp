@@ -9,6 +9,8 @@
 #include "core/LandmarkCore.h"
 #include "tests/support/TempDirectory.h"
 
+namespace lumeridan {
+
 namespace {
 
 // Two places 1200 NM apart, each with landmarks of every file: flying between them makes the
@@ -74,3 +76,5 @@ TEST(RadarFeedConcurrencyTest, SnapshotsPublishedAndListsReloadedWhileTheWindowP
 }
 
 }  // namespace
+
+}  // namespace lumeridan

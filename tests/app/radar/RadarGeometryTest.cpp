@@ -7,6 +7,8 @@
 
 #include "tests/app/radar/RadarScenes.h"
 
+namespace lumeridan {
+
 namespace {
 
 constexpr int kSide = 300;
@@ -215,3 +217,5 @@ TEST(RadarGeometryTest, AZeroRangePutsItsOneLandmarkInTheCentre) {
 }
 
 }  // namespace
+
+}  // namespace lumeridan

@@ -10,6 +10,8 @@
 #include "core/LandmarkLoader.h"
 #include "core/RadarSnapshot.h"
 
+namespace lumeridan {
+
 // Landmarks put where a test wants them: at a clock position (hours from the nose) and a
 // distance from an aircraft at 0, 0 flying north, where one degree is 60 NM both ways.
 inline PoiRecord AtClock(double hours, double nm, std::int32_t value, std::string name) {
@@ -64,3 +66,5 @@ inline RadarSnapshot LondonSnapshot(const std::string& dataDir, const std::strin
     return TakeRadarSnapshot(sample, 170, false, settings.cosLatitude,
                              {lists[0], lists[1], lists[2]}, announced);
 }
+
+}  // namespace lumeridan

@@ -4,6 +4,8 @@
 
 #include <tuple>
 
+namespace lumeridan {
+
 namespace {
 
 auto Fields(const DialogSettings& s) {
@@ -129,3 +131,5 @@ TEST(SavedSettings, GarbageEverywhereStillGivesTheDefaults) {
 }
 
 }  // namespace
+
+}  // namespace lumeridan

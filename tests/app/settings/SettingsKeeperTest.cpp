@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+namespace lumeridan {
+
 namespace {
 
 // A store in memory that can be told to keep nothing, as a read-only file does.
@@ -100,3 +102,5 @@ TEST_F(SettingsKeeperTest, AStoreThatKeepsNothingIsToldAndNoStoreKeepsNothingQui
 }
 
 }  // namespace
+
+}  // namespace lumeridan

@@ -4,6 +4,8 @@
 
 #include <tuple>
 
+namespace lumeridan {
+
 namespace {
 
 auto Fields(const ScreenRect& r) {
@@ -59,3 +61,5 @@ TEST(WindowPlace, OpensWhereKeptWithinTheScreenElseCentredOnThePrimaryAndNeverLa
 }
 
 }  // namespace
+
+}  // namespace lumeridan

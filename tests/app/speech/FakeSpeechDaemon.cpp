@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace lumeridan {
+
 FakeDaemon::FakeDaemon(Manner manner) : manner_(manner) {
     const std::string path = (directory_.Path() / "speechd.sock").string();
     address_ = "unix_socket:" + path;
@@ -85,3 +87,5 @@ void FakeDaemon::Answer(int connection) {
         }
     }
 }
+
+}  // namespace lumeridan

@@ -8,6 +8,8 @@
 
 #include "tests/support/TempDirectory.h"
 
+namespace lumeridan {
+
 // A speech daemon on a unix socket that takes every connection and either never says a word, or
 // answers every command but never tells that a message has been spoken. While it lives,
 // SPEECHD_ADDRESS points this process's speech library at it.
@@ -41,3 +43,5 @@ class FakeDaemon {
     std::atomic<bool> spoken_{false};
     std::thread server_;
 };
+
+}  // namespace lumeridan

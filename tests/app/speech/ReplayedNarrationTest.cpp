@@ -11,6 +11,8 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDirectory.h"
 
+namespace lumeridan {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -97,3 +99,5 @@ TEST(ReplayedNarrationTest, ARecordingThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(notes.find(told), notes.rfind(told)) << notes;
     EXPECT_NE(notes.find("Lost connection"), std::string::npos) << notes;
 }
+
+}  // namespace lumeridan

@@ -11,6 +11,8 @@
 #include "tests/app/speech/FakeSpeechDaemon.h"
 #include "tests/support/Eventually.h"
 
+namespace lumeridan {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -87,3 +89,5 @@ TEST_F(SpeakersTest, AStopCutsShortALineTheDaemonNeverSaysIsDone) {
     EXPECT_TRUE(EndsPromptly(speech, voice));
     EXPECT_EQ(Notes(), std::vector<std::string>{});
 }
+
+}  // namespace lumeridan

@@ -9,6 +9,8 @@
 #include "tests/app/speech/WavReading.h"
 #include "tests/support/TempDirectory.h"
 
+namespace lumeridan {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -66,3 +68,5 @@ TEST(SapiVoiceTest, AnInterruptCutsShortALineBeingRecorded) {
         EXPECT_TRUE(ReadWav(path).has_value());
     }
 }
+
+}  // namespace lumeridan

@@ -8,6 +8,8 @@
 #include "app/speech/SpokenForm.h"
 #include "tests/support/Eventually.h"
 
+namespace lumeridan {
+
 using namespace std::chrono_literals;
 using Strings = std::vector<std::string>;
 
@@ -178,3 +180,5 @@ TEST(SpeechOutputThreadTest, SpeaksOnItsOwnThread) {
     speech.Announce(Named("Two", 10));
     EXPECT_TRUE(Eventually([&] { return voice.spoken == 2; }));
 }
+
+}  // namespace lumeridan

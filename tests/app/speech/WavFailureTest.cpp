@@ -9,6 +9,8 @@
 #include "tests/app/speech/WavReading.h"
 #include "tests/support/TempDirectory.h"
 
+namespace lumeridan {
+
 namespace {
 
 // The process may write files of no more than limit bytes while it lives: a disk that fills up.
@@ -62,3 +64,5 @@ TEST(WavFileFailureTest, AFullDiskIsToldWithTheSystemsWords) {
     ASSERT_TRUE(file.Error());
     EXPECT_EQ(*file.Error(), "No space left on device");
 }
+
+}  // namespace lumeridan

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+namespace lumeridan {
+
 // What a test needs to know of a plain 44-byte-header WAV file, or nothing when its header does not
 // describe the file it heads.
 struct WavFacts {
@@ -43,3 +45,5 @@ inline std::optional<WavFacts> ReadWav(const std::filesystem::path& path) {
     }
     return facts;
 }
+
+}  // namespace lumeridan

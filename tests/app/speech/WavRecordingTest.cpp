@@ -5,6 +5,8 @@
 #include "tests/app/speech/WavReading.h"
 #include "tests/support/TempDirectory.h"
 
+namespace lumeridan {
+
 TEST(WavFileTest, TheHeaderDescribesEverySampleWrittenOnceTheFileIsClosed) {
     TempDirectory directory;
     const auto path = directory.Path() / "out.wav";
@@ -56,3 +58,5 @@ TEST(WavRecorderTest, AFileThatCannotBeWrittenLeavesTheVoiceUnavailable) {
         MakeWavRecorder((directory.Path() / "missing" / "out.wav").string());
     EXPECT_FALSE(recorder->Open());
 }
+
+}  // namespace lumeridan

@@ -4,6 +4,8 @@
 
 #include "app/web/WebAddress.h"
 
+namespace lumeridan {
+
 namespace {
 
 TEST(WebJson, EscapesWhatJsonAndHtmlNeedAndReplacesBrokenUtf8) {
@@ -83,3 +85,5 @@ TEST(WebAddress, ReadsHostAndPortWithDefaults) {
 }
 
 }  // namespace
+
+}  // namespace lumeridan

@@ -12,6 +12,8 @@
 
 #include "tests/support/Eventually.h"
 
+namespace lumeridan {
+
 // Set by the build for the Windows test programs, which run under Wine.
 constexpr bool kUnderWine = LUMERIDAN_UNDER_WINE;
 
@@ -294,3 +296,5 @@ TEST(WebPageOpen, SaysWhyThePageCannotBeServed) {
 }
 
 }  // namespace
+
+}  // namespace lumeridan

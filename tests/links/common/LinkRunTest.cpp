@@ -16,6 +16,8 @@
 #include "core/Sleeper.h"
 #include "tests/support/Eventually.h"
 
+namespace lumeridan {
+
 namespace {
 
 // Runs that record when they begin and end, and how many overlapped.
@@ -116,3 +118,5 @@ TEST(LinkRun, ARunStoppedBeforeItsThreadBeginsNeverRuns) {
 }
 
 }  // namespace
+
+}  // namespace lumeridan

@@ -15,6 +15,8 @@
 #include "tests/support/Eventually.h"
 #include "tests/support/RecordingSleeper.h"
 
+namespace lumeridan {
+
 using std::chrono::milliseconds;
 using Strings = std::vector<std::string>;
 using Outcome = SampleRead::Outcome;
@@ -419,3 +421,5 @@ TEST(LinkWorkerThreads, AStopFromAnotherThreadEndsAWaitingOrConnectedWorker) {
         EXPECT_EQ(status.Text(), expected);
     }
 }
+
+}  // namespace lumeridan

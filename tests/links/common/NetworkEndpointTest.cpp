@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace lumeridan {
+
 TEST(NetworkEndpointTest, ReadsHostAndPort) {
     struct Case {
         const char* text;
@@ -28,3 +30,5 @@ TEST(NetworkEndpointTest, RefusesAnythingElse) {
         EXPECT_FALSE(ParseNetworkEndpoint(text)) << '"' << text << '"';
     }
 }
+
+}  // namespace lumeridan

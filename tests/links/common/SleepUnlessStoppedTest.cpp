@@ -6,6 +6,8 @@
 #include "tests/links/common/TestRun.h"
 #include "tests/support/RecordingSleeper.h"
 
+namespace lumeridan {
+
 using std::chrono::milliseconds;
 
 namespace {
@@ -56,3 +58,5 @@ TEST(SleepUnlessStopped, TheRealSleeperWakesTheMomentTheStopIsRequested) {
     stopper.join();
     EXPECT_TRUE(RealSleeper().SleepUnlessStopped(milliseconds(1), std::stop_token()));
 }
+
+}  // namespace lumeridan

@@ -6,6 +6,8 @@
 
 #include "links/common/StatusChannel.h"
 
+namespace lumeridan {
+
 TEST(StatusChannel, StartsEmptyAndCarriesEachTextAndStateWithItsNotification) {
     StatusChannel channel;
     EXPECT_EQ(channel.Text(), "");
@@ -47,3 +49,5 @@ TEST(StatusChannel, WriterAndReaderOnTwoThreadsNeverSeeATornText) {
     }
     writer.join();
 }
+
+}  // namespace lumeridan

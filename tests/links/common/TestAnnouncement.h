@@ -5,6 +5,8 @@
 
 #include "core/Announcer.h"
 
+namespace lumeridan {
+
 // An announcement with what a link uses of it: the line and how long it stays on screen.
 inline Announcement AnnouncementOf(std::string text, std::int32_t displaySec) {
     Announcement announcement;
@@ -12,3 +14,5 @@ inline Announcement AnnouncementOf(std::string text, std::int32_t displaySec) {
     announcement.displaySec = displaySec;
     return announcement;
 }
+
+}  // namespace lumeridan

@@ -7,6 +7,8 @@
 #include "links/common/LinkEnvironment.h"
 #include "links/common/StatusChannel.h"
 
+namespace lumeridan {
+
 // Events for link tests: the status line kept in a StatusChannel, each line handed to announced,
 // each diagnostic to diagnostics.
 class StatusEvents final : public LinkEvents {
@@ -54,3 +56,5 @@ class TestStop {
   private:
     std::stop_source source_;
 };
+
+}  // namespace lumeridan

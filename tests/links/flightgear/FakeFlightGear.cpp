@@ -9,6 +9,8 @@
 #include <boost/beast/http/write.hpp>
 #include <cstdio>
 
+namespace lumeridan {
+
 namespace asio = boost::asio;
 namespace http = boost::beast::http;
 using Tcp = asio::ip::tcp;
@@ -236,3 +238,5 @@ std::string FakeFlightGear::PositionNode(const FlightSample& sample) {
 std::string FakeFlightGear::HeadingNode(double heading) {
     return DoubleNode("/orientation/heading-deg", "heading-deg", heading);
 }
+
+}  // namespace lumeridan

@@ -13,6 +13,8 @@
 #include "core/FlightSample.h"
 #include "links/common/NetworkEndpoint.h"
 
+namespace lumeridan {
+
 // A property server on 127.0.0.1 that answers like FlightGear's --httpd: /json/position,
 // /json/orientation/heading-deg and /run.cgi. Each answer can be replaced, to play a simulator
 // that is missing nodes, talks garbage or answers late; and the server can be stopped and
@@ -78,3 +80,5 @@ class FakeFlightGear {
     std::unique_ptr<Listener> listener_;
     std::uint16_t port_ = 0;
 };
+
+}  // namespace lumeridan

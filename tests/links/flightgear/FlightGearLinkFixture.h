@@ -15,6 +15,8 @@
 #include "tests/links/flightgear/FakeFlightGear.h"
 #include "tests/support/RecordingSleeper.h"
 
+namespace lumeridan {
+
 // A link pointed at a fake simulator, and a worker environment for it whose core announces
 // "Nearest City" for every sample. Exchanges are given up after kTimeout: long enough for a busy
 // machine (or Wine) to connect over loopback, short enough that a late answer costs the test
@@ -59,3 +61,5 @@ class FlightGearLinkFixture : public ::testing::Test {
                                 }};
     FlightGearLink link{fake.Endpoint(), stop.Token(), {kTimeout, kMaxBody}};
 };
+
+}  // namespace lumeridan

@@ -4,6 +4,8 @@
 
 #include "tests/links/flightgear/FlightGearLinkFixture.h"
 
+namespace lumeridan {
+
 using namespace std::chrono_literals;
 using Answer = FakeFlightGear::Answer;
 using Strings = std::vector<std::string>;
@@ -114,3 +116,5 @@ TEST_F(FlightGearLinkTest, AReadCutShortByAStopIsNoLostConnection) {
     EXPECT_EQ(statuses, (Strings{kWaiting, kConnected}));
     EXPECT_TRUE(processed.empty());
 }
+
+}  // namespace lumeridan

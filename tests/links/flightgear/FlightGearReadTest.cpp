@@ -6,6 +6,8 @@
 #include "links/flightgear/FlightGearHttp.h"
 #include "tests/links/flightgear/FlightGearLinkFixture.h"
 
+namespace lumeridan {
+
 using namespace std::chrono_literals;
 using Answer = FakeFlightGear::Answer;
 
@@ -101,3 +103,5 @@ TEST_F(FlightGearReadTest, AStopEndsTheWaitForALateAnswer) {
     // Well below the 1.5 s the answer takes; only a wait for the answer reaches it.
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
 }
+
+}  // namespace lumeridan

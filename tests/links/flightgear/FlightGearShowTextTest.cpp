@@ -4,6 +4,8 @@
 
 #include "tests/links/flightgear/FlightGearLinkFixture.h"
 
+namespace lumeridan {
+
 using Json = nlohmann::json;
 
 namespace {
@@ -76,3 +78,5 @@ TEST_F(FlightGearShowTextTest, NothingIsSentOnceAStopIsRaised) {
     EXPECT_EQ(fake.Requests(), 0u);
     EXPECT_TRUE(fake.Commands().empty());
 }
+
+}  // namespace lumeridan

@@ -1,6 +1,8 @@
 #include "tests/links/fsuipc/FakeIpcPlatform.h"
 
-#include "links/fsuipc/module/RequestRecords.h"
+#include "protocol/fsuipc/RequestRecords.h"
+
+namespace lumeridan {
 
 int FakeIpcPlatform::LiveResources() const {
     return atomsAdded_ - atomsDeleted + viewsMapped_ - viewsUnmapped + mappingsCreated_ -
@@ -83,3 +85,5 @@ SendResult FakeIpcPlatform::Send(IpcWindow window, std::uint32_t message, std::u
     result.answer = answer;
     return result;
 }
+
+}  // namespace lumeridan

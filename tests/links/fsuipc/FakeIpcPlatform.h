@@ -10,7 +10,9 @@
 
 #include "links/fsuipc/IpcPlatform.h"
 #include "links/fsuipc/RequestBlock.h"
-#include "links/fsuipc/module/ModuleOffsets.h"
+#include "protocol/fsuipc/ModuleOffsets.h"
+
+namespace lumeridan {
 
 // A scriptable system with an in-process module behind it. By default the "UIPCMAIN" window
 // exists, every call succeeds and the module serves the block from `offsets`, reporting version
@@ -72,3 +74,5 @@ class FakeIpcPlatform final : public IpcPlatform {
     int viewsMapped_ = 0;
     int mappingsCreated_ = 0;
 };
+
+}  // namespace lumeridan

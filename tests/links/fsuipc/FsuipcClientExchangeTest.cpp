@@ -7,6 +7,8 @@
 #include "tests/links/fsuipc/FakeIpcPlatform.h"
 #include "tests/support/RecordingSleeper.h"
 
+namespace lumeridan {
+
 using namespace request_block;
 using std::chrono::milliseconds;
 
@@ -199,3 +201,5 @@ TEST_F(OpenClient, RewrittenHeadersCannotReachBeyondTheRegisteredDestinations) {
     EXPECT_EQ(value, 0x11111111u);
     EXPECT_EQ(neighbour, 0x5A5A5A5Au);
 }
+
+}  // namespace lumeridan

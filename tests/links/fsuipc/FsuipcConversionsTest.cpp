@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "links/fsuipc/FsuipcConversions.h"
-#include "links/fsuipc/module/PositionEncoding.h"
+#include "protocol/fsuipc/PositionEncoding.h"
+
+namespace lumeridan {
 
 TEST(FsuipcConversions, KnownWords) {
     struct Case {
@@ -69,3 +71,5 @@ TEST(FsuipcConversions, TheStandInsEncodingRoundTrips) {
         EXPECT_NEAR(back.trueHeading, sample.trueHeading, 1e-6);
     }
 }
+
+}  // namespace lumeridan

@@ -27,6 +27,8 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDirectory.h"
 
+namespace lumeridan {
+
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
@@ -360,3 +362,5 @@ TEST_F(EndToEnd, AnExistingSharedMemoryObjectOfTheNameIsNeverTakenOver) {
     close(squatter);
     shm_unlink(name);
 }
+
+}  // namespace lumeridan

@@ -13,6 +13,8 @@
 #include "tests/links/fsuipc/FakeIpcPlatform.h"
 #include "tests/support/RecordingSleeper.h"
 
+namespace lumeridan {
+
 using namespace request_block;
 using std::chrono::milliseconds;
 
@@ -238,3 +240,5 @@ TEST_F(FsuipcLinkTest, AStopDuringAnUnansweredExchangeEndsTheWorkerWithoutALostL
     EXPECT_TRUE(samples.empty());
     EXPECT_EQ(platform.LiveResources(), 0);
 }
+
+}  // namespace lumeridan

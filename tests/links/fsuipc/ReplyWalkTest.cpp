@@ -4,6 +4,8 @@
 
 #include "links/fsuipc/ReplyWalk.h"
 
+namespace lumeridan {
+
 using namespace request_block;
 
 namespace {
@@ -79,3 +81,5 @@ TEST(DestinationTable, IndexesStartAtOneAndAreForgottenOnClear) {
     table.Clear();
     EXPECT_EQ(table.Find(1), nullptr);
 }
+
+}  // namespace lumeridan

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+namespace lumeridan {
+
 void FakeSimConnect::ScriptOpenResults(std::vector<bool> results, bool afterwards) {
     std::lock_guard lock(mutex_);
     openResults_.assign(results.begin(), results.end());
@@ -89,3 +91,5 @@ bool FakeSimConnect::ShowText(const std::string& text, float seconds) {
 void FakeSimConnect::Close() {
     Note("Close()");
 }
+
+}  // namespace lumeridan

@@ -8,6 +8,8 @@
 #include "links/simconnect/SimConnectCalls.h"
 #include "links/simconnect/SimConnectRecord.h"
 
+namespace lumeridan {
+
 // A scripted stand-in for the simulator's library: opens fail as scripted, dispatches deliver
 // the records queued before them, and every call is written to a log with its arguments.
 class FakeSimConnect final : public SimConnectCalls {
@@ -47,3 +49,5 @@ class FakeSimConnect final : public SimConnectCalls {
     std::vector<TextCall> texts_;
     std::string openProblem_;
 };
+
+}  // namespace lumeridan

@@ -13,6 +13,8 @@
 #include "tests/support/RecordingSleeper.h"
 #include "tests/support/TempDirectory.h"
 
+namespace lumeridan {
+
 using std::chrono::milliseconds;
 namespace Record = SimConnectRecord;
 
@@ -193,3 +195,5 @@ TEST(ReplaySimConnect, TheWorkerOverTheBundledTrackShowsWhatTheCoreSaysForTheSam
 }
 
 }  // namespace
+
+}  // namespace lumeridan

@@ -13,6 +13,8 @@
 #include "tests/links/simconnect/FakeSimConnect.h"
 #include "tests/support/RecordingSleeper.h"
 
+namespace lumeridan {
+
 using std::chrono::milliseconds;
 using Strings = std::vector<std::string>;
 using Outcome = SampleRead::Outcome;
@@ -279,3 +281,5 @@ TEST_F(SimConnectLinkTest, TheWorkerFindsTheSimulatorAgainAfterItsQuitNotice) {
     EXPECT_EQ(fake.Calls("Close").size(), 2u);
     EXPECT_EQ(fake.Calls("ShowText").size(), 2u);
 }
+
+}  // namespace lumeridan

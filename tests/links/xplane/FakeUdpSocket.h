@@ -5,6 +5,8 @@
 
 #include "links/xplane/UdpSocket.h"
 
+namespace lumeridan {
+
 // A socket that keeps what was sent and hands out what a test queued; it refuses to send, or
 // hands out anything, while closed, as a real one would.
 class FakeUdpSocket final : public UdpSocket {
@@ -45,3 +47,5 @@ class FakeUdpSocket final : public UdpSocket {
     std::vector<Sent> sent;
     std::deque<Datagram> incoming;
 };
+
+}  // namespace lumeridan

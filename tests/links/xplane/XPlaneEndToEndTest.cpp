@@ -13,6 +13,8 @@
 #include "tests/support/Eventually.h"
 #include "tests/support/TempDirectory.h"
 
+namespace lumeridan {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -198,3 +200,5 @@ TEST_F(XPlaneEndToEnd, FindsTheSimulatorAgainAfterItRestarted) {
 }
 
 }  // namespace
+
+}  // namespace lumeridan

@@ -11,6 +11,8 @@
 #include "tests/links/xplane/FakeUdpSocket.h"
 #include "tests/support/RecordingSleeper.h"
 
+namespace lumeridan {
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -257,3 +259,5 @@ TEST(XPlaneInputCountsText, NamesEveryCount) {
 }
 
 }  // namespace
+
+}  // namespace lumeridan

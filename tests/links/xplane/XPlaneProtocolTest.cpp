@@ -6,6 +6,8 @@
 
 #include "links/xplane/XPlaneProtocol.h"
 
+namespace lumeridan {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -121,3 +123,5 @@ TEST(XPlaneValues, RefusesAnythingButWholeRecordsAfterRref) {
 }
 
 }  // namespace
+
+}  // namespace lumeridan

@@ -8,6 +8,8 @@
 #include "tools/data/DataCommands.h"
 #include "tools/data/TextRules.h"
 
+namespace lumeridan {
+
 using namespace std::string_literals;
 
 namespace {
@@ -132,3 +134,5 @@ TEST(TextRulesTest, CleanedTextsHoldOnlyWhatLoadsAsWritten) {
 }
 
 }  // namespace
+
+}  // namespace lumeridan

@@ -13,6 +13,8 @@
 #include "tests/support/TempDirectory.h"
 #include "tools/data/DataCommands.h"
 
+namespace lumeridan {
+
 namespace {
 
 struct RunResult {
@@ -267,3 +269,5 @@ TEST(DataProgramTest, AnswersHelpVersionAndUnknownCommands) {
 }
 
 }  // namespace
+
+}  // namespace lumeridan

@@ -15,6 +15,8 @@
 #include "tests/support/TempDirectory.h"
 #include "tools/data/DataCommands.h"
 
+namespace lumeridan {
+
 namespace {
 
 std::string ReadAll(const std::string& path) {
@@ -78,3 +80,5 @@ TEST(DataPosixTest, FifoIsRefusedWithoutWaiting) {
 }
 
 }  // namespace
+
+}  // namespace lumeridan

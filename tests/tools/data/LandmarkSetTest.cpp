@@ -10,6 +10,8 @@
 
 #include "tools/data/LandmarkSet.h"
 
+namespace lumeridan {
+
 namespace {
 
 struct Model {
@@ -78,3 +80,5 @@ TEST(DataLandmarkSet, MergesAndSortsAsTheModelOfItDoes) {
 }
 
 }  // namespace
+
+}  // namespace lumeridan

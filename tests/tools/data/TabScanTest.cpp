@@ -11,6 +11,8 @@
 
 #include "tools/data/TabScan.h"
 
+namespace lumeridan {
+
 namespace {
 
 std::vector<std::size_t> TabsByteByByte(std::string_view line, std::size_t from,
@@ -56,3 +58,5 @@ INSTANTIATE_TEST_SUITE_P(Runnable, DataTabFinder, testing::ValuesIn(RunnableLine
                          });
 
 }  // namespace
+
+}  // namespace lumeridan

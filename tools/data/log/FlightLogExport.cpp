@@ -12,6 +12,8 @@
 #include "app/flightlog/FlightLog.h"
 #include "app/options/OptionTable.h"
 
+namespace lumeridan {
+
 namespace {
 
 constexpr const char* kHeader =
@@ -345,3 +347,5 @@ int RunLogCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     write(kml, [&](std::ostream& o) { WriteKml(reading.lines, name, o); });
     return status;
 }
+
+}  // namespace lumeridan

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace lumeridan {
+
 // One row of a flight log (app/flightlog), as read back.
 struct LoggedLine {
     std::string utc;
@@ -49,3 +51,5 @@ void WriteKml(const std::vector<LoggedLine>& lines, const std::string& name, std
 // come without the program and subcommand names. Returns 0, 1 when an output cannot be written,
 // 2 for bad arguments or a flight log that cannot be read.
 int RunLogCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+
+}  // namespace lumeridan

@@ -1,0 +1,849 @@
+// The native settings dialog, driven through window messages on its own thread under a real
+// window system (Wine with Xvfb in the cross build).
+#include <gtest/gtest.h>
+#include <windows.h>
+// windows.h first: commctrl.h builds on its types.
+#include <commctrl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "app/controller/DialogControls.h"
+#include "app/controller/DialogThreadPrompt.h"
+#include "app/platform/win32/WideText.h"
+#include "app/radar/RadarGeometry.h"
+#include "app/resources/ResourceIds.h"
+#include "app/web/WebPage.h"
+#include "app/win32/SettingsFile.h"
+#include "tests/app/win32/DialogDriver.h"
+#include "tests/support/TempDirectory.h"
+
+namespace lumeridan::win32 {
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// One control of template 102, in template order.
+struct TemplateControl {
+    int id;  // -1 for the unnamed statics and group boxes
+    const wchar_t* className;
+    const wchar_t* text;
+    RECT dialogUnits;  // left, top, width, height
+    DWORD styleBits;   // bits that must be set
+};
+
+constexpr DWORD kRadio = BS_AUTORADIOBUTTON;
+constexpr DWORD kCheck = BS_AUTOCHECKBOX | WS_TABSTOP;
+// Edit controls draw their border themselves and take WS_BORDER out of their window style.
+constexpr DWORD kNumber = ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP;
+constexpr DWORD kLabel = SS_LEFT | WS_GROUP;
+
+const std::vector<TemplateControl> kTemplate = {
+    {1001, L"Button", L"FSX (Sim&Connect)", {20, 20, 73, 10}, kRadio | WS_GROUP},
+    {1002, L"Button", L"FS2004/FSX (FS&UIPC)", {114, 20, 87, 10}, kRadio},
+    {1022, L"Button", L"&FlightGear", {20, 32, 50, 10}, kRadio},
+    {1023, L"Button", L"&X-Plane", {114, 32, 50, 10}, kRadio},
+    {1003, L"Edit", L"100", {98, 65, 37, 14}, kNumber},
+    {1020, L"Button", L"Front Only", {98, 82, 43, 10}, kRadio | WS_GROUP},
+    {1021, L"Button", L"Front && Back", {145, 82, 50, 10}, kRadio},
+    {1004, L"Edit", L"10000", {98, 98, 37, 14}, kNumber},
+    {1006, L"Edit", L"10", {98, 118, 27, 14}, kNumber},
+    {1005, L"Edit", L"120", {139, 118, 27, 14}, kNumber},
+    {1024, L"Edit", L"0", {98, 136, 27, 14}, kNumber},
+    {1015, L"Button", L"Largest", {19, 189, 39, 10}, kCheck},
+    {1014, L"Button", L"Nearest", {19, 202, 40, 10}, kCheck},
+    {1019, L"Button", L"Highest", {87, 189, 39, 10}, kCheck},
+    {1018, L"Button", L"Nearest", {87, 202, 40, 10}, kCheck},
+    {1017, L"Button", L"Greatest", {155, 189, 42, 10}, kCheck},
+    {1016, L"Button", L"Nearest", {155, 202, 40, 10}, kCheck},
+    {1013, L"Button", L"&Set!", {7, 227, 50, 14}, BS_PUSHBUTTON | WS_TABSTOP},
+    {1000,
+     L"Edit",
+     L"",
+     {68, 227, 135, 14},
+     ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP},
+    {-1, L"Static", L"Scan Range", {18, 68, 54, 8}, kLabel},
+    {-1, L"Static", L"Suppress below", {18, 101, 54, 8}, kLabel},
+    {-1, L"Static", L"NM", {142, 68, 12, 8}, kLabel},
+    {-1, L"Static", L"feet", {142, 101, 12, 8}, kLabel},
+    {-1, L"Static", L"Display Time / Period", {18, 121, 78, 8}, kLabel},
+    {-1, L"Static", L"sec", {171, 121, 12, 8}, kLabel},
+    {-1, L"Static", L"Skip repeats for", {18, 139, 78, 8}, kLabel},
+    {-1, L"Static", L"min", {130, 139, 12, 8}, kLabel},
+    {-1, L"Button", L"POI Data", {7, 165, 196, 54}, BS_GROUPBOX},
+    {-1, L"Static", L"City", {19, 178, 12, 8}, kLabel},
+    {-1, L"Static", L"Mountain", {87, 178, 28, 8}, kLabel},
+    {-1, L"Static", L"Others", {155, 178, 21, 8}, kLabel},
+    {-1, L"Button", L"FS Connection", {7, 7, 196, 42}, BS_GROUPBOX},
+    {-1, L"Button", L"Settings", {7, 54, 196, 106}, BS_GROUPBOX},
+    {-1, L"Static", L"  /", {128, 120, 8, 8}, kLabel},
+    {-1, L"Static", nullptr, {7, 249, 196, 8}, SS_CENTER | WS_GROUP},
+    {-1, L"Button", L"Output", {7, 264, 196, 56}, BS_GROUPBOX},
+    {IDC_OUTPUT_SIMULATOR, L"Button", L"In the simulator", {15, 277, 66, 10}, kCheck},
+    {IDC_OUTPUT_SPEAK, L"Button", L"Speak", {85, 277, 34, 10}, kCheck},
+    {IDC_OUTPUT_OVERLAY, L"Button", L"Overlay", {121, 277, 40, 10}, kCheck},
+    {IDC_OVERLAY_PLACE, L"Button", L"Place", {163, 274, 34, 14}, kCheck | BS_PUSHLIKE},
+    {IDC_OUTPUT_FLIGHT_LOG, L"Button", L"Keep a flight log", {15, 291, 70, 10}, kCheck},
+    {IDC_OPEN_FLIGHTS,
+     L"Button",
+     L"Open flights folder",
+     {121, 289, 76, 14},
+     BS_PUSHBUTTON | WS_TABSTOP},
+    {IDC_OUTPUT_WEB_PAGE, L"Button", L"Web page", {15, 305, 44, 10}, kCheck},
+    {IDC_WEB_ADDRESS, L"Edit", L"", {61, 303, 54, 14}, ES_AUTOHSCROLL | WS_TABSTOP},
+    {IDC_WEB_LINK, L"Edit", L"", {119, 305, 80, 10}, ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP},
+    {IDC_LAST_LINE, L"Edit", L"", {7, 325, 196, 10}, ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP},
+    {IDC_HISTORY, L"SysListView32", L"", {7, 338, 196, 80}, LVS_REPORT | LVS_SHOWSELALWAYS},
+};
+
+std::wstring WindowText(HWND window) {
+    wchar_t text[256] = L"";
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+// The control's rectangle in the dialog's client coordinates, and the template's, in pixels.
+RECT ClientRect(HWND dialog, HWND control) {
+    RECT rect;
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// The dialog manager converts the position and the size each on its own.
+RECT TemplateRect(HWND dialog, const RECT& units) {
+    RECT pixels = units;
+    MapDialogRect(dialog, &pixels);
+    return RECT{pixels.left, pixels.top, pixels.left + pixels.right, pixels.top + pixels.bottom};
+}
+
+// The text as drawn, without the "&" that only underlines the next letter.
+std::wstring WithoutPrefixes(const std::wstring& text) {
+    std::wstring shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == L'&' && i + 1 < text.size()) {
+            ++i;
+        }
+        shown += text[i];
+    }
+    return shown;
+}
+
+// Every label, check box and radio button of window holds its whole text in the font it uses.
+void ExpectTextsFit(HWND window) {
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t className[32] = L"";
+        GetClassNameW(child, className, 32);
+        const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
+        const bool label = _wcsicmp(className, L"Static") == 0 && (style & SS_TYPEMASK) <= SS_RIGHT;
+        const LONG_PTR buttonType = style & BS_TYPEMASK;
+        const bool checkMark = _wcsicmp(className, L"Button") == 0 && (style & BS_PUSHLIKE) == 0 &&
+                               (buttonType == BS_AUTOCHECKBOX || buttonType == BS_AUTORADIOBUTTON);
+        if (!label && !checkMark) {
+            continue;
+        }
+        const std::wstring text =
+            (style & SS_NOPREFIX) && label ? WindowText(child) : WithoutPrefixes(WindowText(child));
+        HDC dc = GetDC(child);
+        HGDIOBJ old =
+            SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)));
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        SelectObject(dc, old);
+        ReleaseDC(child, dc);
+        RECT client;
+        GetClientRect(child, &client);
+        const int room = checkMark ? client.right - GetSystemMetrics(SM_CXMENUCHECK) : client.right;
+        EXPECT_LE(extent.cx, room) << "cut: " << NarrowToUtf8(text);
+    }
+}
+
+class LumeridanDlgTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_NE(driver.Window(), nullptr); }
+
+    // Waits for the message box the dialog shows, checks its text and dismisses it.
+    void ExpectMessage(const std::wstring& text) {
+        HWND box = DialogDriver::WaitForDialog(L"Lumeridan");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(MessageBoxText(box), text);
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+
+    DialogDriver driver;
+};
+
+TEST_F(LumeridanDlgTest, TheWindowFollowsTheTemplateControlByControl) {
+    HWND dialog = driver.Window();
+    EXPECT_EQ(WindowText(dialog), L"Lumeridan V1.0");
+    const LONG_PTR style = GetWindowLongPtrW(dialog, GWL_STYLE);
+    for (const DWORD bit : {WS_CAPTION, WS_SYSMENU, WS_THICKFRAME, WS_MINIMIZEBOX}) {
+        EXPECT_EQ(style & bit, static_cast<LONG_PTR>(bit));
+    }
+    EXPECT_TRUE(GetWindowLongPtrW(dialog, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+
+    HWND control = GetWindow(dialog, GW_CHILD);
+    for (const TemplateControl& expected : kTemplate) {
+        ASSERT_NE(control, nullptr) << "missing control after the previous one";
+        SCOPED_TRACE(expected.text == nullptr ? L"(bottom line)" : expected.text);
+        wchar_t className[64] = L"";
+        GetClassNameW(control, className, 64);
+        EXPECT_EQ(_wcsicmp(className, expected.className), 0) << className;
+        EXPECT_EQ(static_cast<int>(static_cast<short>(GetDlgCtrlID(control))), expected.id);
+        if (expected.text != nullptr) {
+            EXPECT_EQ(WindowText(control), expected.text);
+        }
+        const DWORD controlStyle = static_cast<DWORD>(GetWindowLongPtrW(control, GWL_STYLE));
+        EXPECT_EQ(controlStyle & expected.styleBits, expected.styleBits);
+        const RECT actual = ClientRect(dialog, control);
+        const RECT wanted = TemplateRect(dialog, expected.dialogUnits);
+        EXPECT_EQ(actual.left, wanted.left);
+        EXPECT_EQ(actual.top, wanted.top);
+        // A text that the font in use makes longer widens its control.
+        EXPECT_GE(actual.right, wanted.right);
+        // The history and the radar give up room on a small screen.
+        if (expected.id != IDC_HISTORY && expected.id != IDC_RADAR) {
+            EXPECT_EQ(actual.bottom, wanted.bottom);
+        }
+        control = GetWindow(control, GW_HWNDNEXT);
+    }
+    ASSERT_NE(control, nullptr) << "the radar is missing";
+    EXPECT_EQ(GetDlgCtrlID(control), IDC_RADAR);
+    EXPECT_EQ(GetWindow(control, GW_HWNDNEXT), nullptr) << "more controls than expected";
+}
+
+TEST_F(LumeridanDlgTest, AFreshDialogShowsTheDefaultsAndFocusesTheScanRange) {
+    EXPECT_FALSE(driver.Checked(IDC_LINK_SIMCONNECT));
+    EXPECT_TRUE(driver.Checked(IDC_LINK_FSUIPC));
+    EXPECT_TRUE(driver.Checked(IDC_FRONT_ONLY));
+    EXPECT_FALSE(driver.Checked(IDC_FRONT_AND_BACK));
+    for (const KindBox& box : kKindBoxes) {
+        EXPECT_TRUE(driver.Checked(box.id)) << box.id;
+    }
+    EXPECT_EQ(driver.Text(IDC_DISPLAY_TIME), L"10");
+    EXPECT_EQ(driver.Text(IDC_PERIOD), L"120");
+    EXPECT_EQ(driver.Text(IDC_STATUS), L"");
+    EXPECT_EQ(driver.FocusedControl(), GetDlgItem(driver.Window(), IDC_SCAN_RANGE));
+    EXPECT_EQ(driver.simConnectStarts + driver.fsuipcStarts, 0);
+    EXPECT_EQ(driver.Dialog().Controller().TimerId(), -1);
+}
+
+TEST_F(LumeridanDlgTest, TheSystemMenuEndsWithASeparatorAndTheAboutItem) {
+    HMENU menu = GetSystemMenu(driver.Window(), FALSE);
+    ASSERT_NE(menu, nullptr);
+    const int count = GetMenuItemCount(menu);
+    ASSERT_GE(count, 2);
+    EXPECT_EQ(GetMenuItemID(menu, count - 1), static_cast<UINT>(IDM_ABOUTBOX));
+    wchar_t text[64] = L"";
+    GetMenuStringW(menu, count - 1, text, 64, MF_BYPOSITION);
+    EXPECT_STREQ(text, L"&About Lumeridan...");
+    MENUITEMINFOW separator{};
+    separator.cbSize = sizeof(separator);
+    separator.fMask = MIIM_FTYPE;
+    ASSERT_TRUE(GetMenuItemInfoW(menu, count - 2, TRUE, &separator));
+    EXPECT_TRUE(separator.fType & MFT_SEPARATOR);
+}
+
+TEST_F(LumeridanDlgTest, SetWithSimConnectFillsTheBlockStartsTheWorkerAndTheTimer) {
+    driver.Click(IDC_LINK_SIMCONNECT);
+    EXPECT_FALSE(driver.Checked(IDC_LINK_FSUIPC));  // the pair works as one group
+
+    driver.Command(IDC_SET);
+
+    EXPECT_EQ(driver.settings.linkMode, static_cast<std::int32_t>(LinkMode::SimConnect));
+    EXPECT_EQ(driver.settings.scanRangeNm, 100);
+    EXPECT_EQ(driver.settings.frontOnly, 1);
+    EXPECT_EQ(driver.settings.suppressBelowFt, 10000);
+    EXPECT_EQ(driver.settings.periodSec, 120);
+    EXPECT_EQ(driver.settings.displaySec, 10);
+    EXPECT_EQ(driver.settings.kindMask, 63u);
+    EXPECT_EQ(driver.Dialog().Controller().TimerId(), 1);
+    EXPECT_TRUE(driver.Dialog().Controller().HasWorker());
+}
+
+TEST_F(LumeridanDlgTest, TheKindMaskAddsTheTickedBoxes) {
+    for (const int id :
+         {IDC_CITY_LARGEST, IDC_CITY_NEAREST, IDC_MOUNTAIN_NEAREST, IDC_OTHERS_GREATEST}) {
+        driver.Click(id);
+    }
+    driver.Click(IDC_FRONT_AND_BACK);
+    driver.Command(IDC_SET);
+    EXPECT_EQ(driver.settings.kindMask, 36u);
+    EXPECT_EQ(driver.settings.frontOnly, 0);
+    EXPECT_EQ(driver.settings.linkMode, static_cast<std::int32_t>(LinkMode::Fsuipc));
+}
+
+struct RefusalCase {
+    const wchar_t* scanRange;
+    const wchar_t* message;
+};
+
+class LumeridanDlgRefusal : public LumeridanDlgTest,
+                            public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(LumeridanDlgRefusal, ARefusedFieldShowsTheMessageSelectsTheBoxAndAppliesNothing) {
+    driver.SetText(IDC_SCAN_RANGE, GetParam().scanRange);
+    driver.SetText(IDC_SUPPRESS_BELOW, L"not checked");
+    driver.PostCommand(IDC_SET);
+
+    ExpectMessage(GetParam().message);
+    HWND box = GetDlgItem(driver.Window(), IDC_SCAN_RANGE);
+    EXPECT_TRUE(WaitUntil([&] { return driver.FocusedControl() == box; }));
+    DWORD start = 1;
+    DWORD end = 0;
+    SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, static_cast<DWORD>(GetWindowTextLengthW(box)));
+    EXPECT_EQ(driver.settings.kindMask, 0u);  // nothing applied
+    EXPECT_FALSE(driver.Dialog().Controller().HasWorker());
+    EXPECT_EQ(driver.Dialog().Controller().TimerId(), -1);
+    // Enter means OK again: the frame has left "&Set!".
+    HWND set = GetDlgItem(driver.Window(), IDC_SET);
+    EXPECT_EQ(GetWindowLongPtrW(set, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
+    const LRESULT defaultId = SendMessageW(driver.Window(), DM_GETDEFID, 0, 0);
+    EXPECT_EQ(HIWORD(defaultId), DC_HASDEFID);
+    EXPECT_EQ(LOWORD(defaultId), IDOK);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, LumeridanDlgRefusal,
+    ::testing::Values(RefusalCase{L"501", L"Enter an integer between 0 and 500."},
+                      RefusalCase{L"", L"Enter an integer."},
+                      RefusalCase{L"-1", L"Enter an integer between 0 and 500."}));
+
+TEST_F(LumeridanDlgTest, ANumberFollowedByOtherCharactersIsAccepted) {
+    driver.SetText(IDC_SCAN_RANGE, L"12abc");
+    driver.Command(IDC_SET);
+    EXPECT_EQ(driver.settings.scanRangeNm, 12);
+}
+
+TEST_F(LumeridanDlgTest, AStatusNoticeShowsItsTextAndLeavesWhatIsBeingTyped) {
+    driver.SetText(IDC_SCAN_RANGE, L"250");
+
+    // As a worker does.
+    driver.status.Publish(LinkState::Waiting, "Waiting for connection with FS...");
+
+    EXPECT_TRUE(
+        WaitUntil([&] { return driver.Text(IDC_STATUS) == L"Waiting for connection with FS..."; }));
+    EXPECT_EQ(driver.Text(IDC_SCAN_RANGE), L"250");
+}
+
+TEST_F(LumeridanDlgTest, TheAnnouncementTimerRaisesTickPending) {
+    driver.SetText(IDC_PERIOD, L"0");  // the platform's shortest interval
+    driver.Command(IDC_SET);
+    ASSERT_EQ(driver.Dialog().Controller().TimerId(), 1);
+
+    EXPECT_TRUE(WaitUntil([&] { return bool(driver.flags.tickPending); }));
+}
+
+class LumeridanDlgAbout : public LumeridanDlgTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LumeridanDlgAbout, TheSystemCommandOpensTheAboutBox) {
+    PostMessageW(driver.Window(), WM_SYSCOMMAND, static_cast<WPARAM>(GetParam()), 0);
+
+    HWND about = DialogDriver::WaitForDialog(L"About Lumeridan");
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(WindowText(GetDlgItem(about, IDOK)), L"OK");
+    std::vector<std::wstring> texts;
+    for (HWND child = GetWindow(about, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        texts.push_back(WindowText(child));
+    }
+    ASSERT_EQ(texts.size(), 7u);
+    EXPECT_EQ(texts[1], L"Lumeridan, Version 1.0");
+    EXPECT_EQ(texts[3], L"Cities: GeoNames (www.geonames.org), CC BY 4.0");
+    // Over the middle of the dialog, not in a corner of the screen.
+    RECT dialog;
+    RECT box;
+    GetWindowRect(driver.Window(), &dialog);
+    GetWindowRect(about, &box);
+    EXPECT_NEAR((box.left + box.right) / 2, (dialog.left + dialog.right) / 2, 1);
+    EXPECT_NEAR((box.top + box.bottom) / 2, (dialog.top + dialog.bottom) / 2, 1);
+    ExpectTextsFit(about);
+    PostMessageW(about, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(WaitUntil([about] { return !IsWindow(about); }));
+    EXPECT_TRUE(IsWindow(driver.Window()));
+}
+
+INSTANTIATE_TEST_SUITE_P(MaskedIdentifiers, LumeridanDlgAbout, ::testing::Values(16, 31));
+
+TEST_F(LumeridanDlgTest, OkClosesWithValidBoxesAndStaysOpenOtherwise) {
+    driver.SetText(IDC_PERIOD, L"x");
+    driver.PostCommand(IDOK);
+    ExpectMessage(L"Enter an integer.");
+    EXPECT_TRUE(WaitUntil(
+        [&] { return driver.FocusedControl() == GetDlgItem(driver.Window(), IDC_PERIOD); }));
+    EXPECT_TRUE(IsWindow(driver.Window()));
+
+    driver.SetText(IDC_PERIOD, L"30");
+    driver.PostCommand(IDOK);
+    EXPECT_EQ(driver.WaitForEnd(), IDOK);
+}
+
+TEST_F(LumeridanDlgTest, ClosingStopsTheTimerAndTheWorker) {
+    driver.Command(IDC_SET);
+    ASSERT_TRUE(WaitUntil([&] { return driver.workersRunning == 1; }));
+
+    PostMessageW(driver.Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+
+    EXPECT_EQ(driver.WaitForEnd(), IDCANCEL);
+    EXPECT_EQ(driver.workersRunning, 0);  // the dialog waited for the worker to end
+    EXPECT_EQ(driver.Dialog().Controller().TimerId(), -1);
+}
+
+TEST_F(LumeridanDlgTest, ASecondSetReplacesTheWorkerButKeepsTheTimer) {
+    driver.Command(IDC_SET);
+    ASSERT_TRUE(WaitUntil([&] { return driver.fsuipcStarts == 1; }));
+    driver.SetText(IDC_PERIOD, L"30");
+    driver.Click(IDC_LINK_SIMCONNECT);
+    driver.Command(IDC_SET);
+
+    EXPECT_TRUE(WaitUntil([&] { return driver.simConnectStarts == 1; }));
+    EXPECT_EQ(driver.fsuipcStarts, 1);
+    EXPECT_EQ(driver.settings.periodSec, 30);
+    EXPECT_EQ(driver.Dialog().Controller().TimerId(), 1);
+    EXPECT_EQ(driver.handOverSleeper.Pauses(), (std::vector<std::chrono::milliseconds>{150ms}));
+}
+
+TEST_F(LumeridanDlgTest, EveryTextFitsItsControl) {
+    ExpectTextsFit(driver.Window());
+}
+
+TEST_F(LumeridanDlgTest, OnlyTheLinksOfTheProgramAreOffered) {
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(driver.Window(), IDC_LINK_SIMCONNECT)));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(driver.Window(), IDC_LINK_FSUIPC)));
+    // The driver's program has no FlightGear and no X-Plane link.
+    for (const int id : {IDC_LINK_FLIGHTGEAR, IDC_LINK_XPLANE}) {
+        HWND button = GetDlgItem(driver.Window(), id);
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_FALSE(IsWindowVisible(button)) << id;
+    }
+}
+
+TEST_F(LumeridanDlgTest, TheOutputSwitchesStartAsTheyShouldAndTurnTheirOutputs) {
+    const OutputTable& outputs = driver.Dialog().Outputs();
+    EXPECT_TRUE(driver.Checked(IDC_OUTPUT_SIMULATOR));
+    EXPECT_FALSE(driver.Checked(IDC_OUTPUT_SPEAK));
+    EXPECT_FALSE(driver.Checked(IDC_OUTPUT_OVERLAY));
+    EXPECT_TRUE(outputs.Enabled(OutputTable::Row::Window));
+    EXPECT_FALSE(outputs.Enabled(OutputTable::Row::Speech));
+    EXPECT_FALSE(outputs.Enabled(OutputTable::Row::Overlay));
+
+    for (const int id : {IDC_OUTPUT_SIMULATOR, IDC_OUTPUT_SPEAK, IDC_OUTPUT_OVERLAY}) {
+        driver.Click(id);
+    }
+
+    EXPECT_FALSE(driver.flags.simulatorText);
+    EXPECT_TRUE(outputs.Enabled(OutputTable::Row::Speech));
+    EXPECT_TRUE(outputs.Enabled(OutputTable::Row::Overlay));
+    driver.Click(IDC_OUTPUT_SIMULATOR);
+    EXPECT_TRUE(driver.flags.simulatorText);
+}
+
+TEST(LumeridanDlgKeptOutputs, TheDialogOpensWithTheKeptSwitchesAndReportsThemAsLeft) {
+    DialogDriver driver(OutputSwitches{false, true, false, true});
+    EXPECT_TRUE(driver.Checked(IDC_OUTPUT_FLIGHT_LOG));
+    EXPECT_TRUE(driver.Dialog().Outputs().Enabled(OutputTable::Row::FlightLog));
+    EXPECT_FALSE(driver.Checked(IDC_OUTPUT_SIMULATOR));
+    EXPECT_TRUE(driver.Checked(IDC_OUTPUT_SPEAK));
+    EXPECT_FALSE(driver.flags.simulatorText);
+    EXPECT_TRUE(driver.Dialog().Outputs().Enabled(OutputTable::Row::Speech));
+
+    driver.Click(IDC_OUTPUT_SIMULATOR);
+    driver.Click(IDC_OUTPUT_OVERLAY);
+    driver.Click(IDC_OUTPUT_FLIGHT_LOG);
+
+    const OutputSwitches left = driver.Dialog().CurrentOutputSwitches();
+    EXPECT_TRUE(left.simulatorText);
+    EXPECT_TRUE(left.speak);
+    EXPECT_TRUE(left.overlay);
+    EXPECT_FALSE(left.flightLog);
+    EXPECT_FALSE(driver.Dialog().Outputs().Enabled(OutputTable::Row::FlightLog));
+}
+
+TEST(LumeridanDlgKeptOutputs, TheOverlayOpensWhereItWasPlacedAndKeepsWhereThePilotPutsIt) {
+    DialogDriver driver({}, ScreenPoint{40, 60});
+    RECT place{};
+    GetWindowRect(driver.Dialog().Overlay().Window(), &place);
+    EXPECT_EQ(place.left, 40);
+    EXPECT_EQ(place.top, 60);
+
+    driver.Click(IDC_OVERLAY_PLACE);  // the pilot starts placing it...
+    SetWindowPos(driver.Dialog().Overlay().Window(), nullptr, 120, 90, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    driver.Click(IDC_OVERLAY_PLACE);  // ...and is done
+
+    const std::optional<ScreenPoint> kept = driver.Dialog().CurrentOverlayPosition();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->x, 120);
+    EXPECT_EQ(kept->y, 90);
+}
+
+// A port free a moment ago, for a page the test serves.
+std::uint16_t FreePort() {
+    std::string error;
+    return WebPage::Open({"127.0.0.1", 0}, {}, error)->Port();
+}
+
+// Whether something (the dialog's page) holds the port: a second page cannot open there.
+bool Served(std::uint16_t port) {
+    std::string error;
+    return WebPage::Open({"127.0.0.1", port}, {}, error) == nullptr;
+}
+
+TEST_F(LumeridanDlgTest, TheWebPageServesAtItsAddressShowsItsLinkOrSaysWhyNot) {
+    driver.SetText(IDC_WEB_ADDRESS, L"127.0.0.1:port");
+    driver.Click(IDC_OUTPUT_WEB_PAGE);
+    EXPECT_FALSE(driver.Checked(IDC_OUTPUT_WEB_PAGE));
+    EXPECT_EQ(driver.Text(IDC_WEB_LINK).rfind(L"Cannot open the web page on 127.0.0.1:port: ", 0),
+              0u)
+        << NarrowToUtf8(driver.Text(IDC_WEB_LINK));
+
+    const std::uint16_t port = FreePort();
+    const std::wstring address = L"127.0.0.1:" + std::to_wstring(port);
+    driver.SetText(IDC_WEB_ADDRESS, address);
+    driver.Click(IDC_OUTPUT_WEB_PAGE);
+    EXPECT_TRUE(driver.Checked(IDC_OUTPUT_WEB_PAGE));
+    EXPECT_EQ(driver.Text(IDC_WEB_LINK), L"http://" + address + L"/");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(driver.Window(), IDC_WEB_ADDRESS)));
+    EXPECT_TRUE(Served(port));
+    EXPECT_TRUE(driver.Dialog().Outputs().Enabled(OutputTable::Row::Web));
+
+    driver.Click(IDC_OUTPUT_WEB_PAGE);
+    EXPECT_EQ(driver.Text(IDC_WEB_LINK), L"");
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(driver.Window(), IDC_WEB_ADDRESS)));
+    EXPECT_FALSE(Served(port));
+}
+
+// The web page is kept in the settings file with the rest: a page left on opens again at its
+// address, and one switched off stays off with the address still typed.
+TEST(LumeridanDlgWebPage, TheWebPageIsKeptWithTheOtherSettings) {
+    const TempDirectory folder;
+    const std::uint16_t port = FreePort();
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+    SettingsFile file(folder.Path().wstring());
+    SavedSettings kept;
+    kept.webPage = true;
+    kept.webAddress = address;
+    kept.dialog.scanRangeNm = 250;
+    file.Write(kept);
+    {
+        DialogDriver driver({}, std::nullopt, std::nullopt, &file);
+        EXPECT_EQ(driver.Text(IDC_SCAN_RANGE), L"250");
+        EXPECT_TRUE(driver.Checked(IDC_OUTPUT_WEB_PAGE));
+        EXPECT_EQ(driver.Text(IDC_WEB_ADDRESS), WidenUtf8(address));
+        EXPECT_EQ(driver.Text(IDC_WEB_LINK), L"http://" + WidenUtf8(address) + L"/");
+        EXPECT_TRUE(Served(port));
+        driver.Click(IDC_OUTPUT_WEB_PAGE);
+        driver.PostCommand(IDCANCEL);
+        ASSERT_NE(driver.WaitForEnd(), -2);
+    }
+    const SavedSettings left = SettingsFile(folder.Path().wstring()).Read();
+    EXPECT_FALSE(left.webPage);
+    EXPECT_EQ(left.webAddress, address);
+    EXPECT_EQ(left.dialog.scanRangeNm, 250);
+}
+
+Announcement LineOf(const std::string& text, std::int32_t displaySec) {
+    Announcement announcement;
+    announcement.text = text;
+    announcement.displaySec = displaySec;
+    return announcement;
+}
+
+TEST_F(LumeridanDlgTest, ALineFromAWorkerThreadReachesTheLastLineAndTheHistory) {
+    std::thread worker([this] {
+        driver.Dialog().Outputs().Announce(LineOf("Largest city, 9 o'clock, 37 NM: Southend", 10));
+        driver.Dialog().Outputs().Announce(LineOf("Highest mountain, 12 o'clock: Ben Nevis", 10));
+    });
+    worker.join();
+    HWND history = GetDlgItem(driver.Window(), IDC_HISTORY);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(history, LVM_GETITEMCOUNT, 0, 0) == 2; }));
+    EXPECT_EQ(driver.Text(IDC_LAST_LINE), L"Highest mountain, 12 o'clock: Ben Nevis");
+
+    // Select both rows, as the pilot would, and copy them.
+    LVITEMW selected{};
+    selected.stateMask = LVIS_SELECTED;
+    selected.state = LVIS_SELECTED;
+    SendMessageW(history, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                 reinterpret_cast<LPARAM>(&selected));
+    const std::wstring copied = driver.Dialog().History().SelectedText();
+    const std::wstring::size_type tab = copied.find(L'\t');
+    ASSERT_EQ(tab, 8u) << NarrowToUtf8(copied);  // "HH:MM:SS"
+    EXPECT_EQ(copied.substr(tab, copied.find(L"\r\n") - tab),
+              L"\tLargest city, 9 o'clock, 37 NM: Southend");
+    EXPECT_NE(copied.find(L"\tHighest mountain, 12 o'clock: Ben Nevis\r\n"), std::wstring::npos);
+}
+
+TEST_F(LumeridanDlgTest, AnOutputsNoticeGoesToTheHistoryAndLeavesTheLinkStatusAlone) {
+    driver.SetText(IDC_STATUS, L"Connected with FS!");
+    std::thread output([this] { driver.Dialog().ShowNotice("Speech unavailable"); });
+    output.join();
+    HWND history = GetDlgItem(driver.Window(), IDC_HISTORY);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(history, LVM_GETITEMCOUNT, 0, 0) == 1; }));
+    LVITEMW selected{};
+    selected.stateMask = LVIS_SELECTED;
+    selected.state = LVIS_SELECTED;
+    SendMessageW(history, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&selected));
+    const std::wstring copied = driver.Dialog().History().SelectedText();
+    EXPECT_NE(copied.find(L"\tSpeech unavailable"), std::wstring::npos) << NarrowToUtf8(copied);
+    EXPECT_EQ(driver.Text(IDC_STATUS), L"Connected with FS!");
+    EXPECT_EQ(driver.Text(IDC_LAST_LINE), L"");  // kept for the lines announced
+}
+
+TEST_F(LumeridanDlgTest, TheOverlayFloatsClickThroughAndShowsTheLineWhenSwitchedOn) {
+    HWND overlay = driver.Dialog().Overlay().Window();
+    ASSERT_NE(overlay, nullptr);
+    const LONG_PTR styles = GetWindowLongPtrW(overlay, GWL_EXSTYLE);
+    for (const LONG_PTR bit :
+         {LONG_PTR{WS_EX_TOPMOST}, LONG_PTR{WS_EX_LAYERED}, LONG_PTR{WS_EX_TRANSPARENT}}) {
+        EXPECT_EQ(styles & bit, bit);
+    }
+    BYTE alpha = 255;
+    DWORD flags = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(overlay, nullptr, &alpha, &flags));
+    EXPECT_TRUE(flags & LWA_ALPHA);
+    EXPECT_LT(alpha, 255);  // semi-transparent
+    EXPECT_FALSE(IsWindowVisible(overlay));
+
+    driver.Dialog().Outputs().Announce(LineOf("Not shown: the overlay is off", 10));
+    driver.Click(IDC_OUTPUT_OVERLAY);
+    driver.Dialog().Outputs().Announce(LineOf("Nearest city, 2 o'clock: Calais", 10));
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(overlay) != FALSE; }));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return driver.Dialog().Overlay().Line() == L"Nearest city, 2 o'clock: Calais"; }));
+
+    // Placing it takes the mouse; done, it lets clicks through again.
+    driver.Click(IDC_OVERLAY_PLACE);
+    EXPECT_EQ(GetWindowLongPtrW(overlay, GWL_EXSTYLE) & WS_EX_TRANSPARENT, 0);
+    driver.Click(IDC_OVERLAY_PLACE);
+    EXPECT_NE(GetWindowLongPtrW(overlay, GWL_EXSTYLE) & WS_EX_TRANSPARENT, 0);
+    // Switched off, the line goes.
+    driver.Click(IDC_OUTPUT_OVERLAY);
+    EXPECT_FALSE(IsWindowVisible(overlay));
+}
+
+TEST_F(LumeridanDlgTest, TheOverlayHidesTheLineAfterItsDisplayTime) {
+    driver.Click(IDC_OUTPUT_OVERLAY);
+    driver.Dialog().Outputs().Announce(LineOf("Gone in a second", 1));
+    HWND overlay = driver.Dialog().Overlay().Window();
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(overlay) != FALSE; }));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(overlay); }));
+}
+
+// The radar's picture as the window system has it.
+struct Grab {
+    explicit Grab(HWND window) {
+        RECT client;
+        GetClientRect(window, &client);
+        width = client.right;
+        height = client.bottom;
+        HDC screen = GetDC(nullptr);
+        dc = CreateCompatibleDC(screen);
+        bitmap = CreateCompatibleBitmap(screen, width, height);
+        ReleaseDC(nullptr, screen);
+        old = SelectObject(dc, bitmap);
+        PrintWindow(window, dc, PW_CLIENTONLY);
+    }
+    ~Grab() {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    // Whether colour is within radius pixels of (x, y).
+    bool Near(int x, int y, COLORREF colour, int radius = 1) const {
+        for (int dy = -radius; dy <= radius; ++dy) {
+            for (int dx = -radius; dx <= radius; ++dx) {
+                if (GetPixel(dc, x + dx, y + dy) == colour) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    int width = 0;
+    int height = 0;
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+};
+
+COLORREF Gdi(RadarColour colour) {
+    return RGB(colour.red, colour.green, colour.blue);
+}
+
+TEST_F(LumeridanDlgTest, TheRadarDrawsItsDialBesideTheSettings) {
+    HWND radar = GetDlgItem(driver.Window(), IDC_RADAR);
+    ASSERT_NE(radar, nullptr);
+    const Grab grab(radar);
+    const int side = std::min(grab.width, grab.height);
+    ASSERT_GT(side, 100);
+    const double cx = grab.width / 2.0;
+    const double cy = grab.height / 2.0;
+    // The scan range ring half-way between two clock marks, and the empty middle.
+    const double radius = DialRadius(side);
+    const double diagonal = radius * std::sqrt(0.5);
+    EXPECT_TRUE(grab.Near(static_cast<int>(cx + diagonal), static_cast<int>(cy + diagonal),
+                          Gdi(RadarPalette::kRing)));
+    EXPECT_TRUE(grab.Near(static_cast<int>(cx - diagonal / 2), static_cast<int>(cy + diagonal / 2),
+                          Gdi(RadarPalette::kRing)));  // half the range
+    EXPECT_EQ(
+        GetPixel(grab.dc, static_cast<int>(cx + radius / 4), static_cast<int>(cy + radius / 3)),
+        Gdi(RadarPalette::kBackground));
+}
+
+TEST_F(LumeridanDlgTest, TheSizingBorderResizesTheRadarAndKeepsSetAndTheStatusInSight) {
+    HWND dialog = driver.Window();
+    HWND radar = GetDlgItem(dialog, IDC_RADAR);
+    RECT before;
+    GetWindowRect(dialog, &before);
+    RECT radarBefore;
+    GetClientRect(radar, &radarBefore);
+    const RECT setBefore = ClientRect(dialog, GetDlgItem(dialog, IDC_SET));
+
+    // A little narrower: the radar gives up the room, the settings stay where they are.
+    SetWindowPos(dialog, nullptr, 0, 0, before.right - before.left - 100,
+                 before.bottom - before.top, SWP_NOMOVE | SWP_NOZORDER);
+    RECT radarNarrower;
+    GetClientRect(radar, &radarNarrower);
+    EXPECT_EQ(radarNarrower.right, radarBefore.right - 100);
+    const RECT setAfter = ClientRect(dialog, GetDlgItem(dialog, IDC_SET));
+    EXPECT_EQ(setAfter.left, setBefore.left);
+    EXPECT_EQ(setAfter.top, setBefore.top);
+
+    // Far too small: the window stops where "&Set!" and the status are still in sight.
+    SetWindowPos(dialog, nullptr, 0, 0, 200, 150, SWP_NOMOVE | SWP_NOZORDER);
+    RECT client;
+    GetClientRect(dialog, &client);
+    for (const int id : {IDC_SET, IDC_STATUS}) {
+        const RECT control = ClientRect(dialog, GetDlgItem(dialog, id));
+        EXPECT_LE(control.right, client.right) << id;
+        EXPECT_LE(control.bottom, client.bottom) << id;
+    }
+    RECT radarSmallest;
+    GetClientRect(radar, &radarSmallest);
+    EXPECT_GT(radarSmallest.right, 0);
+}
+
+RECT WorkAreaOf(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    return monitor.rcWork;
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+TEST_F(LumeridanDlgTest, TheDialogFitsItsScreenWithTheRadarAndTheHistoryInSight) {
+    HWND dialog = driver.Window();
+    RECT place;
+    GetWindowRect(dialog, &place);
+    EXPECT_TRUE(Inside(place, WorkAreaOf(dialog)))
+        << place.left << "," << place.top << " " << place.right << "," << place.bottom;
+    RECT client;
+    GetClientRect(dialog, &client);
+    for (const int id : {IDC_RADAR, IDC_HISTORY, static_cast<int>(IDC_STATUS)}) {
+        EXPECT_TRUE(Inside(ClientRect(dialog, GetDlgItem(dialog, id)), client)) << id;
+    }
+    RECT radar;
+    GetClientRect(GetDlgItem(dialog, IDC_RADAR), &radar);
+    EXPECT_GT(std::min(radar.right, radar.bottom), 200);
+}
+
+// The kept sizes are no smaller than the dialog's smallest, which its output rows decide.
+TEST(LumeridanDlgKeptPlace, TheDialogOpensWhereItWasLeftOrOnThePrimaryScreenWhenThatHasGone) {
+    {
+        DialogDriver driver({}, std::nullopt, ScreenRect{30, 10, 700, 740});
+        RECT place;
+        GetWindowRect(driver.Window(), &place);
+        EXPECT_EQ(place.left, 30);
+        EXPECT_EQ(place.top, 10);
+        EXPECT_EQ(place.right - place.left, 700);
+        EXPECT_EQ(place.bottom - place.top, 740);
+        SetWindowPos(driver.Window(), nullptr, 50, 15, 720, 745, SWP_NOZORDER);
+        driver.PostCommand(IDCANCEL);
+        ASSERT_NE(driver.WaitForEnd(), -2);
+        const std::optional<ScreenRect> left = driver.Dialog().CurrentDialogPlace();
+        ASSERT_TRUE(left);
+        EXPECT_EQ(std::tuple(left->x, left->y, left->width, left->height),
+                  std::tuple(50, 15, 720, 745));
+    }
+    // A second monitor to the left that is no longer there.
+    DialogDriver driver({}, std::nullopt, ScreenRect{-1500, 100, 700, 740});
+    RECT place;
+    GetWindowRect(driver.Window(), &place);
+    EXPECT_TRUE(Inside(place, WorkAreaOf(driver.Window())));
+    EXPECT_EQ(place.right - place.left, 700);
+}
+
+TEST_F(LumeridanDlgTest, TheDragIconIsTheApplicationIcon) {
+    EXPECT_NE(SendMessageW(driver.Window(), WM_QUERYDRAGICON, 0, 0), 0);
+    EXPECT_NE(SendMessageW(driver.Window(), WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_NE(SendMessageW(driver.Window(), WM_GETICON, ICON_SMALL, 0), 0);
+}
+
+// The data-file prompt as the core's loader uses it from a worker thread.
+class LumeridanDlgPrompt : public LumeridanDlgTest {
+  protected:
+    // Asks on a thread of its own; the answer is there once Finish has returned.
+    void Ask() {
+        asker = std::thread([this] {
+            answer = driver.Dialog().Controller().Prompt().AskForDataFile("Lumeridan_Cities.csv",
+                                                                          giveUp.get_token());
+        });
+    }
+    void Finish() {
+        if (!WaitUntil([this] { return !FindWindowW(L"#32770", L"Open"); })) {
+            // Whatever went wrong, the asking thread must not wait for ever.
+            giveUp.request_stop();
+        }
+        asker.join();
+    }
+    HWND OpenDialog() const { return DialogDriver::WaitForDialog(L"Open"); }
+
+    std::stop_source giveUp;
+    std::thread asker;
+    std::optional<std::string> answer = std::string("(not answered)");
+};
+
+TEST_F(LumeridanDlgPrompt, CancellingTheOpenDialogGivesNoFile) {
+    Ask();
+    ExpectMessage(L"Cannot open data file!");
+    HWND open = OpenDialog();
+    EXPECT_NE(open, nullptr);
+    PostMessageW(open, WM_COMMAND, IDCANCEL, 0);
+    Finish();
+    EXPECT_FALSE(answer.has_value());
+}
+
+TEST_F(LumeridanDlgPrompt, TheChosenFileComesBackAsANarrowPath) {
+    TempDirectory directory;
+    const std::string path = directory.WriteFile("Cities.csv", "# name,value,lat,lon,region\n");
+    Ask();
+    ExpectMessage(L"Cannot open data file!");
+    HWND open = OpenDialog();
+    ASSERT_NE(open, nullptr);
+    // The file name box: a combo box in the explorer-style dialog, an edit in older ones.
+    constexpr int kFileNameCombo = 0x47C;
+    constexpr int kFileNameEdit = 0x480;
+    const std::wstring widePath = WidenUtf8(path);
+    SetDlgItemTextW(open, kFileNameCombo, widePath.c_str());
+    SetDlgItemTextW(open, kFileNameEdit, widePath.c_str());
+    PostMessageW(open, WM_COMMAND, IDOK, 0);
+    Finish();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, path);
+}
+
+}  // namespace
+
+}  // namespace lumeridan::win32
