@@ -36,8 +36,8 @@ void ExpectSame(const SavedSettings& read, const SavedSettings& expected) {
 }
 
 TEST(SavedSettings, AnEmptyFileGivesTodaysDefaults) {
-    ExpectSame(ReadSavedSettings({}), SavedSettings{});
-    EXPECT_EQ(Fields(ReadSavedSettings({}).dialog), Fields(DialogSettings{}));
+    ExpectSame(ReadSavedSettings(SettingsMap{}), SavedSettings{});
+    EXPECT_EQ(Fields(ReadSavedSettings(SettingsMap{}).dialog), Fields(DialogSettings{}));
 }
 
 TEST(SavedSettings, EverythingWrittenReadsBackTheSame) {
