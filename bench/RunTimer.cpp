@@ -19,8 +19,6 @@
 #include <cstdlib>
 #include <vector>
 
-using namespace lumeridan;
-
 namespace {
 
 struct RunFigures {
