@@ -16,6 +16,10 @@ def free_port():
         return probe.getsockname()[1]
 
 
+def connected(state):
+    return state is not None and "FSX" in state.get("status", {}).get("text", "")
+
+
 def main():
     data, track, command = sys.argv[1], sys.argv[2], sys.argv[3:]
     port = free_port()
@@ -26,11 +30,14 @@ def main():
     state = None
     deadline = time.monotonic() + 90  # Wine may take a while to start the program
     try:
-        while state is None and time.monotonic() < deadline and program.poll() is None:
+        # The page may answer before the link has said anything: ask again until it has.
+        while not connected(state) and time.monotonic() < deadline and program.poll() is None:
             try:
                 with urllib.request.urlopen(f"http://127.0.0.1:{port}/api/state", timeout=5) as answer:
                     state = json.load(answer)
             except OSError:
+                pass
+            if not connected(state):
                 time.sleep(0.5)
     finally:
         program.terminate()
@@ -42,7 +49,7 @@ def main():
         sys.stderr.write(program.stderr.read().decode(errors="replace"))
         print("no answer from /api/state")
         return 1
-    if "FSX" not in state.get("status", {}).get("text", ""):
+    if not connected(state):
         print(f"unexpected state: {state}")
         return 1
     print(f"/api/state answered: {state['status']['text']}")
