@@ -83,9 +83,11 @@ class LoadedCore {
                core.otherList.size() == static_cast<std::size_t>(count);
     }
 
-    // Counts the lines made, so a run can tell that every call announced.
+    // Counts the lines made, so a run can tell that every call announced. The form a link's run
+    // calls, so that callgrind's count of ProcessSample is not toggled off again by the
+    // one-argument form that forwards to it.
     void Process(const FlightSample& sample) {
-        if (core.ProcessSample(sample)) {
+        if (core.ProcessSample(sample, core.GetActiveSettings(), {})) {
             ++linesShown;
         }
     }
