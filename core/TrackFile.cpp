@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 
 namespace lumeridan {
 
@@ -169,9 +171,13 @@ TrackParseResult ReadTrackFile(const std::string& path) {
     if (IsEndlessOrBlocking(path)) {
         return Failure(0, "cannot open the track file: not a regular file");
     }
+    errno = 0;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        return Failure(0, "cannot open the track file");
+        const int error = errno;
+        return Failure(0, error == 0 ? std::string("cannot open the track file")
+                                     : "cannot open the track file: " +
+                                           std::generic_category().message(error));
     }
     // Room for the longest line and a carriage return; a line that fills it and goes on is
     // refused without reading the rest of it.

@@ -25,19 +25,20 @@ std::string Quoted(const std::string& field) {
 }  // namespace
 
 // Any file handed to "lumeridan-data log": whatever the reader takes, written again with every
-// field quoted, must read back the same; what it accepts as a flight log must export.
+// field quoted, must read back the same; what it accepts as a flight log, whole or in part, must
+// export.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto records = ParseCsv(text);
-    if (records) {
+    const CsvText csv = ParseCsv(text);
+    if (!csv.openQuoteLine) {
         std::string again;
-        for (const auto& record : *records) {
+        for (const auto& record : csv.records) {
             for (std::size_t i = 0; i < record.size(); ++i) {
                 again += (i == 0 ? "" : ",") + Quoted(record[i]);
             }
             again += "\r\n";
         }
-        if (ParseCsv(again) != records) {
+        if (ParseCsv(again).records != csv.records) {
             std::abort();
         }
     }

@@ -55,21 +55,70 @@ TEST(FlightLogExport, ReadsEveryColumnOfEveryRow) {
 }
 
 TEST(FlightLogExport, RefusesWhatIsNoFlightLog) {
-    const std::string header = kLog.substr(0, kLog.find("\r\n") + 2);
     const struct {
         std::string text;
         std::string error;
     } cases[] = {
         {"", "line 1: no header row"},
+        {"\r\n\r\n", "line 1: no header row"},
         {"utc,latitude\r\n", "line 1: not a flight log's header"},
-        {header + "a,b,c\r\n", "row 1: 3 columns, not 12"},
-        {header + "t,north,0,0,0,k,n,r,1,0,0,l\r\n", "row 1: a number is not a number"},
-        {header + "t,0,0,0,0,k,\"open,r,1,0,0,l\r\n", "a quoted field is never closed"},
+        {"\r\nutc,latitude\r\n", "line 2: not a flight log's header"},
     };
     for (const auto& c : cases) {
         const FlightLogReading reading = ReadFlightLog(c.text);
         ASSERT_TRUE(reading.error) << c.text;
-        EXPECT_EQ(*reading.error, c.error);
+        std::ostringstream said;
+        said << *reading.error;
+        EXPECT_EQ(said.str(), c.error);
+    }
+}
+
+// A log cut short, edited or saved by a spreadsheet: every whole row is read, each other one is
+// left out with its line and why.
+TEST(FlightLogExport, ReadsEveryWholeRowOfADamagedLog) {
+    const std::string header = kLog.substr(0, kLog.find("\r\n") + 2);
+    const std::string rows = kLog.substr(header.size());
+    const std::string firstRow = rows.substr(0, rows.find("\r\n") + 2);
+    const struct {
+        std::string name;
+        std::string text;
+        std::size_t lines;
+        std::vector<std::string> leftOut;
+    } cases[] = {
+        {"whole", kLog, 2, {}},
+        {"byte order mark", "\xEF\xBB\xBF" + kLog, 2, {}},
+        {"blank lines",
+         header + "\r\n" + firstRow + "\n\r\n" + rows.substr(firstRow.size()),
+         2,
+         {}},
+        {"cut inside a quoted field of the last row",
+         kLog.substr(0, kLog.size() - 30),
+         1,
+         {"line 3: a quoted field opened here is never closed (the log was cut short?)"}},
+        {"cut between fields of the last row",
+         header + firstRow + "2026-12-17T14:05:05Z,-17.0,18",
+         1,
+         {"line 3: 3 columns, not 12"}},
+        {"bad numbers",
+         header + "t,north,0,0,0,k,n,r,1,0,0,l\r\n" + firstRow + "t,0,0,0,0,k,n,r,1.5,0,0,l\n",
+         1,
+         {"line 2: column latitude: \"north\" is not a number",
+          "line 4: column value: \"1.5\" is not a whole number"}},
+    };
+    for (const auto& c : cases) {
+        const FlightLogReading reading = ReadFlightLog(c.text);
+        ASSERT_FALSE(reading.error) << c.name;
+        EXPECT_EQ(reading.lines.size(), c.lines) << c.name;
+        std::vector<std::string> leftOut;
+        for (const FlightLogProblem& problem : reading.leftOut) {
+            std::ostringstream said;
+            said << problem;
+            leftOut.push_back(said.str());
+        }
+        EXPECT_EQ(leftOut, c.leftOut) << c.name;
+        if (!reading.lines.empty()) {
+            EXPECT_EQ(reading.lines[0].name, "Fish & \"Chips\", Town") << c.name;
+        }
     }
 }
 
@@ -78,16 +127,18 @@ TEST(FlightLogExport, UserpointsHoldEachPlaceOnceInLittleNavmapsColumns) {
     lines.push_back(lines[0]);  // the city again, later
     std::ostringstream out;
     WriteUserpoints(lines, "flight.csv", out);
-    const auto records = ParseCsv(out.str());
-    ASSERT_TRUE(records);
-    ASSERT_EQ(records->size(), 2u);
-    EXPECT_EQ((*records)[0], (std::vector<std::string>{
-                                 "POI", "Fish & \"Chips\", Town", "", "51.500000", "-0.100000", "0",
-                                 "0", "Lumeridan largest-city", lines[0].line, "", "250",
-                                 "2026-12-17T14:03:05Z", "flight.csv"}));
+    const CsvText csv = ParseCsv(out.str());
+    ASSERT_FALSE(csv.openQuoteLine);
+    const auto& records = csv.records;
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0], (std::vector<std::string>{
+                              "Settlement", "Fish & \"Chips\", Town", "", "51.500000", "-0.100000",
+                              "0", "0", "Lumeridan largest-city, population 12345", lines[0].line,
+                              "Kent, UK", "250", "2026-12-17T14:03:05Z", "flight.csv"}));
     // A mountain's height in metres is the point's elevation in feet.
-    EXPECT_EQ((*records)[1][1], "<Peak>");
-    EXPECT_EQ((*records)[1][5], "9843");
+    EXPECT_EQ(records[1][0], "Mountain");
+    EXPECT_EQ(records[1][1], "<Peak>");
+    EXPECT_EQ(records[1][5], "9843");
 }
 
 TEST(FlightLogExport, KmlHasTheTrackAndAPlacemarkALine) {
@@ -104,62 +155,36 @@ TEST(FlightLogExport, KmlHasTheTrackAndAPlacemarkALine) {
               std::string::npos);
 }
 
-class LogCommand : public ::testing::Test {
-  protected:
-    int Run(const std::vector<std::string>& arguments) {
-        return RunLogCommand(arguments, out, err);
-    }
-    std::string In(const char* name) const { return (directory.Path() / name).string(); }
-
+TEST(FlightLogExport, GpxFollowsTheSchemaAndCarriesEachLandmarkAsAWaypoint) {
     TempDirectory directory;
-    std::ostringstream out;
-    std::ostringstream err;
-};
-
-TEST_F(LogCommand, GpxFollowsTheSchemaAndCarriesEachLandmarkAsAWaypoint) {
-    const std::string flight = directory.WriteFile("flight-20261217T140305Z.csv", kLog);
-    ASSERT_EQ(Run({flight, "--gpx", In("out.gpx"), "--userpoints", In("points.csv"), "--kml",
-                   In("out.kml")}),
-              0)
-        << err.str();
-    const std::string command = "xmllint --noout --schema '" LUMERIDAN_GPX_SCHEMA "' '" +
-                                In("out.gpx") + "' 2>'" + In("xmllint.txt") + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << ReadAll(In("xmllint.txt"));
-    const std::string gpx = ReadAll(In("out.gpx"));
-    // The second waypoint: from the antimeridian, in UTF-8, with its line as the description.
+    const std::string gpxPath = (directory.Path() / "out.gpx").string();
+    const std::string report = (directory.Path() / "xmllint.txt").string();
+    {
+        std::ofstream file(gpxPath, std::ios::binary);
+        WriteGpx(ReadFlightLog(kLog).lines, "flight-20261217T140305Z", file);
+    }
+    const std::string command =
+        "xmllint --noout --schema '" LUMERIDAN_GPX_SCHEMA "' '" + gpxPath + "' 2>'" + report + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << ReadAll(report);
+    const std::string gpx = ReadAll(gpxPath);
+    // The second waypoint: from the antimeridian, in UTF-8, with its line as the description
+    // and its value and region among the extensions.
     EXPECT_NE(gpx.find("<wpt lat=\"-17.500000\" lon=\"179.500000\">\n"
                        "    <ele>3000</ele>\n"
                        "    <time>2026-12-17T14:05:05Z</time>\n"
                        "    <name>&lt;Peak&gt;</name>\n"
                        "    <desc>Highest Mountain : [2 o'clock, 40 NM] &lt;Peak&gt; "
                        "(R\xc3\xa9union) - 3000m</desc>\n"
-                       "    <type>highest-mountain</type>\n"),
+                       "    <type>highest-mountain</type>\n"
+                       "    <extensions>\n"
+                       "      <lumeridan:value>3000</lumeridan:value>\n"
+                       "      <lumeridan:region>R\xc3\xa9union</lumeridan:region>\n"
+                       "    </extensions>\n"),
               std::string::npos)
         << gpx;
     EXPECT_NE(gpx.find("<trkpt lat=\"-17.000000\" lon=\"-180.000000\">\n"
                        "        <ele>10668.0</ele>\n"),
               std::string::npos);
-    EXPECT_NE(ReadAll(In("points.csv")).find("POI,<Peak>,"), std::string::npos);
-    EXPECT_NE(ReadAll(In("out.kml")).find("<kml"), std::string::npos);
-}
-
-TEST_F(LogCommand, RefusesBadArgumentsAndTellsAnOutputItCannotWrite) {
-    const std::string flight = directory.WriteFile("f.csv", kLog);
-    const struct {
-        std::vector<std::string> arguments;
-        int status;
-        const char* error;
-    } cases[] = {
-        {{flight}, 2, "log: nothing to write; give --gpx, --userpoints or --kml\n"},
-        {{"--gpx", "x.gpx"}, 2, "log: give one flight log (FLIGHT.csv)\n"},
-        {{In("none.csv"), "--kml", "x.kml"}, 2, "cannot be read"},
-        {{flight, "--gpx", "/proc/no/such.gpx"}, 1, "log: /proc/no/such.gpx: cannot be written\n"},
-    };
-    for (const auto& c : cases) {
-        err.str("");
-        EXPECT_EQ(Run(c.arguments), c.status);
-        EXPECT_NE(err.str().find(c.error), std::string::npos) << err.str();
-    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/DataFileSource.h"
 #include "core/loader/NumberConversion.h"
 #include "tools/data/DataCommands.h"
+#include "tools/data/FileRules.h"
 #include "tools/data/Landmark.h"
 #include "tools/data/LandmarkSet.h"
 #include "tools/data/LineReader.h"
@@ -75,16 +76,8 @@ class Checker {
 
     // Returns false when a line would not load as a landmark as intended.
     bool CheckFile(const std::string& path) {
-        std::error_code error;
-        const fs::file_status status = fs::status(path, error);
-        if (error || !fs::exists(status)) {
-            return Fail(path, "no such file");
-        }
-        if (fs::is_directory(status)) {
-            return Fail(path, "is a directory");
-        }
-        if (!fs::is_regular_file(status)) {
-            return Fail(path, "not a regular file (a FIFO or a device): the programs refuse it");
+        if (const std::optional<std::string> reason = UnreadableReason(path)) {
+            return Fail(path, *reason);
         }
         const std::unique_ptr<ByteSource> source = OpenDataFile(path);
         if (!source) {
@@ -102,23 +95,26 @@ class Checker {
             CheckLine(line, kind.value_or(LandmarkKind::Other), seen, count);
         }
         if (!lines.Problem().empty()) {
-            out_ << path << ": " << lines.Problem() << "; the rest of the file was not checked\n";
+            out_ << FileLine(path, lines.ProblemLine()) << ": " << lines.Problem()
+                 << "; the rest of the file was not checked\n";
             ++count.problems;
         }
-        out_ << path << ": " << count.landmarks << " "
-             << (kind ? LandmarkKindWord(*kind) : "landmarks") << ", " << count.problems
-             << " lines with problems, " << count.duplicates << " duplicates\n";
+        out_ << path << ": "
+             << (kind ? LandmarkCount(count.landmarks, *kind)
+                      : Counted(count.landmarks, "landmark", "landmarks"))
+             << ", " << Counted(count.problems, "line", "lines") << " with problems, "
+             << Counted(count.duplicates, "duplicate", "duplicates") << "\n";
         return count.problems == 0;
     }
 
   private:
-    bool Fail(const std::string& path, const char* why) {
+    bool Fail(const std::string& path, const std::string& why) {
         out_ << path << ": " << why << "\n";
         return false;
     }
 
     void Report(const std::string& what) {
-        out_ << *path_ << ":" << lineNumber_ << ": " << what << "\n";
+        out_ << FileLine(*path_, lineNumber_) << ": " << what << "\n";
     }
 
     void CheckLine(std::string_view line, LandmarkKind kind, LandmarkSet& seen, FileCount& count) {
@@ -153,6 +149,11 @@ class Checker {
                    " fields where 5 are needed (name,value,latitude,longitude,region); read as " +
                    "a landmark at 0,0 with the missing fields empty");
         }
+        if (line.find('\r') != std::string_view::npos) {
+            report(
+                "a carriage return inside the line (line ends of CR alone?): the programs read "
+                "what follows it as part of this line");
+        }
         const std::string_view name = TrimTrailing(fields[0]);
         const std::string_view region = TrimTrailing(fields[4]);
         if (name.find_first_not_of(" \t") == std::string_view::npos) {
@@ -175,7 +176,7 @@ class Checker {
             if (!latitude) {
                 report("latitude \"" + std::string(TrimTrailing(fields[2])) +
                        "\" is not a decimal number");
-            } else if (*latitude < -90.0 || *latitude > 90.0) {
+            } else if (!(*latitude >= -90.0 && *latitude <= 90.0)) {
                 report("latitude " + std::string(TrimTrailing(fields[2])) + " out of range");
             }
         }
@@ -184,7 +185,7 @@ class Checker {
             if (!longitude) {
                 report("longitude \"" + std::string(TrimTrailing(fields[3])) +
                        "\" is not a decimal number");
-            } else if (*longitude < -180.0 || *longitude > 180.0) {
+            } else if (!(*longitude >= -180.0 && *longitude <= 180.0)) {
                 report("longitude " + std::string(TrimTrailing(fields[3])) + " out of range");
             }
         }
@@ -223,7 +224,7 @@ int RunCheckCommand(const std::vector<std::string>& arguments, std::ostream& out
     bool help = false;
     std::vector<std::string> files;
     if (std::optional<std::string> refusal = MakeTable(help).Parse(arguments, &files)) {
-        err << "lumeridan-data check: " << *refusal << "\n" << CheckUsage();
+        err << Refusal("check", *refusal);
         return 2;
     }
     if (help) {
@@ -231,7 +232,7 @@ int RunCheckCommand(const std::vector<std::string>& arguments, std::ostream& out
         return 0;
     }
     if (files.empty()) {
-        err << "lumeridan-data check: FILE: missing\n" << CheckUsage();
+        err << Refusal("check", "FILE: missing");
         return 2;
     }
     Checker checker(out);

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "tools/data/DataCommands.h"
-#include "tools/data/log/FlightLogExport.h"
 
 namespace lumeridan {
 
@@ -28,9 +27,7 @@ const std::vector<Subcommand>& Subcommands() {
             const DataToolEnvironment& /*environment*/) {
              return RunCheckCommand(arguments, out, err);
          }},
-        {"log",
-         "export a flight log: log FLIGHT.csv [--gpx OUT.gpx] [--userpoints OUT.csv] "
-         "[--kml OUT.kml]",
+        {"log", "export a flight log as GPX, Little Navmap userpoints or KML",
          [](const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
             const DataToolEnvironment& /*environment*/) {
              return RunLogCommand(arguments, out, err);
@@ -49,7 +46,7 @@ std::string Usage() {
     usage +=
         "\nOptions:\n  --help     show this help (COMMAND --help: the command's)\n"
         "  --version  show the version\n\n";
-    usage += ImportUsage() + "\n" + CheckUsage();
+    usage += ImportUsage() + "\n" + CheckUsage() + "\n" + LogUsage();
     return usage;
 }
 
@@ -76,8 +73,14 @@ int RunDataTool(const std::vector<std::string>& arguments, std::ostream& out, st
             return subcommand.run(rest, out, err, environment);
         }
     }
-    err << kProgramName << ": unknown command \"" << first << "\"\n" << Usage();
+    err << kProgramName << ": unknown command \"" << first << "\" (see " << kProgramName
+        << " --help)\n";
     return 2;
+}
+
+std::string Refusal(const std::string& command, const std::string& reason) {
+    return std::string(kProgramName) + " " + command + ": " + reason + " (see " + kProgramName +
+           " " + command + " --help)\n";
 }
 
 }  // namespace lumeridan

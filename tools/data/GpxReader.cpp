@@ -92,6 +92,44 @@ std::optional<std::string> Child(std::string_view body, std::string_view name) {
     return std::nullopt;
 }
 
+// The line with the namespace prefixes of its element names taken off: "<gpx:wpt" becomes
+// "<wpt", "</gpx:wpt>" "</wpt>". Markup beginning "<!" or "<?" is left as it is.
+std::string WithoutElementPrefixes(std::string_view line) {
+    std::string out;
+    out.reserve(line.size());
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const std::size_t open = line.find('<', at);
+        if (open == std::string_view::npos) {
+            out.append(line.substr(at));
+            break;
+        }
+        std::size_t name = open + 1;
+        if (name < line.size() && line[name] == '/') {
+            ++name;
+        }
+        out.append(line.substr(at, name - at));
+        std::size_t end = name;
+        while (end < line.size() && line[end] != ':' && line[end] != '>' && line[end] != '/' &&
+               line[end] != ' ' && line[end] != '\t' && line[end] != '<' && line[end] != '!' &&
+               line[end] != '?') {
+            ++end;
+        }
+        at = end < line.size() && line[end] == ':' && end > name ? end + 1 : name;
+    }
+    return out;
+}
+
+std::string Trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\n')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) {
+        text.remove_suffix(1);
+    }
+    return std::string(text);
+}
+
 }  // namespace
 
 std::optional<std::string> XmlText(std::string_view text) {
@@ -151,7 +189,7 @@ std::optional<std::string> GpxReader::Feed(std::string_view line, const Waypoint
     if (!pending_.empty()) {
         pending_ += '\n';
     }
-    pending_.append(line);
+    pending_.append(WithoutElementPrefixes(line));
     while (true) {
         if (!sawGpx_ && pending_.find("<gpx") != std::string::npos) {
             sawGpx_ = true;
@@ -209,15 +247,12 @@ std::optional<std::string> GpxReader::Waypoint(std::string_view element, const W
     const std::string_view body = element.substr(tagEnd + 1);
     waypoint.name = Child(body, "name").value_or("");
     if (const std::optional<std::string> elevation = Child(body, "ele")) {
-        std::string_view trimmed = *elevation;
-        while (!trimmed.empty() && (trimmed.front() == ' ' || trimmed.front() == '\n')) {
-            trimmed.remove_prefix(1);
-        }
-        while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\n')) {
-            trimmed.remove_suffix(1);
-        }
-        waypoint.elevationMetres = ReadDecimal(trimmed);
+        waypoint.elevationMetres = ReadDecimal(Trimmed(*elevation));
     }
+    if (const std::optional<std::string> value = Child(body, "value")) {
+        waypoint.value = ReadInteger(Trimmed(*value));
+    }
+    waypoint.region = Child(body, "region").value_or("");
     waypoint.type = Child(body, "type").value_or("");
     waypoint.symbol = Child(body, "sym").value_or("");
     ++count_;

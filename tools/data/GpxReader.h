@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -8,7 +9,8 @@
 namespace lumeridan {
 
 // One <wpt> of a GPX file: its lat and lon attributes, and the texts of its name, ele, type and
-// sym elements, entities replaced.
+// sym elements, entities replaced; and the value and region the flight log export adds among
+// its extensions.
 struct GpxWaypoint {
     double latitude = 0.0;
     double longitude = 0.0;
@@ -16,11 +18,14 @@ struct GpxWaypoint {
     std::optional<double> elevationMetres;
     std::string type;
     std::string symbol;
+    std::optional<std::int64_t> value;
+    std::string region;
 };
 
 // Finds the waypoints of a GPX document given a line at a time. Only what waypoints need of XML
 // is read: elements, attributes in either quote, the five named entities, character references
-// and CDATA sections. Text outside waypoints (tracks, routes, metadata) is passed over without
+// and CDATA sections. Elements are known by their local names, with or without a namespace prefix
+// (<gpx:wpt>). Text outside waypoints (tracks, routes, metadata) is passed over without
 // being kept.
 class GpxReader {
   public:

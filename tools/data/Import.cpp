@@ -10,14 +10,13 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <random>
 #include <set>
 #include <sstream>
 
 #include "app/options/OptionTable.h"
 #include "core/DataFileSource.h"
 #include "tools/data/DataCommands.h"
-#include "tools/data/FilePlatform.h"
+#include "tools/data/FileRules.h"
 #include "tools/data/Inputs.h"
 #include "tools/data/LandmarkSet.h"
 #include "tools/data/LineReader.h"
@@ -79,6 +78,60 @@ std::string Upper(std::string text) {
     return text;
 }
 
+std::string FormatNumber(double value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+// The types of OurAirports' airports.csv.
+constexpr std::array<std::string_view, 7> kAirportTypes{
+    "medium_airport", "large_airport", "small_airport", "heliport",
+    "seaplane_base",  "balloonport",   "closed"};
+
+std::string Joined(const std::array<std::string_view, 7>& words) {
+    std::string text;
+    for (const std::string_view word : words) {
+        text += (text.empty() ? "" : ", ") + std::string(word);
+    }
+    return text;
+}
+
+bool AllLetters(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
+bool IsCountryCode(const std::string& code) {
+    return code.size() == 2 && AllLetters(code);
+}
+
+// GeoNames feature codes are two to five letters.
+bool IsFeatureCode(const std::string& code) {
+    return code.size() >= 2 && code.size() <= 5 && AllLetters(code);
+}
+
+// Why the box south,west,north,east is none, or nothing.
+std::optional<std::string> BoxProblem(const std::vector<double>& edges) {
+    if (edges.size() != 4) {
+        return "give four edges: south,west,north,east in decimal degrees";
+    }
+    for (const std::size_t latitude : {0u, 2u}) {
+        if (!(std::fabs(edges[latitude]) <= 90.0)) {
+            return "latitude " + FormatNumber(edges[latitude]) + " is beyond -90 to 90";
+        }
+    }
+    for (const std::size_t longitude : {1u, 3u}) {
+        if (!(std::fabs(edges[longitude]) <= 180.0)) {
+            return "longitude " + FormatNumber(edges[longitude]) + " is beyond -180 to 180";
+        }
+    }
+    if (edges[0] > edges[2]) {
+        return "south " + FormatNumber(edges[0]) + " is north of north " + FormatNumber(edges[2]);
+    }
+    return std::nullopt;
+}
+
 OptionTable MakeTable(ImportOptions& options) {
     OptionTable table;
     const auto noted = [&options](std::string name, std::string value) {
@@ -128,10 +181,8 @@ OptionTable MakeTable(ImportOptions& options) {
                         }
                         edges.push_back(*edge);
                     }
-                    if (edges.size() != 4 || edges[0] > edges[2] || edges[0] < -90.0 ||
-                        edges[2] > 90.0 || std::fabs(edges[1]) > 180.0 ||
-                        std::fabs(edges[3]) > 180.0) {
-                        return std::string("give south,west,north,east in degrees, south <= north");
+                    if (const std::optional<std::string> problem = BoxProblem(edges)) {
+                        return problem;
                     }
                     options.box = BoundingBox{edges[0], edges[1], edges[2], edges[3]};
                     return std::nullopt;
@@ -142,6 +193,10 @@ OptionTable MakeTable(ImportOptions& options) {
                 [&options, noted](const std::string& value) -> std::optional<std::string> {
                     noted("countries", value);
                     for (const std::string& code : SplitList(value)) {
+                        if (!IsCountryCode(code)) {
+                            return "\"" + code +
+                                   "\" is not a two-letter country code (ISO 3166, such as CH)";
+                        }
                         options.countries.insert(Upper(code));
                     }
                     return std::nullopt;
@@ -153,7 +208,14 @@ OptionTable MakeTable(ImportOptions& options) {
                     noted("feature-codes", value);
                     options.choices.featureCodes.clear();
                     for (const std::string& code : SplitList(value)) {
+                        if (!IsFeatureCode(code)) {
+                            return "\"" + code +
+                                   "\" is not a GeoNames feature code (letters, such as PK)";
+                        }
                         options.choices.featureCodes.insert(Upper(code));
+                    }
+                    if (options.choices.featureCodes.empty()) {
+                        return std::string("give at least one code");
                     }
                     return std::nullopt;
                 });
@@ -164,7 +226,15 @@ OptionTable MakeTable(ImportOptions& options) {
                     noted("airport-types", value);
                     options.choices.airportTypes.clear();
                     for (const std::string& type : SplitList(value)) {
+                        if (std::find(kAirportTypes.begin(), kAirportTypes.end(), type) ==
+                            kAirportTypes.end()) {
+                            return "unknown airport type \"" + type + "\"; the types are " +
+                                   Joined(kAirportTypes);
+                        }
                         options.choices.airportTypes.insert(type);
+                    }
+                    if (options.choices.airportTypes.empty()) {
+                        return std::string("give at least one type");
                     }
                     return std::nullopt;
                 });
@@ -187,22 +257,6 @@ struct Input {
     std::array<std::size_t, kLandmarkKinds> given{};
 };
 
-// Why path cannot be read as an input, or nothing.
-std::optional<std::string> UnreadableReason(const std::string& path) {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (error || !fs::exists(status)) {
-        return std::string("no such file");
-    }
-    if (fs::is_directory(status)) {
-        return std::string("is a directory");
-    }
-    if (!fs::is_regular_file(status)) {
-        return std::string("not a regular file (a FIFO or a device?); give the file itself");
-    }
-    return std::nullopt;
-}
-
 // The first bytes of path, for recognising its format.
 std::string StartOf(ByteSource& source) {
     std::string start(4096, '\0');
@@ -217,12 +271,6 @@ std::string StartOf(ByteSource& source) {
     }
     start.resize(filled);
     return start;
-}
-
-std::string FormatNumber(double value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
 }
 
 std::string Today(const DataToolEnvironment& environment) {
@@ -288,6 +336,15 @@ class Importer {
         : options_(options), err_(err), environment_(environment) {}
 
     int Run() {
+        const int status = ReadAndWrite();
+        if (status != 0) {
+            err_ << "Nothing was written.\n";
+        }
+        return status;
+    }
+
+  private:
+    int ReadAndWrite() {
         std::vector<Input> inputs;
         for (const std::string& path : options_.files) {
             std::optional<Input> input = Recognise(path);
@@ -296,9 +353,16 @@ class Importer {
             }
             inputs.push_back(*input);
         }
+        if (std::all_of(inputs.begin(), inputs.end(),
+                        [](const Input& input) { return GivesNamesOnly(input.format); })) {
+            err_ << "lumeridan-data import: no landmark source among the inputs (the name "
+                    "tables only name the regions and countries of the others)\n";
+            return 1;
+        }
         const std::string directory = OutDirectory();
         if (directory.empty()) {
-            err_ << "lumeridan-data: no user data directory is known here; give --out DIR\n";
+            err_ << "lumeridan-data import: no user data directory is known here; give --out "
+                    "DIR\n";
             return 1;
         }
         std::set<LandmarkKind> possible;
@@ -307,7 +371,7 @@ class Importer {
                 possible.insert(kind);
             }
         }
-        if (!options_.force && RefuseOverwrite(directory, possible)) {
+        if (RefuseOverwrite(directory, possible)) {
             return 1;
         }
         // The name files first, whatever their order on the command line.
@@ -317,6 +381,10 @@ class Importer {
             if (!Read(input)) {
                 return 1;
             }
+        }
+        if (landmarks_.Count() == 0) {
+            err_ << "lumeridan-data import: no landmark passed the filters\n";
+            return 1;
         }
         landmarks_.Sort();
         return Write(directory, inputs);
@@ -339,7 +407,7 @@ class Importer {
         if (const std::size_t nul = start.find('\0'); nul != std::string::npos) {
             const auto line =
                 std::count(start.begin(), start.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
-            err_ << path << ": line " << line + 1
+            err_ << FileLine(path, static_cast<std::uint64_t>(line) + 1)
                  << ": NUL byte: a binary file, not one of the inputs\n";
             return std::nullopt;
         }
@@ -364,10 +432,10 @@ class Importer {
     bool RefuseOverwrite(const std::string& directory, const std::set<LandmarkKind>& kinds) const {
         bool refused = false;
         for (const LandmarkKind kind : kinds) {
-            const fs::path target = fs::path(directory) / LandmarkFileName(kind);
-            std::error_code error;
-            if (fs::exists(target, error)) {
-                err_ << target.string() << ": exists; give --force to replace it\n";
+            const std::string target = (fs::path(directory) / LandmarkFileName(kind)).string();
+            if (const std::optional<std::string> reason =
+                    UnreplaceableReason(target, options_.force)) {
+                err_ << target << ": " << *reason << "\n";
                 refused = true;
             }
         }
@@ -400,8 +468,7 @@ class Importer {
             }
             if (!problem.empty()) {
                 ClearProgress();
-                err_ << input.path << ":" << lines.LineNumber() << ": " << problem
-                     << "\nNothing was written.\n";
+                err_ << FileLine(input.path, lines.LineNumber()) << ": " << problem << "\n";
                 return false;
             }
             if (environment_.progress && lines.BytesRead() >= nextProgress) {
@@ -412,12 +479,13 @@ class Importer {
         ClearProgress();
         std::optional<std::string> ending;
         if (!lines.Problem().empty()) {
-            ending = lines.Problem();
+            ending = FileLine(input.path, lines.ProblemLine()) + ": " + lines.Problem();
         } else if (std::optional<std::string> finished = parser->Finish(lines.LastLineUnended())) {
-            ending = "line " + std::to_string(lines.LineNumber()) + ": " + *finished;
+            ending = FileLine(input.path, lines.LineNumber() - parser->OpenedLinesAgo()) + ": " +
+                     *finished;
         }
         if (ending) {
-            err_ << input.path << ": " << *ending << "\nNothing was written.\n";
+            err_ << *ending << "\n";
             return false;
         }
         return true;
@@ -430,10 +498,7 @@ class Importer {
         if (size != 0) {
             err_ << " of " << size / 1000000 << " MB";
         }
-        std::size_t kept = 0;
-        for (int kind = 0; kind < kLandmarkKinds; ++kind) {
-            kept += landmarks_.Of(static_cast<LandmarkKind>(kind)).size();
-        }
+        const std::size_t kept = landmarks_.Count();
         err_ << ", " << kept << " landmarks   " << std::flush;
         progressShown_ = true;
     }
@@ -486,9 +551,9 @@ class Importer {
     std::string Header(LandmarkKind kind, const std::vector<Input>& inputs) const {
         std::ostringstream header;
         const auto k = static_cast<std::size_t>(kind);
-        header << "# " << LandmarkFileName(kind) << ": " << landmarks_.Of(kind).size() << " "
-               << LandmarkKindWord(kind) << ", made by lumeridan-data import on "
-               << Today(environment_) << "\n";
+        header << "# " << LandmarkFileName(kind) << ": "
+               << LandmarkCount(landmarks_.Of(kind).size(), kind)
+               << ", made by lumeridan-data import on " << Today(environment_) << "\n";
         std::set<std::string> licences;
         for (const Input& input : inputs) {
             if (input.given[k] != 0) {
@@ -530,53 +595,35 @@ class Importer {
             err_ << directory << ": cannot be made: " << error.message() << "\n";
             return 1;
         }
-        std::vector<std::pair<std::string, std::string>> written;  // temporary, final
-        bool failed = false;
-        std::random_device random;
-        for (int k = 0; k < kLandmarkKinds && !failed; ++k) {
+        ReplacedFiles files;
+        for (int k = 0; k < kLandmarkKinds; ++k) {
             const auto kind = static_cast<LandmarkKind>(k);
             if (landmarks_.Of(kind).empty()) {
                 continue;  // an empty file would hide the bundled one
             }
             const std::string target = (fs::path(directory) / LandmarkFileName(kind)).string();
-            const std::string temporary = target + ".tmp-" + std::to_string(random());
-            std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-            file << Header(kind, inputs);
-            WriteLines(file, landmarks_.Of(kind));
-            file.close();
-            written.emplace_back(temporary, target);
-            if (!file) {
-                err_ << temporary << ": cannot be written\n";
-                failed = true;
+            if (const std::optional<std::string> problem =
+                    files.Write(target, [&](std::ostream& file) {
+                        file << Header(kind, inputs);
+                        WriteLines(file, landmarks_.Of(kind));
+                    })) {
+                err_ << *problem << "\n";
+                return 1;
             }
         }
-        if (!failed) {
-            for (const auto& [temporary, target] : written) {
-                if (!MoveFileOver(temporary, target)) {
-                    err_ << target << ": cannot be replaced\n";
-                    failed = true;
-                    break;
-                }
-            }
-        }
-        for (const auto& [temporary, target] : written) {
-            fs::remove(temporary, error);
-        }
-        if (failed) {
+        if (const std::optional<std::string> problem = files.Commit()) {
+            err_ << *problem << "\n";
             return 1;
         }
         for (int k = 0; k < kLandmarkKinds; ++k) {
             const auto kind = static_cast<LandmarkKind>(k);
             if (!landmarks_.Of(kind).empty()) {
                 err_ << (fs::path(directory) / LandmarkFileName(kind)).string() << ": "
-                     << landmarks_.Of(kind).size() << " " << LandmarkKindWord(kind) << "\n";
+                     << LandmarkCount(landmarks_.Of(kind).size(), kind) << "\n";
             }
         }
-        if (written.empty()) {
-            err_ << "lumeridan-data: no landmark passed the filters; nothing was written\n";
-        }
         if (nameless_ != 0) {
-            err_ << nameless_ << " landmarks without a name were left out\n";
+            err_ << Counted(nameless_, "landmark", "landmarks") << " without a name left out\n";
         }
         return 0;
     }
@@ -596,7 +643,7 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
                      std::ostream& err, const DataToolEnvironment& environment) {
     ImportOptions options;
     if (std::optional<std::string> refusal = MakeTable(options).Parse(arguments, &options.files)) {
-        err << "lumeridan-data import: " << *refusal << "\n" << ImportUsage();
+        err << Refusal("import", *refusal);
         return 2;
     }
     if (options.help) {
@@ -604,7 +651,7 @@ int RunImportCommand(const std::vector<std::string>& arguments, std::ostream& ou
         return 0;
     }
     if (options.files.empty()) {
-        err << "lumeridan-data import: FILE: missing\n" << ImportUsage();
+        err << Refusal("import", "FILE: missing");
         return 2;
     }
     return Importer(options, err, environment).Run();

@@ -9,6 +9,7 @@
 
 #include "tools/data/GpxReader.h"
 #include "tools/data/TabScan.h"
+#include "tools/data/TextRules.h"
 
 namespace lumeridan {
 
@@ -303,9 +304,12 @@ class CsvParser : public InputParser {
 
     std::optional<std::string> Finish(bool /*lastLineUnended*/) override {
         if (record_.Open()) {
-            return LineProblem("the file ends inside a quoted field (a truncated file?)");
+            return LineProblem("a quoted field opened here is never closed (a truncated file?)");
         }
         return std::nullopt;
+    }
+    std::uint64_t OpenedLinesAgo() const override {
+        return record_.Open() ? static_cast<std::uint64_t>(openLines_ - 1) : 0;
     }
 
   protected:
@@ -409,6 +413,19 @@ LandmarkKind KindOfType(std::string_view type) {
     return LandmarkKind::Other;
 }
 
+// A city's population from its userpoint's tags ("..., population 12345", as the flight log
+// export writes it); 0 when they name none.
+std::int32_t PopulationTag(std::string_view tags) {
+    constexpr std::string_view kWord = "population ";
+    const std::size_t at = tags.find(kWord);
+    if (at == std::string_view::npos) {
+        return 0;
+    }
+    std::string_view digits = tags.substr(at + kWord.size());
+    digits = digits.substr(0, digits.find_first_not_of("0123456789"));
+    return Saturated(ReadInteger(digits).value_or(0));
+}
+
 // Little Navmap userpoints: Type, Name, Ident, Latitude, Longitude, Altitude (ft), Magnetic
 // declination, Tags, Description, Region, ..., with or without a header line.
 class UserpointsParser final : public CsvParser {
@@ -442,6 +459,8 @@ class UserpointsParser final : public CsvParser {
             landmark.value = Rounded(altitudeFt * kMetresPerFoot);
         } else if (landmark.kind == LandmarkKind::Other) {
             landmark.value = Rounded(altitudeFt);
+        } else if (fields.size() > 7) {
+            landmark.value = PopulationTag(fields[7]);
         }
         if (fields.size() > 9) {
             landmark.region = Trim(fields[9]);
@@ -472,7 +491,10 @@ class GpxParser final : public InputParser {
             landmark.name = waypoint.name;
             landmark.latitude = waypoint.latitude;
             landmark.longitude = waypoint.longitude;
-            if (waypoint.elevationMetres) {
+            landmark.region = waypoint.region;
+            if (waypoint.value) {
+                landmark.value = Saturated(*waypoint.value);
+            } else if (waypoint.elevationMetres) {
                 landmark.value = Rounded(landmark.kind == LandmarkKind::Mountain
                                              ? *waypoint.elevationMetres
                                              : *waypoint.elevationMetres / kMetresPerFoot);
@@ -506,16 +528,16 @@ const char* LandmarkFileName(LandmarkKind kind) {
     return "Lumeridan_Others.csv";
 }
 
-const char* LandmarkKindWord(LandmarkKind kind) {
+std::string LandmarkCount(std::size_t count, LandmarkKind kind) {
     switch (kind) {
         case LandmarkKind::City:
-            return "cities";
+            return Counted(count, "city", "cities");
         case LandmarkKind::Mountain:
-            return "mountains";
+            return Counted(count, "mountain", "mountains");
         case LandmarkKind::Other:
             break;
     }
-    return "others";
+    return Counted(count, "other", "others");
 }
 
 const char* InputFormatName(InputFormat format) {

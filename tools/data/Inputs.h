@@ -65,6 +65,9 @@ class InputParser {
     virtual std::optional<std::string> Line(std::string_view line, const LandmarkSink& sink) = 0;
     // After the last line; lastLineUnended tells that the input did not end with a line end.
     virtual std::optional<std::string> Finish(bool lastLineUnended) = 0;
+    // How many lines before the last one began what Finish found left open (a quoted field): the
+    // problem is told at that line.
+    virtual std::uint64_t OpenedLinesAgo() const { return 0; }
 };
 
 // A parser for format; names is filled by the name formats and read by the others, and must

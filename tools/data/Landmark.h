@@ -14,8 +14,8 @@ constexpr int kLandmarkKinds = 3;
 
 // The file a kind is written to and read from: "Lumeridan_Cities.csv" and so on.
 const char* LandmarkFileName(LandmarkKind kind);
-// "cities", "mountains", "others".
-const char* LandmarkKindWord(LandmarkKind kind);
+// "1 city", "2 cities", "1 mountain", "1 other" and so on.
+std::string LandmarkCount(std::size_t count, LandmarkKind kind);
 
 // One landmark as an input gives it, before its texts are cleaned for the data file.
 struct Landmark {

@@ -61,6 +61,8 @@ class LandmarkSet {
     const LandmarkList& Of(LandmarkKind kind) const {
         return lists_[static_cast<std::size_t>(kind)];
     }
+    // The landmarks of every kind.
+    std::size_t Count() const { return lists_[0].size() + lists_[1].size() + lists_[2].size(); }
     std::size_t Merged(LandmarkKind kind) const { return merged_[static_cast<std::size_t>(kind)]; }
     // Orders each list for its file: cities and mountains by value, largest first; others by
     // name.

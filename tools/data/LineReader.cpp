@@ -42,6 +42,7 @@ bool LineReader::Refill() {
     const std::optional<std::size_t> count = source_.Read(buffer_.get() + end_, capacity_ - end_);
     if (!count) {
         problem_ = "the file could not be read";
+        problemLine_ = lineNumber_ + 1;
         atEnd_ = true;
         return false;
     }
@@ -50,19 +51,34 @@ bool LineReader::Refill() {
         return false;
     }
     if (findNul_ && std::memchr(buffer_.get() + end_, '\0', *count) != nullptr) {
-        // The line of the NUL is the one being read or one of the next; counted exactly below.
-        const char* block = buffer_.get() + end_;
-        const char* nul = static_cast<const char*>(std::memchr(block, '\0', *count));
-        std::uint64_t line = lineNumber_ + 1;
-        for (const char* at = buffer_.get() + begin_; at < nul; ++at) {
-            line += *at == '\n' ? 1 : 0;
-        }
-        problem_ = "line " + std::to_string(line) + ": NUL byte (a binary file?)";
-        atEnd_ = true;
-        return false;
+        return StopBeforeNul(*count);
     }
     end_ += *count;
     bytesRead_ += *count;
+    return true;
+}
+
+// The whole lines before the line of the NUL are still given; the reading ends where it begins.
+bool LineReader::StopBeforeNul(std::size_t count) {
+    const char* block = buffer_.get() + end_;
+    const char* nul = static_cast<const char*>(std::memchr(block, '\0', count));
+    const char* lineStart = nul;
+    while (lineStart > buffer_.get() + begin_ && lineStart[-1] != '\n') {
+        --lineStart;
+    }
+    std::uint64_t line = lineNumber_ + 1;
+    for (const char* at = buffer_.get() + begin_; at < lineStart; ++at) {
+        line += *at == '\n' ? 1 : 0;
+    }
+    nulLine_ = line;
+    atEnd_ = true;
+    const std::size_t kept = static_cast<std::size_t>(lineStart - buffer_.get());
+    if (kept <= end_) {
+        end_ = kept;
+        return false;
+    }
+    bytesRead_ += kept - end_;
+    end_ = kept;
     return true;
 }
 
@@ -86,8 +102,9 @@ bool LineReader::Next(std::string_view& line) {
         }
         const std::size_t pending = end_ - begin_;
         if (pending > kLongestInputLine) {
-            problem_ = "line " + std::to_string(lineNumber_ + 1) + ": longer than " +
-                       std::to_string(kLongestInputLine) + " bytes (not a text file of this kind?)";
+            problem_ = "longer than " + std::to_string(kLongestInputLine) +
+                       " bytes (not a text file of this kind?)";
+            problemLine_ = lineNumber_ + 1;
             return false;
         }
         if (!Refill()) {
@@ -95,6 +112,10 @@ bool LineReader::Next(std::string_view& line) {
                 return false;
             }
             if (begin_ == end_) {
+                if (nulLine_ != 0) {
+                    problem_ = "NUL byte (a binary file?)";
+                    problemLine_ = nulLine_;
+                }
                 return false;
             }
             // The last line, without a line end.

@@ -14,7 +14,7 @@ namespace lumeridan {
 // memory. A UTF-8 byte order mark at the start and the CR of a CR LF line end are not part of
 // any line. A NUL byte, a line longer than kLongestInputLine or a failed read ends the reading
 // with a problem instead: none of the inputs holds them, and each means the file is not what it
-// seems.
+// seems; the whole lines before it are still given.
 class LineReader {
   public:
     static constexpr std::size_t kLongestInputLine = std::size_t{1} << 20;
@@ -30,6 +30,8 @@ class LineReader {
     std::uint64_t LineNumber() const { return lineNumber_; }
     // Why the reading ended early; empty at a plain end.
     const std::string& Problem() const { return problem_; }
+    // The line the problem is on.
+    std::uint64_t ProblemLine() const { return problemLine_; }
     // Whether the last line had no line end (a file cut short often ends so).
     bool LastLineUnended() const { return unended_; }
     std::uint64_t BytesRead() const { return bytesRead_; }
@@ -37,6 +39,7 @@ class LineReader {
 
   private:
     bool Refill();
+    bool StopBeforeNul(std::size_t count);
 
     ByteSource& source_;
     std::size_t capacity_;
@@ -49,7 +52,9 @@ class LineReader {
     bool unended_ = false;
     std::uint64_t lineNumber_ = 0;
     std::uint64_t bytesRead_ = 0;
+    std::uint64_t nulLine_ = 0;
     std::string problem_;
+    std::uint64_t problemLine_ = 0;
 };
 
 }  // namespace lumeridan

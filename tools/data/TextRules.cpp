@@ -112,4 +112,8 @@ bool IsCleanName(std::string_view text) {
     return IsClean(text, true);
 }
 
+std::string Counted(std::size_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
 }  // namespace lumeridan

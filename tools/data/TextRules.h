@@ -28,4 +28,7 @@ std::string CleanName(std::string_view text);
 bool IsCleanRegion(std::string_view text);
 bool IsCleanName(std::string_view text);
 
+// "1 line", "2 lines": count with the word it takes.
+std::string Counted(std::size_t count, std::string_view one, std::string_view many);
+
 }  // namespace lumeridan

@@ -55,7 +55,7 @@ TEST(ReplaySimConnect, OpenFailsWithAReasonUntilAUsableTrackIsConfigured) {
     const Case cases[] = {
         {"no track", "", "no track to replay"},
         {"missing file", (directory.Path() / "missing.csv").string(),
-         "missing.csv: cannot open the track file"},
+         "missing.csv: cannot open the track file: No such file or directory"},
         {"malformed line", directory.WriteFile("short.csv", "51.4,-0.4,133,140\n51.5,-0.4,200\n"),
          "short.csv:2: expected 4 comma-separated fields, found 3"},
         {"no sample", directory.WriteFile("empty.csv", "# latitude,longitude\n\n"),

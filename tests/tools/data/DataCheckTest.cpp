@@ -60,7 +60,7 @@ TEST(DataCheckTest, SaysWhatBecomesOfEachBadLine) {
         ":12: value \"99999999999\" is not a whole 32-bit number; the programs read 2147483647",
         ":13: duplicate: \"Good\"",
         ":14: longer than 1023 characters",
-        "Lumeridan_Mountains.csv: 2 mountains, 10 lines with problems, 1 duplicates",
+        "Lumeridan_Mountains.csv: 2 mountains, 10 lines with problems, 1 duplicate\n",
     };
     for (const std::string& line : expected) {
         EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;
@@ -75,13 +75,13 @@ TEST(DataCheckTest, CleanFilePassesAndUnreadableOnesAreNamed) {
         directory.WriteFile("Lumeridan_Cities.csv", "# header\nZürich,341730,47.37,8.55,ZH, CH");
     const CheckResult passed = Check({clean});
     EXPECT_EQ(passed.status, 0) << passed.out;
-    EXPECT_NE(passed.out.find("1 cities, 0 lines with problems"), std::string::npos);
+    EXPECT_NE(passed.out.find("1 city, 0 lines with problems, 0 duplicates"), std::string::npos);
 
     const std::string binary =
         directory.WriteFile("Lumeridan_Others.csv", std::string("A,1,2,3,x\n\x7F"
                                                                 "ELF\0\0",
                                                                 16));
-    EXPECT_NE(Check({binary}).out.find(": line 2: NUL byte"), std::string::npos);
+    EXPECT_NE(Check({binary}).out.find("Lumeridan_Others.csv:2: NUL byte"), std::string::npos);
     EXPECT_NE(Check({directory.Path().string()}).out.find("is a directory"), std::string::npos);
     EXPECT_NE(Check({(directory.Path() / "missing").string()}).out.find("no such file"),
               std::string::npos);
@@ -99,7 +99,44 @@ TEST(DataCheckTest, VeryLongLinesAreReadOverOrRefused) {
 
     const std::string refused = directory.WriteFile(
         "Lumeridan_Cities.csv", "A,1,2,3,x\n" + std::string(std::size_t{1} << 21, 'x'));
-    EXPECT_NE(Check({refused}).out.find("line 2: longer than 1048576 bytes"), std::string::npos);
+    EXPECT_NE(Check({refused}).out.find("Lumeridan_Cities.csv:2: longer than 1048576 bytes"),
+              std::string::npos);
+}
+
+// Lines the programs read otherwise than they look: a position that is no number, line ends of
+// CR alone (one line to the programs, its CRs in the region), and a NUL byte after good lines.
+TEST(DataCheckTest, CatchesWhatTheProgramsReadWrongly) {
+    TempDirectory directory;
+    const struct {
+        const char* name;
+        std::string content;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"not a number",
+         "Good,1,46,7,x\nNan,1,nan,nan,x\nInf,1,46,-inf,x\n",
+         {":2: latitude nan out of range", ":2: longitude nan out of range",
+          ":3: longitude -inf out of range", ": 1 other, 2 lines with problems, 0 duplicates\n"}},
+        {"line ends of CR alone",
+         "A,1,46,7,x\rB,2,46.1,7.1,y\r",
+         {":1: a carriage return inside the line", ": 0 others, 1 line with problems"}},
+        {"NUL on line 2",
+         std::string("Good,1,46,7,x\nBad\0,1,46,7,x\nAfter,1,46,7,x\n", 43),
+         {":2: NUL byte (a binary file?); the rest of the file was not checked",
+          ": 1 other, 1 line with problems"}},
+        {"NUL on line 1",
+         std::string("B\0d,1,46,7,x\nAfter,1,46,7,x\n", 28),
+         {":1: NUL byte", ": 0 others, 1 line with problems"}},
+    };
+    for (const auto& c : cases) {
+        const std::string path = directory.WriteFile("Lumeridan_Others.csv", c.content);
+        const CheckResult result = Check({path});
+        EXPECT_EQ(result.status, 1) << c.name;
+        for (const std::string& said : c.said) {
+            EXPECT_NE(result.out.find(path + said), std::string::npos)
+                << c.name << ": " << said << "\n"
+                << result.out;
+        }
+    }
 }
 
 TEST(TextRulesTest, CleanedTextsHoldOnlyWhatLoadsAsWritten) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -217,15 +218,18 @@ TEST_F(DataImportTest, BadInputIsRefusedWithItsLineAndNothingIsWritten) {
         {"truncated dump", good + good.substr(0, 30), ":2: 7 tab-separated columns"},
         {"cut at the end",
          good + GeoLine("Lake", "47.0", "8.0", "H", "LK", "ZH", "0", "", "1").substr(0, 60),
-         "line 2: the last line has no line end"},
+         "input.txt:2: the last line has no line end"},
         {"invalid UTF-8", good + GeoLine("B\xFFg", "47.0", "8.0", "P", "PPL", "ZH", "5", "", "1"),
          ":2: the name or region is not valid UTF-8"},
-        {"binary", good + std::string("\x01\x02\0\x03", 4), "line 2: NUL byte"},
+        {"binary", good + std::string("\x01\x02\0\x03", 4), "input.txt:2: NUL byte"},
         {"out of range", GeoLine("Big", "97.0", "8.0", "P", "PPL", "ZH", "50000", "", "1"),
          ":1: latitude 97 or longitude 8 out of range"},
         {"unknown", "just some text\n", "not recognised"},
         {"open quote", "Type,Name,Ident,Latitude,Longitude\nPOI,\"Open,,1,2\n",
-         "ends inside a quoted field"},
+         "input.txt:2: a quoted field opened here is never closed"},
+        {"open quote before more lines",
+         "Type,Name,Ident,Latitude,Longitude\nPOI,\"Open,,1,2\nPOI,B,,3,4\nPOI,C,,5,6\n",
+         "input.txt:2: a quoted field opened here is never closed"},
         {"open waypoint", "<gpx>\n<wpt lat=\"1\" lon=\"2\"><name>x</name>\n",
          "ends inside a <wpt>"},
     };
@@ -234,6 +238,7 @@ TEST_F(DataImportTest, BadInputIsRefusedWithItsLineAndNothingIsWritten) {
         const RunResult result = RunTool({"import", path, "--out", Out()});
         EXPECT_EQ(result.status, 1) << c.what;
         EXPECT_NE(result.err.find(c.expected), std::string::npos) << c.what << ": " << result.err;
+        EXPECT_NE(result.err.find("\nNothing was written.\n"), std::string::npos) << c.what;
         EXPECT_FALSE(std::filesystem::exists(Out())) << c.what;
     }
     const RunResult directory = RunTool({"import", directory_.Path().string(), "--out", Out()});
@@ -259,11 +264,92 @@ TEST_F(DataImportTest, ExistingFilesAreReplacedOnlyWhenForced) {
     EXPECT_EQ(entries, 1U);
 }
 
+// Filters that would take nothing, or not what was meant, are refused before any file is read,
+// in one line that names what is valid.
+TEST_F(DataImportTest, UnknownFilterValuesAreRefusedUpFront) {
+    const struct {
+        std::vector<std::string> filter;
+        const char* said;
+    } cases[] = {
+        {{"--airport-types", "jumbo"},
+         "--airport-types: unknown airport type \"jumbo\"; the types are medium_airport, "
+         "large_airport, small_airport, heliport, seaplane_base, balloonport, closed"},
+        {{"--airport-types", "large_airport,jumbo"},
+         "--airport-types: unknown airport type \"jumbo\""},
+        {{"--airport-types", ","}, "--airport-types: give at least one type"},
+        {{"--countries", "CHE"},
+         "--countries: \"CHE\" is not a two-letter country code (ISO 3166, such as CH)"},
+        {{"--feature-codes", "PK,4"}, "--feature-codes: \"4\" is not a GeoNames feature code"},
+        {{"--box", "91,0,95,10"}, "--box: latitude 91 is beyond -90 to 90"},
+        {{"--box", "10,-181,20,10"}, "--box: longitude -181 is beyond -180 to 180"},
+        {{"--box", "20,0,10,10"}, "--box: south 20 is north of north 10"},
+        {{"--box", "1,2,3"}, "--box: give four edges"},
+    };
+    const std::string dump = directory_.WriteFile(
+        "CH.txt", GeoLine("Big", "47.0", "8.0", "P", "PPL", "ZH", "5", "", "1"));
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments{"import", dump, "--out", Out()};
+        arguments.insert(arguments.end(), c.filter.begin(), c.filter.end());
+        const RunResult result = RunTool(arguments);
+        EXPECT_EQ(result.status, 2) << c.said;
+        EXPECT_NE(result.err.find(std::string("lumeridan-data import: ") + c.said),
+                  std::string::npos)
+            << result.err;
+        // One line, with where to read more, instead of the whole usage.
+        EXPECT_NE(result.err.find("(see lumeridan-data import --help)\n"), std::string::npos);
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_FALSE(std::filesystem::exists(Out()));
+    }
+}
+
+// A run that writes nothing says so and fails: nothing passed the filters, or the inputs only
+// name regions and countries.
+TEST_F(DataImportTest, ARunThatWritesNothingFails) {
+    const std::string dump = directory_.WriteFile(
+        "CH.txt", GeoLine("Big", "47.0", "8.0", "P", "PPL", "ZH", "5", "", "1"));
+    const std::string admin1 =
+        directory_.WriteFile("admin1CodesASCII.txt", "CH.ZH\tZurich\tZurich\t1\n");
+    const struct {
+        std::vector<std::string> arguments;
+        const char* said;
+    } cases[] = {
+        {{"import", dump, "--out", Out(), "--min-population", "1000"},
+         "lumeridan-data import: no landmark passed the filters\nNothing was written.\n"},
+        {{"import", admin1, "--out", Out()},
+         "lumeridan-data import: no landmark source among the inputs"},
+    };
+    for (const auto& c : cases) {
+        const RunResult result = RunTool(c.arguments);
+        EXPECT_EQ(result.status, 1) << c.said;
+        EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("Nothing was written.\n"), std::string::npos) << result.err;
+        EXPECT_FALSE(std::filesystem::exists(OutFile("Lumeridan_Cities.csv")));
+    }
+}
+
+// Waypoints of a GPX file whose elements carry a namespace prefix.
+TEST_F(DataImportTest, NamespacedGpxGivesItsWaypoints) {
+    const std::string gpx = directory_.WriteFile(
+        "points.gpx",
+        "<?xml version=\"1.0\"?>\n"
+        "<gpx:gpx xmlns:gpx=\"http://www.topografix.com/GPX/1/1\" version=\"1.1\">\n"
+        "<gpx:wpt lat=\"46.8\" lon=\"8.2\"><gpx:ele>2000</gpx:ele><gpx:name>Pilatus</gpx:name>"
+        "<gpx:type>Summit</gpx:type></gpx:wpt>\n</gpx:gpx>\n");
+    const RunResult result = RunTool({"import", gpx, "--out", Out()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const PoiList peaks = Load(OutFile("Lumeridan_Mountains.csv"), 47.0, 8.0);
+    ASSERT_EQ(peaks.size(), 1U);
+    EXPECT_EQ(peaks[0].name, "Pilatus");
+    EXPECT_EQ(peaks[0].value, 2000);
+}
+
 TEST(DataProgramTest, AnswersHelpVersionAndUnknownCommands) {
     EXPECT_EQ(RunTool({"--help"}).status, 0);
     EXPECT_NE(RunTool({"--help"}).out.find("--min-population"), std::string::npos);
     EXPECT_NE(RunTool({"--version"}).out.find("lumeridan-data "), std::string::npos);
     EXPECT_EQ(RunTool({"fly"}).status, 2);
+    EXPECT_EQ(RunTool({"fly"}).err,
+              "lumeridan-data: unknown command \"fly\" (see lumeridan-data --help)\n");
     EXPECT_EQ(RunTool({}).status, 2);
     EXPECT_EQ(RunTool({"import", "--format", "shapefile", "x"}).status, 2);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -64,7 +65,7 @@ TEST(DataKillTest, KilledImportLeavesTheOldFileOrTheWholeNewOne) {
     EXPECT_TRUE(finished);
 }
 
-// A FIFO is refused by both commands, without waiting for a writer.
+// A FIFO is refused by every command, without waiting for a writer.
 TEST(DataPosixTest, FifoIsRefusedWithoutWaiting) {
     TempDirectory directory;
     const std::string fifo = (directory.Path() / "Lumeridan_Cities.csv").string();
@@ -77,6 +78,11 @@ TEST(DataPosixTest, FifoIsRefusedWithoutWaiting) {
                                    out, err, DataToolEnvironment{});
     EXPECT_EQ(status, 1);
     EXPECT_NE(err.str().find("not a regular file"), std::string::npos);
+    err.str("");
+    const std::string gpx = (directory.Path() / "out.gpx").string();
+    EXPECT_EQ(RunLogCommand({fifo, "--gpx", gpx}, out, err), 2);
+    EXPECT_NE(err.str().find(fifo + ": not a regular file"), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(gpx));
 }
 
 }  // namespace

@@ -2,15 +2,10 @@
 
 #include <array>
 #include <charconv>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 #include <set>
-#include <sstream>
 #include <tuple>
 
 #include "app/flightlog/FlightLog.h"
-#include "app/options/OptionTable.h"
 
 namespace lumeridan {
 
@@ -19,7 +14,9 @@ namespace {
 constexpr const char* kHeader =
     "utc,latitude,longitude,altitude_ft,heading,kind,name,region,value,landmark_latitude,"
     "landmark_longitude,line";
-constexpr std::size_t kColumns = 12;
+constexpr std::array<const char*, 12> kColumnNames{
+    "utc",    "latitude", "longitude",         "altitude_ft",        "heading", "kind", "name",
+    "region", "value",    "landmark_latitude", "landmark_longitude", "line"};
 constexpr double kMetresPerFoot = 0.3048;
 constexpr double kFeetPerMetre = 1.0 / kMetresPerFoot;
 
@@ -108,20 +105,93 @@ std::string Where(double latitude, double longitude) {
     return "lat=\"" + Fixed(latitude, 6) + "\" lon=\"" + Fixed(GpxLongitude(longitude), 6) + "\"";
 }
 
+// A blank line, as a spreadsheet may leave between rows.
+bool IsBlank(const std::vector<std::string>& record) {
+    return record.size() == 1 && record.front().empty();
+}
+
+// One row into line; why it cannot be read, or nothing.
+std::optional<std::string> ReadRow(const std::vector<std::string>& fields, LoggedLine& line) {
+    if (fields.size() != kColumnNames.size()) {
+        return std::to_string(fields.size()) + " columns, not " +
+               std::to_string(kColumnNames.size());
+    }
+    line = LoggedLine{.utc = fields[0],
+                      .kind = fields[5],
+                      .name = fields[6],
+                      .region = fields[7],
+                      .line = fields[11]};
+    const std::array<std::pair<std::size_t, double*>, 6> decimals{{{1, &line.latitude},
+                                                                   {2, &line.longitude},
+                                                                   {3, &line.altitudeFt},
+                                                                   {4, &line.heading},
+                                                                   {9, &line.landmarkLatitude},
+                                                                   {10, &line.landmarkLongitude}}};
+    for (const auto& [column, value] : decimals) {
+        if (!ReadDouble(fields[column], *value)) {
+            return std::string("column ") + kColumnNames[column] + ": \"" + fields[column] +
+                   "\" is not a number";
+        }
+    }
+    if (!ReadInteger(fields[8], line.value)) {
+        return std::string("column value: \"") + fields[8] + "\" is not a whole number";
+    }
+    return std::nullopt;
+}
+
 bool IsMountain(const LoggedLine& line) {
     return line.kind.find("mountain") != std::string::npos;
 }
 
+bool IsCity(const LoggedLine& line) {
+    return line.kind.find("city") != std::string::npos;
+}
+
+const char* UserpointType(const LoggedLine& line) {
+    if (IsCity(line)) {
+        return "Settlement";
+    }
+    return IsMountain(line) ? "Mountain" : "POI";
+}
+
+// A mountain's value is its height in metres, another's its elevation in feet; a city has none.
+std::string UserpointElevationFt(const LoggedLine& line) {
+    if (IsMountain(line)) {
+        return Fixed(static_cast<double>(line.value) * kFeetPerMetre, 0);
+    }
+    return IsCity(line) ? "0" : std::to_string(line.value);
+}
+
+// A userpoint has no column for a population: the tags carry it.
+std::string UserpointTags(const LoggedLine& line) {
+    std::string tags = "Lumeridan " + line.kind;
+    if (IsCity(line)) {
+        tags += ", population " + std::to_string(line.value);
+    }
+    return tags;
+}
+
 }  // namespace
 
-std::optional<std::vector<std::vector<std::string>>> ParseCsv(std::string_view text) {
-    std::vector<std::vector<std::string>> records;
+std::ostream& operator<<(std::ostream& out, const FlightLogProblem& problem) {
+    return out << "line " << problem.line << ": " << problem.reason;
+}
+
+CsvText ParseCsv(std::string_view text) {
+    CsvText csv;
     std::vector<std::string> record;
     std::string field;
     bool quoted = false;
     bool fieldStarted = false;
+    std::size_t line = 1;
+    std::size_t recordLine = 1;
+    std::size_t quoteLine = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
+        // A line ends at LF, and at a CR that no LF follows.
+        const bool lineEnd =
+            c == '\n' || (c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+        line += lineEnd ? 1 : 0;
         if (quoted) {
             if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
                 field += '"';
@@ -134,6 +204,7 @@ std::optional<std::vector<std::vector<std::string>>> ParseCsv(std::string_view t
         } else if (c == '"' && field.empty()) {
             quoted = true;
             fieldStarted = true;
+            quoteLine = line;
         } else if (c == ',') {
             record.push_back(std::move(field));
             field.clear();
@@ -141,61 +212,65 @@ std::optional<std::vector<std::vector<std::string>>> ParseCsv(std::string_view t
         } else if (c == '\r' || c == '\n') {
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
                 ++i;
+                ++line;
             }
             record.push_back(std::move(field));
             field.clear();
-            records.push_back(std::move(record));
+            csv.records.push_back(std::move(record));
+            csv.recordLines.push_back(recordLine);
             record.clear();
             fieldStarted = false;
+            recordLine = line;
         } else {
             field += c;
             fieldStarted = true;
         }
     }
     if (quoted) {
-        return std::nullopt;
-    }
-    if (fieldStarted || !field.empty()) {
+        csv.openQuoteLine = quoteLine;
+    } else if (fieldStarted || !field.empty()) {
         record.push_back(std::move(field));
-        records.push_back(std::move(record));
+        csv.records.push_back(std::move(record));
+        csv.recordLines.push_back(recordLine);
     }
-    return records;
+    return csv;
 }
 
 FlightLogReading ReadFlightLog(std::string_view text) {
-    const auto records = ParseCsv(text);
-    if (!records) {
-        return {{}, "a quoted field is never closed"};
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        text.remove_prefix(3);  // a spreadsheet's save
     }
-    if (records->empty()) {
-        return {{}, "line 1: no header row"};
+    const CsvText csv = ParseCsv(text);
+    std::size_t first = 0;
+    while (first < csv.records.size() && IsBlank(csv.records[first])) {
+        ++first;
+    }
+    if (first == csv.records.size()) {
+        return {{}, FlightLogProblem{1, "no header row"}, {}};
     }
     std::string header;
-    for (const std::string& column : records->front()) {
+    for (const std::string& column : csv.records[first]) {
         header += (header.empty() ? "" : ",") + column;
     }
     if (header != kHeader) {
-        return {{}, "line 1: not a flight log's header"};
+        return {{}, FlightLogProblem{csv.recordLines[first], "not a flight log's header"}, {}};
     }
     FlightLogReading reading;
-    for (std::size_t row = 1; row < records->size(); ++row) {
-        const std::vector<std::string>& fields = (*records)[row];
-        const std::string where = "row " + std::to_string(row) + ": ";
-        if (fields.size() != kColumns) {
-            return {{}, where + std::to_string(fields.size()) + " columns, not 12"};
+    for (std::size_t row = first + 1; row < csv.records.size(); ++row) {
+        if (IsBlank(csv.records[row])) {
+            continue;
         }
-        LoggedLine line{.utc = fields[0],
-                        .kind = fields[5],
-                        .name = fields[6],
-                        .region = fields[7],
-                        .line = fields[11]};
-        if (!ReadDouble(fields[1], line.latitude) || !ReadDouble(fields[2], line.longitude) ||
-            !ReadDouble(fields[3], line.altitudeFt) || !ReadDouble(fields[4], line.heading) ||
-            !ReadInteger(fields[8], line.value) || !ReadDouble(fields[9], line.landmarkLatitude) ||
-            !ReadDouble(fields[10], line.landmarkLongitude)) {
-            return {{}, where + "a number is not a number"};
+        LoggedLine line;
+        if (std::optional<std::string> problem = ReadRow(csv.records[row], line)) {
+            reading.leftOut.push_back({csv.recordLines[row], std::move(*problem)});
+        } else {
+            reading.lines.push_back(std::move(line));
         }
-        reading.lines.push_back(std::move(line));
+    }
+    if (csv.openQuoteLine) {
+        reading.leftOut.push_back({*csv.openQuoteLine,
+                                   "a quoted field opened here is never closed (the log was cut "
+                                   "short?)"});
     }
     return reading;
 }
@@ -204,6 +279,7 @@ void WriteGpx(const std::vector<LoggedLine>& lines, const std::string& name, std
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<gpx version=\"1.1\" creator=\"Lumeridan\" xmlns=\"http://www.topografix.com/GPX/1/1\" "
            "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+           "xmlns:lumeridan=\"urn:lumeridan:landmark\" "
            "xsi:schemaLocation=\"http://www.topografix.com/GPX/1/1 "
            "http://www.topografix.com/GPX/1/1/gpx.xsd\">\n";
     out << "  <metadata>\n    <name>" << Xml(name) << "</name>\n";
@@ -219,7 +295,13 @@ void WriteGpx(const std::vector<LoggedLine>& lines, const std::string& name, std
         out << "    <time>" << Xml(line.utc) << "</time>\n"
             << "    <name>" << Xml(line.name) << "</name>\n"
             << "    <desc>" << Xml(line.line) << "</desc>\n"
-            << "    <type>" << Xml(line.kind) << "</type>\n"
+            << "    <type>" << Xml(line.kind)
+            << "</type>\n"
+            // What the landmark files hold beyond GPX, for "lumeridan-data import".
+            << "    <extensions>\n"
+            << "      <lumeridan:value>" << line.value << "</lumeridan:value>\n"
+            << "      <lumeridan:region>" << Xml(line.region) << "</lumeridan:region>\n"
+            << "    </extensions>\n"
             << "  </wpt>\n";
     }
     out << "  <trk>\n    <name>" << Xml(name) << "</name>\n    <trkseg>\n";
@@ -240,13 +322,14 @@ void WriteUserpoints(const std::vector<LoggedLine>& lines, const std::string& so
         if (!written.insert({line.name, line.landmarkLatitude, line.landmarkLongitude}).second) {
             continue;
         }
-        const double elevationFt = IsMountain(line) ? line.value * kFeetPerMetre : 0.0;
         // Type, Name, Ident, Latitude, Longitude, Elevation, Magnetic declination, Tags,
-        // Description, Region, Visible from, Last edit, Import filename.
-        out << "POI," << CsvField(line.name) << ",," << Fixed(line.landmarkLatitude, 6) << ","
-            << Fixed(line.landmarkLongitude, 6) << "," << Fixed(elevationFt, 0) << ",0,"
-            << CsvField("Lumeridan " + line.kind) << "," << CsvField(line.line) << ",,250,"
-            << CsvField(line.utc) << "," << CsvField(source) << "\r\n";
+        // Description, Region, Visible from, Last edit, Import filename. The type, elevation,
+        // tags and region are what "lumeridan-data import" reads back as the same landmark.
+        out << UserpointType(line) << "," << CsvField(line.name) << ",,"
+            << Fixed(line.landmarkLatitude, 6) << "," << Fixed(line.landmarkLongitude, 6) << ","
+            << UserpointElevationFt(line) << ",0," << CsvField(UserpointTags(line)) << ","
+            << CsvField(line.line) << "," << CsvField(line.region) << ",250," << CsvField(line.utc)
+            << "," << CsvField(source) << "\r\n";
     }
 }
 
@@ -271,81 +354,6 @@ void WriteKml(const std::vector<LoggedLine>& lines, const std::string& name, std
             << "    </Placemark>\n";
     }
     out << "  </Document>\n</kml>\n";
-}
-
-int RunLogCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    std::string gpx;
-    std::string userpoints;
-    std::string kml;
-    bool help = false;
-    OptionTable table;
-    const auto keep = [](std::string& target) {
-        return [&target](const std::string& value) {
-            if (value.empty()) {
-                return std::optional<std::string>("a file name is needed");
-            }
-            target = value;
-            return std::optional<std::string>();
-        };
-    };
-    table.Value("gpx", "FILE", "the flight as a GPX 1.1 track, the landmarks as waypoints",
-                keep(gpx));
-    table.Value("userpoints", "FILE", "the landmarks as Little Navmap userpoints (CSV)",
-                keep(userpoints));
-    table.Value("kml", "FILE", "the flight and its landmarks as KML for Google Earth", keep(kml));
-    table.Flag("help", "show this help", [&help] { help = true; });
-    std::vector<std::string> positional;
-    if (const auto problem = table.Parse(arguments, &positional)) {
-        err << "log: " << *problem << "\n";
-        return 2;
-    }
-    if (help) {
-        out << "usage: lumeridan-data log FLIGHT.csv [options]\n" << table.Help();
-        return 0;
-    }
-    if (positional.size() != 1) {
-        err << "log: give one flight log (FLIGHT.csv)\n";
-        return 2;
-    }
-    if (gpx.empty() && userpoints.empty() && kml.empty()) {
-        err << "log: nothing to write; give --gpx, --userpoints or --kml\n";
-        return 2;
-    }
-    const std::string& flight = positional.front();
-    std::ifstream in(flight, std::ios::binary);
-    if (!in) {
-        err << "log: " << flight << ": cannot be read\n";
-        return 2;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    const FlightLogReading reading = ReadFlightLog(text.str());
-    if (reading.error) {
-        err << "log: " << flight << ": " << *reading.error << "\n";
-        return 2;
-    }
-    const std::string name = std::filesystem::path(flight).stem().string();
-    const std::string source = std::filesystem::path(flight).filename().string();
-    int status = 0;
-    const auto write = [&](const std::string& path,
-                           const std::function<void(std::ostream&)>& writer) {
-        if (path.empty()) {
-            return;
-        }
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        if (file) {
-            writer(file);
-            file.flush();
-        }
-        if (!file) {
-            err << "log: " << path << ": cannot be written\n";
-            status = 1;
-        }
-    };
-    write(gpx, [&](std::ostream& o) { WriteGpx(reading.lines, name, o); });
-    write(userpoints, [&](std::ostream& o) { WriteUserpoints(reading.lines, source, o); });
-    write(kml, [&](std::ostream& o) { WriteKml(reading.lines, name, o); });
-    return status;
 }
 
 }  // namespace lumeridan

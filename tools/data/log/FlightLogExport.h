@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <optional>
@@ -26,16 +27,36 @@ struct LoggedLine {
     std::string line;
 };
 
+// Something wrong with a row of a flight log, or with the file as a whole.
+struct FlightLogProblem {
+    std::size_t line = 0;  // the line of the file it is on, from 1
+    std::string reason;
+};
+// "line N: reason".
+std::ostream& operator<<(std::ostream& out, const FlightLogProblem& problem);
+
 struct FlightLogReading {
     std::vector<LoggedLine> lines;
-    std::optional<std::string> error;  // "line N: why"; the lines are then empty
+    // Not a flight log at all; the lines are then empty.
+    std::optional<FlightLogProblem> error;
+    // The rows that could not be read and were left out, each with why.
+    std::vector<FlightLogProblem> leftOut;
 };
 
 // The records of RFC 4180 text: quoted fields may hold commas, quotes and line breaks; CRLF and
-// LF both end a record. Returns nothing for text that is not well formed (a quote left open).
-std::optional<std::vector<std::vector<std::string>>> ParseCsv(std::string_view text);
+// LF both end a record.
+struct CsvText {
+    std::vector<std::vector<std::string>> records;
+    std::vector<std::size_t> recordLines;  // the line each record starts on, from 1
+    // The line of a quote never closed: the text was cut inside a field. The records are the
+    // whole ones before it.
+    std::optional<std::size_t> openQuoteLine;
+};
+CsvText ParseCsv(std::string_view text);
 
-// Reads a flight log: the header row exactly as the log writes it, then one line a row.
+// Reads a flight log: the header row exactly as the log writes it, then one line a row. A byte
+// order mark and blank lines are passed over; a row that cannot be read, such as the last one of
+// a log cut short, is left out and told in leftOut.
 FlightLogReading ReadFlightLog(std::string_view text);
 
 // The flight as a GPX 1.1 track, each announced landmark a waypoint with the line as its
@@ -46,10 +67,5 @@ void WriteUserpoints(const std::vector<LoggedLine>& lines, const std::string& so
                      std::ostream& out);
 // The flight as KML for Google Earth: the track as a line, the landmarks as placemarks.
 void WriteKml(const std::vector<LoggedLine>& lines, const std::string& name, std::ostream& out);
-
-// lumeridan-data log FLIGHT.csv [--gpx OUT.gpx] [--userpoints OUT.csv] [--kml OUT.kml]; arguments
-// come without the program and subcommand names. Returns 0, 1 when an output cannot be written,
-// 2 for bad arguments or a flight log that cannot be read.
-int RunLogCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
 }  // namespace lumeridan
