@@ -91,9 +91,9 @@ std::optional<int> ReadDialogOptions(int argc, char** argv, LumeridanProcess& pr
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Announces landmarks around your aircraft inside the flight simulator.\n"
-        "The web page, the flight log and skipping repeats are set in the dialog (its Output "
-        "box and \"Skip repeats for\"), not here; lumeridan-cli takes them as --web, --log, "
-        "--no-log and --fresh."));
+        "The web page, the flight log and skipping repeats are set in the dialog\n"
+        "(its Output box and \"Skip repeats for\"), not here: lumeridan-cli takes them\n"
+        "as --web, --log, --no-log and --fresh."));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption dataDirOption(

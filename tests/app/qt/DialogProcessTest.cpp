@@ -105,6 +105,14 @@ TEST(DialogCommandLineTest, IsAnsweredWithoutAWindowSystem) {
         EXPECT_EQ(dialog.Out().rfind(c.out, 0), 0u) << dialog.Out();
         EXPECT_EQ(dialog.Err(), c.err);
     }
+    // What the dialog keeps to itself is named, with the console's options for it.
+    ChildProcess help({LUMERIDAN_DIALOG_PATH, "--help"}, console, directory.Path(), "help");
+    EXPECT_EQ(help.WaitForExit(kEndLimit), 0);
+    EXPECT_NE(help.Out().find("The web page, the flight log and skipping repeats are set in the "
+                              "dialog\n"),
+              std::string::npos)
+        << help.Out();
+    EXPECT_NE(help.Out().find("as --web, --log, --no-log and --fresh."), std::string::npos);
     ChildProcess reset({LUMERIDAN_DIALOG_PATH, "--reset-settings"}, console, directory.Path(),
                        "reset");
     EXPECT_EQ(reset.WaitForExit(kEndLimit), 1);
