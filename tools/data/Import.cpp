@@ -581,8 +581,8 @@ class Importer {
         for (const std::string& word : options_.filterWords) {
             header << " " << CleanRegion(word);
         }
-        header << "\n# " << landmarks_.Merged(kind) << " duplicates merged (same name within "
-               << kMergeDistanceNm << " NM)\n";
+        header << "\n# " << Counted(landmarks_.Merged(kind), "duplicate", "duplicates")
+               << " merged (same name within " << kMergeDistanceNm << " NM)\n";
         header << "# value = " << ValueMeaning(kind) << "\n";
         header << "# Format: name,value,latitude,longitude,region\n";
         return header.str();

@@ -85,6 +85,29 @@ TEST(DataPosixTest, FifoIsRefusedWithoutWaiting) {
     EXPECT_FALSE(std::filesystem::exists(gpx));
 }
 
+// A device among a flight log's outputs: refused, and every old file stays as it was.
+TEST(DataPosixTest, LogWithADeviceAmongItsOutputsKeepsEveryOldFile) {
+    TempDirectory directory;
+    const std::string flight = directory.WriteFile(
+        "flight.csv",
+        "utc,latitude,longitude,altitude_ft,heading,kind,name,region,value,landmark_latitude,"
+        "landmark_longitude,line\r\n"
+        "2026-12-17T14:03:05Z,51.47,-0.46,12000,140.7,largest-city,Ashford,Kent,74204,51.1465,"
+        "0.875,Largest City\r\n");
+    const std::string gpx = directory.WriteFile("old.gpx", "old gpx");
+    const std::string points = directory.WriteFile("old.csv", "old points");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunLogCommand(
+                  {flight, "--gpx", gpx, "--userpoints", points, "--kml", "/dev/full", "--force"},
+                  out, err),
+              1);
+    EXPECT_NE(err.str().find("/dev/full: exists and is not a regular file"), std::string::npos)
+        << err.str();
+    EXPECT_EQ(ReadAll(gpx), "old gpx");
+    EXPECT_EQ(ReadAll(points), "old points");
+}
+
 }  // namespace
 
 }  // namespace lumeridan

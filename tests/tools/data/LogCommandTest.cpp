@@ -74,9 +74,9 @@ TEST(LogCommandTest, RefusesWhatWouldLoseAFileAndExportsEveryWholeRow) {
          false},
         {"the flight log by another name",
          kLog,
-         {"{F}", "--kml", "{D}/link.csv", "--force"},
+         {"{F}", "--kml", "{D}/./flight.csv", "--force"},
          1,
-         "link.csv: is the flight log itself",
+         "./flight.csv: is the flight log itself",
          false},
         {"one file named twice",
          kLog,
@@ -89,12 +89,6 @@ TEST(LogCommandTest, RefusesWhatWouldLoseAFileAndExportsEveryWholeRow) {
          {"{F}", "--gpx", "{D}/old.gpx"},
          1,
          "old.gpx: exists; give --force to replace it\nNothing was written.\n",
-         false},
-        {"a device among the outputs",
-         kLog,
-         {"{F}", "--gpx", "{D}/old.gpx", "--kml", "/dev/full", "--force"},
-         1,
-         "/dev/full: exists and is not a regular file",
          false},
         {"an output that cannot be written",
          kLog,
@@ -144,7 +138,6 @@ TEST(LogCommandTest, RefusesWhatWouldLoseAFileAndExportsEveryWholeRow) {
         TempDirectory directory;
         const std::string flight = directory.WriteFile("flight.csv", c.flight);
         const std::string oldGpx = directory.WriteFile("old.gpx", "old gpx");
-        fs::create_symlink(flight, directory.Path() / "link.csv");
         std::vector<std::string> arguments{"log"};
         for (std::string argument : c.arguments) {
             if (argument == "{F}") {
@@ -170,7 +163,7 @@ TEST(LogCommandTest, RefusesWhatWouldLoseAFileAndExportsEveryWholeRow) {
         for ([[maybe_unused]] const auto& entry : fs::directory_iterator(directory.Path())) {
             ++entries;
         }
-        EXPECT_EQ(entries, 3u) << c.name;
+        EXPECT_EQ(entries, 2u) << c.name;
     }
 }
 
