@@ -99,6 +99,7 @@ TEST(FlightLogExport, ReadsEveryWholeRowOfADamagedLog) {
          header + firstRow + "2026-12-17T14:05:05Z,-17.0,18",
          1,
          {"line 3: 3 columns, not 12"}},
+        {"a row of one word", header + firstRow + "garbage\r\n", 1, {"line 3: 1 column, not 12"}},
         {"bad numbers",
          header + "t,north,0,0,0,k,n,r,1,0,0,l\r\n" + firstRow + "t,0,0,0,0,k,n,r,1.5,0,0,l\n",
          1,

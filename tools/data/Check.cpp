@@ -145,9 +145,9 @@ class Checker {
         }
         fields[found] = rest;
         if (found < 4) {
-            report(std::to_string(found + 1) +
-                   " fields where 5 are needed (name,value,latitude,longitude,region); read as " +
-                   "a landmark at 0,0 with the missing fields empty");
+            report(Counted(found + 1, "field", "fields") +
+                   " where 5 are needed (name,value,latitude,longitude,region); read as a " +
+                   "landmark at 0,0 with the missing fields empty");
         }
         if (line.find('\r') != std::string_view::npos) {
             report(

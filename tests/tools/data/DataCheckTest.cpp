@@ -50,7 +50,7 @@ TEST(DataCheckTest, SaysWhatBecomesOfEachBadLine) {
         ":4: value \"value\" is not a whole 32-bit number",
         ":4: latitude \"latitude\" is not a decimal number",
         ":5: 2 fields where 5 are needed",
-        ":6: 1 fields where 5 are needed",
+        ":6: 1 field where 5 are needed",
         ":6: empty name",
         ":7: the name starts with a blank",
         ":8: latitude 95 out of range",

@@ -113,8 +113,8 @@ bool IsBlank(const std::vector<std::string>& record) {
 // One row into line; why it cannot be read, or nothing.
 std::optional<std::string> ReadRow(const std::vector<std::string>& fields, LoggedLine& line) {
     if (fields.size() != kColumnNames.size()) {
-        return std::to_string(fields.size()) + " columns, not " +
-               std::to_string(kColumnNames.size());
+        return std::to_string(fields.size()) + (fields.size() == 1 ? " column" : " columns") +
+               ", not " + std::to_string(kColumnNames.size());
     }
     line = LoggedLine{.utc = fields[0],
                       .kind = fields[5],
