@@ -12,26 +12,12 @@
 #include "core/FlightSample.h"
 #include "core/LandmarkLoader.h"
 #include "tests/support/TempDirectory.h"
+#include "tests/tools/data/DataToolRun.h"
 #include "tools/data/DataCommands.h"
 
 namespace lumeridan {
 
 namespace {
-
-struct RunResult {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-RunResult RunTool(const std::vector<std::string>& arguments) {
-    std::ostringstream out;
-    std::ostringstream err;
-    DataToolEnvironment environment;
-    environment.today = "2026-01-02";
-    const int status = RunDataTool(arguments, out, err, environment);
-    return {status, out.str(), err.str()};
-}
 
 // What the programs hold of a landmark file around a position.
 PoiList Load(const std::string& path, double latitude, double longitude) {
@@ -54,11 +40,6 @@ const PoiRecord* Named(const PoiList& list, std::string_view name) {
         }
     }
     return nullptr;
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 // A GeoNames table line: the columns the tool reads, the others filled as the dump has them.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/support/TempDirectory.h"
-#include "tools/data/DataCommands.h"
+#include "tests/tools/data/DataToolRun.h"
 
 namespace lumeridan {
 
@@ -31,28 +31,6 @@ const std::string kRows =
     "2026-12-17T14:06:05Z,51.000000,-0.200000,9000,90.0,greatest-other,Heathrow (EGLL),"
     "\"London, GB\",83,51.470600,-0.461941,\"Greatest Other : [9 o'clock, 30 NM] Heathrow\"\r\n";
 const std::string kLog = kHeader + kRows;
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-ToolRun Tool(const std::vector<std::string>& arguments) {
-    std::ostringstream out;
-    std::ostringstream err;
-    DataToolEnvironment environment;
-    environment.today = "2026-12-18";
-    const int status = RunDataTool(arguments, out, err, environment);
-    return {status, out.str(), err.str()};
-}
 
 // Each refusal and each damaged flight log: what is said, the exit status, and every file that
 // was there before is as it was unless the run was meant to replace it.
@@ -147,7 +125,7 @@ TEST(LogCommandTest, RefusesWhatWouldLoseAFileAndExportsEveryWholeRow) {
             }
             arguments.push_back(argument);
         }
-        const ToolRun run = Tool(arguments);
+        const RunResult run = RunTool(arguments);
         EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
         EXPECT_NE(run.err.find(c.said), std::string::npos) << c.name << ": " << run.err;
         EXPECT_EQ(ReadAll(flight), c.flight) << c.name;
@@ -181,11 +159,11 @@ TEST(LogCommandTest, ArgumentsAreRefusedInOneLine) {
          "lumeridan-data log: --gpx: missing value (see lumeridan-data log --help)\n"},
     };
     for (const auto& c : cases) {
-        const ToolRun run = Tool(c.arguments);
+        const RunResult run = RunTool(c.arguments);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err, c.said);
     }
-    EXPECT_NE(Tool({"log", "--help"}).out.find("--force"), std::string::npos);
+    EXPECT_NE(RunTool({"log", "--help"}).out.find("--force"), std::string::npos);
 }
 
 // The data lines of a landmark file, without its header.
@@ -207,7 +185,7 @@ TEST(LogCommandTest, ExportsImportBackAsTheSameLandmarks) {
     const std::string flight = directory.WriteFile("flight.csv", kLog);
     const std::string points = (directory.Path() / "points.csv").string();
     const std::string gpx = (directory.Path() / "flight.gpx").string();
-    ASSERT_EQ(Tool({"log", flight, "--userpoints", points, "--gpx", gpx}).status, 0);
+    ASSERT_EQ(RunTool({"log", flight, "--userpoints", points, "--gpx", gpx}).status, 0);
     const std::map<std::string, std::string> expected{
         {"Lumeridan_Cities.csv", "Ashford,74204,51.1465,0.875,Kent, UK\n"},
         {"Lumeridan_Mountains.csv", "Piton des Neiges,3070,-21.0989,55.4786,R\xc3\xa9union\n"},
@@ -215,7 +193,7 @@ TEST(LogCommandTest, ExportsImportBackAsTheSameLandmarks) {
     };
     for (const std::string& exported : {points, gpx}) {
         const std::string out = (directory.Path() / fs::path(exported).stem()).string();
-        const ToolRun run = Tool({"import", exported, "--out", out});
+        const RunResult run = RunTool({"import", exported, "--out", out});
         ASSERT_EQ(run.status, 0) << exported << ": " << run.err;
         for (const auto& [file, lines] : expected) {
             EXPECT_EQ(DataLines(out + "/" + file), lines) << exported << ": " << file;
