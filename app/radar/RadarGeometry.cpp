@@ -188,72 +188,99 @@ RadarBox TextBox(const RadarText& text, std::size_t characters) {
             text.anchor.y + kRadarTextHeight / 2.0};
 }
 
-// The name goes beside the mark, where it stays on the picture and off the aircraft: first
-// level with the mark on the side away from the centre, then towards it, then above or below.
+// Where the announced name may stand: on the picture, off the aircraft, and never on the far side
+// of the aircraft from its mark, where it would be read as another landmark's.
+struct NameRoom {
+    RadarBox square;
+    RadarBox plane;
+    RadarPoint centre;  // the aircraft's
+    RadarPoint mark;
+
+    bool Clear(const RadarBox& box) const {
+        const double middleX = (box.left + box.right) / 2.0 - centre.x;
+        const double middleY = (box.top + box.bottom) / 2.0 - centre.y;
+        const bool marksSide = middleX * (mark.x - centre.x) + middleY * (mark.y - centre.y) >= 0.0;
+        return marksSide && !box.Overlaps(plane);
+    }
+    bool Fits(const RadarBox& box) const {
+        return Clear(box) && box.left >= square.left && box.right <= square.right &&
+               box.top >= square.top && box.bottom <= square.bottom;
+    }
+};
+
+// The places for a name, best first: level with the mark on the side away from the centre, then
+// towards it, then just above or below on either side; then above or below it, slid along to
+// stay on the picture, and step by step further off along the mark's own side of the aircraft.
+std::vector<RadarText> NamePlaces(const std::string& name, const RadarMark& mark, double ring,
+                                  const NameRoom& room) {
+    const double offset = ring + 3.0;
+    const double lift = ring + kRadarTextHeight / 2.0 + 1.0;
+    const bool rightHalf = mark.centre.x > room.centre.x;
+    std::vector<RadarText> places;
+    for (double dy : {0.0, -lift, lift}) {
+        for (bool away : {true, false}) {
+            const bool toRight = away == rightHalf;
+            places.push_back({name,
+                              {mark.centre.x + (toRight ? offset : -offset), mark.centre.y + dy},
+                              toRight ? RadarTextAlign::Left : RadarTextAlign::Right});
+        }
+    }
+    // Above or below: centred on the mark, or ending short of the aircraft on the mark's side.
+    const double width = static_cast<double>(CharacterCount(name)) * kRadarCharWidth;
+    const double lastLeft = std::max(0.0, room.square.right - width);
+    const std::array<double, 2> lefts{
+        std::clamp(mark.centre.x - width / 2.0, 0.0, lastLeft),
+        std::clamp(rightHalf ? room.plane.right + 1.0 : room.plane.left - 1.0 - width, 0.0,
+                   lastLeft)};
+    const double down = mark.centre.y > room.centre.y ? 1.0 : -1.0;  // the mark's own side first
+    for (double y = lift; y - lift <= room.square.bottom; y += kRadarTextHeight) {
+        for (double direction : {down, -down}) {
+            for (double left : lefts) {
+                places.push_back(
+                    {name, {left, mark.centre.y + direction * y}, RadarTextAlign::Left});
+            }
+        }
+    }
+    return places;
+}
+
+// From the highlight ring to the nearest point of the name's box, when the name stands off.
+std::optional<RadarLine> Leader(RadarPoint mark, double ring, const RadarBox& box) {
+    const RadarPoint nearest{std::clamp(mark.x, box.left, box.right),
+                             std::clamp(mark.y, box.top, box.bottom)};
+    const double distance = std::hypot(nearest.x - mark.x, nearest.y - mark.y);
+    if (distance <= ring + 4.0) {
+        return std::nullopt;  // beside the mark: no line needed to tell whose it is
+    }
+    const double share = ring / distance;
+    return RadarLine{{mark.x + (nearest.x - mark.x) * share, mark.y + (nearest.y - mark.y) * share},
+                     nearest};
+}
+
+// The name beside the mark where there is room; else as near as it can stand, joined to the mark
+// by a leader line; a name wider than the picture is cut off at an edge.
 void AddHighlight(RadarPicture& picture, const RadarLandmark& landmark, double scale) {
     const RadarMark& mark = picture.marks.back();
     const double ring = mark.radius + 4.0 * scale;
     picture.highlightRadius = ring;
-    const double offset = ring + 3.0;
-    const double lift = ring + kRadarTextHeight / 2.0 + 1.0;
-    const bool rightHalf = mark.centre.x > picture.centre.x;
     const std::string name(landmark.record.name);
     const std::size_t characters = CharacterCount(name);
-    const RadarBox square{0.0, 0.0, static_cast<double>(picture.side),
-                          static_cast<double>(picture.side)};
-    const RadarBox& plane = picture.aircraft.box;
-    std::optional<RadarText> clearOnly;
-    // Beside the mark first; only a mark right by the aircraft has its name start beyond it.
-    for (bool beyondAircraft : {false, true}) {
-        for (double dy : {0.0, -lift, lift}) {
-            for (bool away : {true, false}) {
-                const bool toRight = away == rightHalf;
-                RadarText text{name,
-                               {mark.centre.x + (toRight ? offset : -offset), mark.centre.y + dy},
-                               toRight ? RadarTextAlign::Left : RadarTextAlign::Right};
-                if (beyondAircraft) {
-                    text.anchor.x = toRight ? std::max(text.anchor.x, plane.right + 1.0)
-                                            : std::min(text.anchor.x, plane.left - 1.0);
-                }
-                const RadarBox box = TextBox(text, characters);
-                if (box.Overlaps(plane)) {
-                    continue;
-                }
-                const bool inside = box.left >= square.left && box.right <= square.right &&
-                                    box.top >= square.top && box.bottom <= square.bottom;
-                if (inside) {
-                    picture.name = text;
-                    picture.nameBox = box;
-                    return;
-                }
-                if (!clearOnly) {
-                    clearOnly = text;
-                }
-            }
-        }
-    }
-    // Too long to stand beside the mark on either side, yet not wider than the picture: above or
-    // below it, slid along until it ends inside the picture, and if that crosses the aircraft,
-    // just above or below the aircraft instead.
-    const double width = static_cast<double>(characters) * kRadarCharWidth;
-    if (width <= square.right) {
-        const double clearAbove = plane.top - kRadarTextHeight / 2.0 - 1.0;
-        const double clearBelow = plane.bottom + kRadarTextHeight / 2.0 + 1.0;
-        for (double y : {mark.centre.y - lift, mark.centre.y + lift, clearAbove, clearBelow}) {
-            const double left = std::clamp(mark.centre.x - width / 2.0, 0.0, square.right - width);
-            const RadarText text{name, {left, y}, RadarTextAlign::Left};
+    const NameRoom room{
+        {0.0, 0.0, static_cast<double>(picture.side), static_cast<double>(picture.side)},
+        picture.aircraft.box,
+        picture.centre,
+        mark.centre};
+    const std::vector<RadarText> places = NamePlaces(name, mark, ring, room);
+    for (bool whole : {true, false}) {
+        for (const RadarText& text : places) {
             const RadarBox box = TextBox(text, characters);
-            if (!box.Overlaps(plane) && box.top >= square.top && box.bottom <= square.bottom) {
+            if (whole ? room.Fits(box) : room.Clear(box)) {
                 picture.name = text;
                 picture.nameBox = box;
+                picture.nameLeader = Leader(mark.centre, ring, box);
                 return;
             }
         }
-    }
-    // A name longer than the picture is wide: cut off at an edge, never over the aircraft.
-    if (clearOnly) {
-        picture.name = clearOnly;
-        picture.nameBox = TextBox(*clearOnly, characters);
     }
 }
 

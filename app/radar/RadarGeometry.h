@@ -112,6 +112,7 @@ struct RadarPicture {
     std::optional<double> highlightRadius;  // a ring around the last mark when announced
     std::optional<RadarText> name;          // the announced landmark's name
     std::optional<RadarBox> nameBox;        // the room reserved for it, clear of the aircraft
+    std::optional<RadarLine> nameLeader;    // joins a name that had to stand off to its mark
     RadarAircraft aircraft;                 // drawn last, over everything
 };
 

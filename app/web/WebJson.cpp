@@ -132,8 +132,11 @@ std::string PictureJson(const RadarPicture& picture) {
     }
     out += "],\"highlightRadius\":" +
            (picture.highlightRadius ? Number(*picture.highlightRadius, 1) : "null") +
-           ",\"name\":" + (picture.name ? Text(*picture.name) : "null") + "}";
-    return out;
+           ",\"name\":" + (picture.name ? Text(*picture.name) : "null");
+    out += ",\"nameLeader\":" + (picture.nameLeader ? "[" + Point(picture.nameLeader->from) + "," +
+                                                          Point(picture.nameLeader->to) + "]"
+                                                    : std::string("null"));
+    return out + "}";
 }
 
 }  // namespace

@@ -102,6 +102,10 @@ void PaintRadar(QPainter& painter, const RadarPicture& picture) {
         painter.drawEllipse(ToQt(picture.marks.back().centre), *picture.highlightRadius,
                             *picture.highlightRadius);
     }
+    if (picture.nameLeader) {
+        painter.setPen(QPen(ToQt(RadarPalette::kHighlight), 1.0));
+        painter.drawLine(ToQt(picture.nameLeader->from), ToQt(picture.nameLeader->to));
+    }
     if (picture.name) {
         PaintText(painter, *picture.name, true);
     }

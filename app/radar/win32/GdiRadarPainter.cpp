@@ -76,6 +76,13 @@ void Circle(HDC dc, RadarPoint centre, double radius) {
             static_cast<int>(std::lround(centre.y + radius)) + 1);
 }
 
+void LineOf(HDC dc, const RadarLine& line) {
+    const POINT from = ToGdi(line.from);
+    const POINT to = ToGdi(line.to);
+    MoveToEx(dc, from.x, from.y, nullptr);
+    LineTo(dc, to.x, to.y);
+}
+
 void PolygonOf(HDC dc, const std::vector<RadarPoint>& points) {
     const std::vector<POINT> polygon = ToGdi(points);
     Polygon(dc, polygon.data(), static_cast<int>(polygon.size()));
@@ -121,10 +128,7 @@ void PaintDial(HDC dc, const RadarPicture& picture) {
         PaintText(dc, ring.label);
     }
     for (const RadarLine& mark : picture.clockMarks) {
-        const POINT from = ToGdi(mark.from);
-        const POINT to = ToGdi(mark.to);
-        MoveToEx(dc, from.x, from.y, nullptr);
-        LineTo(dc, to.x, to.y);
+        LineOf(dc, mark);
     }
 }
 
@@ -164,6 +168,10 @@ void PaintRadar(HDC dc, const RadarPicture& picture) {
     if (picture.highlightRadius && !picture.marks.empty()) {
         Tools tools(dc, Outline(RadarPalette::kHighlight, 2), NoFill());
         Circle(dc, picture.marks.back().centre, *picture.highlightRadius);
+    }
+    if (picture.nameLeader) {
+        Tools tools(dc, Outline(RadarPalette::kHighlight, 1), NoFill());
+        LineOf(dc, *picture.nameLeader);
     }
     if (picture.name) {
         PaintText(dc, *picture.name, true);

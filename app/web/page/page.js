@@ -151,6 +151,14 @@ function drawRadar() {
     g.arc(last.at[0], last.at[1], p.highlightRadius, 0, 2 * Math.PI);
     g.stroke();
   }
+  if (p.nameLeader) {
+    g.strokeStyle = p.palette.highlight;
+    g.lineWidth = line;
+    g.beginPath();
+    g.moveTo(p.nameLeader[0][0], p.nameLeader[0][1]);
+    g.lineTo(p.nameLeader[1][0], p.nameLeader[1][1]);
+    g.stroke();
+  }
   aircraft(g, p);
   if (p.name) {
     g.font = '600 12px system-ui, sans-serif';

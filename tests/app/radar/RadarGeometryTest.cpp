@@ -152,11 +152,37 @@ TEST(RadarGeometryTest, LandmarksAreSizedByRankWithinTheirFamilyAndTheLightOnesF
     EXPECT_GT(cities.front().colour.red, RadarPalette::kBackground.red);
 }
 
+// Whether the name stands on its mark's side of the aircraft (a mark at the centre has none), and
+// whether it is beside the mark or joined to it by a leader line from the highlight ring.
+void ExpectTheNameBelongsToItsMark(const RadarPicture& picture, const std::string& where) {
+    ASSERT_TRUE(picture.nameBox && picture.highlightRadius) << where;
+    const RadarPoint mark = picture.marks.back().centre;
+    const RadarBox& box = *picture.nameBox;
+    const double towardsMark =
+        ((box.left + box.right) / 2.0 - picture.centre.x) * (mark.x - picture.centre.x) +
+        ((box.top + box.bottom) / 2.0 - picture.centre.y) * (mark.y - picture.centre.y);
+    EXPECT_GE(towardsMark, 0.0) << where << ": on the far side of the aircraft";
+    const double gapX = std::max({box.left - mark.x, mark.x - box.right, 0.0});
+    const double gapY = std::max({box.top - mark.y, mark.y - box.bottom, 0.0});
+    const double ring = *picture.highlightRadius;
+    if (!picture.nameLeader) {
+        EXPECT_LE(std::hypot(gapX, gapY), ring + 4.0) << where << ": off its mark, no leader";
+        return;
+    }
+    EXPECT_NEAR(DistanceFrom(mark, picture.nameLeader->from), ring, 1e-6) << where;
+    const RadarPoint end = picture.nameLeader->to;
+    const bool onTheBox = end.x >= box.left - 1e-6 && end.x <= box.right + 1e-6 &&
+                          end.y >= box.top - 1e-6 && end.y <= box.bottom + 1e-6;
+    EXPECT_TRUE(onTheBox) << where;
+    EXPECT_NEAR(DistanceFrom(mark, end), std::hypot(gapX, gapY), 1e-6) << where;
+}
+
 TEST(RadarGeometryTest, TheAircraftSitsAtTheCentreAndNoNameIsPlacedOverIt) {
-    for (int side : {120, 300, 600}) {
+    for (int side : {120, 300, 360, 600}) {
         for (double hours = 0.0; hours < 12.0; hours += 0.5) {
             for (double nm : {0.0, 8.0, 30.0, 95.0}) {
-                for (const char* name : {"Ely", "A Rather Long Landmark Name Indeed"}) {
+                for (const char* name :
+                     {"Ely", "Saint Leonards-on-Sea", "A Rather Long Landmark Name Indeed"}) {
                     RadarScene scene;
                     const PoiRecord place = AtClock(hours, nm, 500, name);
                     scene.others = {place};
@@ -167,9 +193,11 @@ TEST(RadarGeometryTest, TheAircraftSitsAtTheCentreAndNoNameIsPlacedOverIt) {
                     ASSERT_FALSE(picture.aircraft.outline.empty());
                     EXPECT_LT(plane.left, side / 2.0);
                     EXPECT_GT(plane.right, side / 2.0);
-                    ASSERT_TRUE(picture.nameBox) << side << " " << hours << " " << nm;
-                    EXPECT_FALSE(picture.nameBox->Overlaps(plane))
-                        << side << " " << hours << " " << nm << " " << name;
+                    const std::string where = std::to_string(side) + " " + std::to_string(hours) +
+                                              " " + std::to_string(nm) + " " + name;
+                    ASSERT_TRUE(picture.nameBox) << where;
+                    EXPECT_FALSE(picture.nameBox->Overlaps(plane)) << where;
+                    ExpectTheNameBelongsToItsMark(picture, where);
                     const bool shortName = std::string(name).size() < 10;
                     const bool fits = shortName && side >= 300;
                     // A long name narrower than the picture is never cut off at its edge.
@@ -194,6 +222,48 @@ TEST(RadarGeometryTest, TheAircraftSitsAtTheCentreAndNoNameIsPlacedOverIt) {
         }
     }
     EXPECT_TRUE(DrawRadar(nullptr, 300).aircraft.outline.empty());
+}
+
+// A name too long for the room between its mark and the edge, on a mark near the aircraft: on
+// the web page's square the name of a town at 9 o'clock was drawn right of the aircraft.
+TEST(RadarGeometryTest, ANameCrowdedByTheAircraftStaysOnItsMarksSide) {
+    const struct {
+        int side;
+        double hours;
+        double nm;
+        bool wholeOnItsSide;  // with all of it clear of the aircraft's middle on the mark's side
+        bool besideTheMark;   // else joined to it by a leader line
+    } cases[] = {
+        {360, 9.0, 6.0, true, true},  // the web page's square
+        {360, 3.0, 6.0, true, true},  // its mirror image
+        {360, 9.0, 1.5, true, true},  // by the wing
+        // Too long to stand between the edge and the aircraft: above it, its middle still on
+        // the mark's side.
+        {300, 9.0, 4.0, false, false},
+        {360, 7.5, 3.0, false, true},  // centred below the mark, which is below the wing
+    };
+    for (const auto& [side, hours, nm, wholeOnItsSide, besideTheMark] : cases) {
+        RadarScene scene;
+        scene.scanRangeNm = 20;
+        const PoiRecord town = AtClock(hours, nm, 23000, "Saint Leonards-on-Sea");
+        scene.cities = {town};
+        scene.announced = AnnouncementOf(PoiKind::NearestCity, town);
+        const RadarSnapshot snapshot = scene.Snapshot();
+        const RadarPicture picture = DrawRadar(&snapshot, side);
+        const std::string where =
+            std::to_string(side) + " " + std::to_string(hours) + " " + std::to_string(nm);
+        ASSERT_TRUE(picture.nameBox) << where;
+        const RadarBox& box = *picture.nameBox;
+        const bool leftOfMiddle = box.right <= picture.centre.x;
+        const bool rightOfMiddle = box.left >= picture.centre.x;
+        EXPECT_EQ(picture.marks.back().centre.x < picture.centre.x ? leftOfMiddle : rightOfMiddle,
+                  wholeOnItsSide)
+            << where;
+        EXPECT_GE(box.left, 0.0) << where;
+        EXPECT_LE(box.right, side) << where;
+        EXPECT_EQ(!picture.nameLeader, besideTheMark) << where;
+        ExpectTheNameBelongsToItsMark(picture, where);
+    }
 }
 
 TEST(RadarGeometryTest, WithoutASnapshotOnlyTheEmptyDialIsDrawn) {
