@@ -98,8 +98,8 @@ void AddOutputOptions(OptionTable& table, CliOptions& options) {
     table.Flag("no-log", "keep no flight log", [&options] { options.flightLog = false; });
     table.Value("web", "[HOST:]PORT",
                 "serve a live page of the lines and the radar for a browser on a tablet or phone "
-                "(default host 127.0.0.1; 0.0.0.0 for every address of this machine; default "
-                "port " +
+                "(default host 127.0.0.1; [::] for every address of this machine, 0.0.0.0 for "
+                "every IPv4 one; default port " +
                     std::to_string(kDefaultWebPort) + ")",
                 [&options](const std::string& value) {
                     WebAddress address;

@@ -6,6 +6,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/host_name.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ip/v6_only.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
@@ -98,6 +99,63 @@ std::pair<std::string, std::string> SplitHost(const std::string& header) {
     return {header.substr(0, colon), header.substr(colon + 1)};
 }
 
+// An IPv4 client of a socket that takes both kinds is seen at a mapped address
+// (::ffff:192.168.1.5): it is the IPv4 address it asked for.
+asio::ip::address Unmapped(const asio::ip::address& address) {
+    if (address.is_v6() && address.to_v6().is_v4_mapped()) {
+        return asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
+    }
+    return address;
+}
+
+// The addresses a page on host is served on: the one it is, or every one a name has. localhost
+// is both loopbacks whatever the hosts file says, as browsers take it. None: no such host.
+std::vector<asio::ip::address> ServedAddresses(const std::string& host, asio::io_context& context) {
+    boost::system::error_code code;
+    const asio::ip::address ip = asio::ip::make_address(host, code);
+    if (!code) {
+        return {ip};
+    }
+    if (Lower(host) == "localhost") {
+        return {asio::ip::address_v4::loopback(), asio::ip::address_v6::loopback()};
+    }
+    tcp::resolver resolver(context);
+    std::vector<asio::ip::address> addresses;
+    for (const auto& entry : resolver.resolve(host, "", code)) {
+        const asio::ip::address found = entry.endpoint().address();
+        if (std::find(addresses.begin(), addresses.end(), found) == addresses.end()) {
+            addresses.push_back(found);
+        }
+    }
+    return addresses;
+}
+
+// An address a name has but this machine lacks (IPv6 switched off, say) is left out; any other
+// failure is the pilot's to know, lest another program answer the page's name there.
+bool Absent(const boost::system::error_code& error) {
+    return error == boost::system::errc::address_not_available ||
+           error == asio::error::address_family_not_supported;
+}
+
+boost::system::error_code Listen(tcp::acceptor& acceptor, const tcp::endpoint& endpoint) {
+    boost::system::error_code code;
+    acceptor.open(endpoint.protocol(), code);
+    if (!code && endpoint.address().is_v6()) {
+        // An IPv6 socket takes IPv4 clients too wherever its address allows ([::]).
+        acceptor.set_option(asio::ip::v6_only(false), code);
+    }
+    if (!code && ReuseListeningAddress()) {
+        acceptor.set_option(tcp::acceptor::reuse_address(true), code);
+    }
+    if (!code) {
+        acceptor.bind(endpoint, code);
+    }
+    if (!code) {
+        acceptor.listen(asio::socket_base::max_listen_connections, code);
+    }
+    return code;
+}
+
 class Session;
 
 }  // namespace
@@ -128,11 +186,14 @@ struct WebPage::Impl {
     bool inboxPosted = false;
 
     asio::io_context context{1};
-    tcp::acceptor acceptor{context};
+    std::deque<tcp::acceptor> acceptors;  // one per address the page is served on
     asio::steady_timer poll{context};
     std::thread thread;
 
-    void Accept();
+    std::optional<std::string> ListenOn(const std::vector<asio::ip::address>& served,
+                                        std::uint16_t wantedPort);
+    void AllowNames(const std::string& servedHost);
+    void Accept(tcp::acceptor& acceptor);
     void Poll();
     void TakeInbox();
     void Broadcast(const std::string& event, bool radarEvent);
@@ -281,7 +342,7 @@ class Session final : public std::enable_shared_from_this<Session> {
         if (error) {
             return false;
         }
-        const asio::ip::address address = local.address();
+        const asio::ip::address address = Unmapped(local.address());
         if (host == Lower(address.to_string())) {
             return true;
         }
@@ -436,8 +497,8 @@ class Session final : public std::enable_shared_from_this<Session> {
 
 }  // namespace
 
-void WebPage::Impl::Accept() {
-    acceptor.async_accept([this](boost::system::error_code error, tcp::socket socket) {
+void WebPage::Impl::Accept(tcp::acceptor& acceptor) {
+    acceptor.async_accept([this, &acceptor](boost::system::error_code error, tcp::socket socket) {
         if (stopping || error == asio::error::operation_aborted) {
             return;
         }
@@ -454,7 +515,7 @@ void WebPage::Impl::Accept() {
                 }
             }
         }
-        Accept();
+        Accept(acceptor);
     });
 }
 
@@ -515,7 +576,9 @@ std::string WebPage::Impl::StateJson() const {
 void WebPage::Impl::Stop() {
     stopping = true;
     boost::system::error_code ignored;
-    acceptor.close(ignored);
+    for (tcp::acceptor& acceptor : acceptors) {
+        acceptor.close(ignored);
+    }
     poll.cancel();
     for (Session* session : std::vector<Session*>(sessions.begin(), sessions.end())) {
         session->Close();
@@ -529,70 +592,65 @@ WebPage::~WebPage() {
     impl_->thread.join();
 }
 
+std::optional<std::string> WebPage::Impl::ListenOn(const std::vector<asio::ip::address>& served,
+                                                   std::uint16_t wantedPort) {
+    boost::system::error_code failure;
+    port = wantedPort;
+    for (const asio::ip::address& ip : served) {
+        tcp::acceptor acceptor(context);
+        if (const boost::system::error_code code = Listen(acceptor, {ip, port})) {
+            failure = code;
+            if (!Absent(code)) {
+                break;
+            }
+            continue;
+        }
+        boost::system::error_code ignored;
+        port = acceptor.local_endpoint(ignored).port();  // port 0's choice, for every address
+        acceptors.push_back(std::move(acceptor));
+    }
+    if (acceptors.empty() || (failure && !Absent(failure))) {
+        return BindReason(failure);
+    }
+    return std::nullopt;
+}
+
+// The names a browser may ask for besides the address it reached: the name the page is served
+// on, and this machine's own.
+void WebPage::Impl::AllowNames(const std::string& servedHost) {
+    boost::system::error_code code;
+    asio::ip::make_address(servedHost, code);
+    if (code) {
+        allowedHosts.push_back(Lower(servedHost));
+    }
+    const std::string host = asio::ip::host_name(code);
+    if (!code && !host.empty()) {
+        allowedHosts.push_back(Lower(host));
+        allowedHosts.push_back(Lower(host) + ".local");
+    }
+}
+
 std::unique_ptr<WebPage> WebPage::Open(const WebAddress& address, Sources sources,
                                        std::string& error, const Limits& limits) {
     auto impl = std::make_unique<Impl>(limits, std::move(sources));
     const std::string where = "Cannot open the web page on " + FormatWebAddress(address) + ": ";
-    boost::system::error_code code;
-    asio::ip::address ip = asio::ip::make_address(address.host, code);
-    if (code) {
-        tcp::resolver resolver(impl->context);
-        const auto found = resolver.resolve(address.host, "", code);
-        if (code || found.empty()) {
-            error = where + "no such host";
-            return nullptr;
-        }
-        ip = found.begin()->endpoint().address();
-        for (const auto& entry : found) {
-            if (entry.endpoint().address().is_v4()) {
-                ip = entry.endpoint().address();
-                break;
-            }
-        }
-        impl->allowedHosts.push_back(Lower(address.host));
-    }
-    const tcp::endpoint endpoint(ip, address.port);
-    tcp::acceptor& acceptor = impl->acceptor;
-    acceptor.open(endpoint.protocol(), code);
-    if (!code && ReuseListeningAddress()) {
-        acceptor.set_option(tcp::acceptor::reuse_address(true), code);
-    }
-    if (!code) {
-        acceptor.bind(endpoint, code);
-    }
-    if (!code) {
-        acceptor.listen(asio::socket_base::max_listen_connections, code);
-    }
-    if (code) {
-        error = where + BindReason(code);
+    const std::vector<asio::ip::address> served = ServedAddresses(address.host, impl->context);
+    if (served.empty()) {
+        error = where + "no such host";
         return nullptr;
     }
-    impl->port = acceptor.local_endpoint(code).port();
-    const std::string host = asio::ip::host_name(code);
-    if (!code && !host.empty()) {
-        impl->allowedHosts.push_back(Lower(host));
-        impl->allowedHosts.push_back(Lower(host) + ".local");
+    if (std::optional<std::string> reason = impl->ListenOn(served, address.port)) {
+        error = where + *reason;
+        return nullptr;
     }
-    const std::string port = std::to_string(impl->port);
-    if (ip.is_unspecified()) {
-        std::vector<std::string> locals = LocalAddresses();
-        // The addresses a tablet can reach first; this machine's own last.
-        std::stable_partition(locals.begin(), locals.end(), [](const std::string& local) {
-            boost::system::error_code ignored;
-            return !asio::ip::make_address(local, ignored).is_loopback();
-        });
-        for (const std::string& local : locals) {
-            const bool v6 = local.find(':') != std::string::npos;
-            if (v6 == ip.is_v6()) {
-                impl->urls.push_back("http://" + (v6 ? "[" + local + "]" : local) + ":" + port +
-                                     "/");
-            }
-        }
-    } else {
-        impl->urls.push_back("http://" + FormatWebAddress({address.host, impl->port}) + "/");
-    }
+    impl->AllowNames(address.host);
+    const asio::ip::address first = served.front();
+    impl->urls = WebPageUrls(
+        {first.is_unspecified() ? first.to_string() : address.host, impl->port}, LocalAddresses());
     Impl* server = impl.get();
-    server->Accept();
+    for (tcp::acceptor& acceptor : server->acceptors) {
+        server->Accept(acceptor);
+    }
     server->Poll();
     server->thread = std::thread([server] { server->context.run(); });
     return std::unique_ptr<WebPage>(new WebPage(std::move(impl)));

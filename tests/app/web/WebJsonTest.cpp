@@ -67,8 +67,16 @@ TEST(WebAddress, ReadsHostAndPortWithDefaults) {
         {"0.0.0.0:8080", "0.0.0.0", 8080},
         {"[::1]:9000", "::1", 9000},
         {"[::]", "::", kDefaultWebPort},
+        {"[::ffff:127.0.0.1]:80", "::ffff:127.0.0.1", 80},
+        {"[2001:db8:0:0:0:0:0:1]", "2001:db8:0:0:0:0:0:1", kDefaultWebPort},
         {"cockpit.lan", "cockpit.lan", kDefaultWebPort},
+        {"my-pc.local.:81", "my-pc.local.", 81},
+        {"localhost:8474", "localhost", 8474},
         {"192.168.1.20:65535", "192.168.1.20", 65535},
+        // The page's own URL, as the program prints it.
+        {"http://127.0.0.1:8484/", "127.0.0.1", 8484},
+        {"HTTP://[::1]:8484", "::1", 8484},
+        {"http://host:80", "host", 80},
     };
     for (const auto& [text, host, port] : good) {
         WebAddress address;
@@ -76,12 +84,60 @@ TEST(WebAddress, ReadsHostAndPortWithDefaults) {
         EXPECT_EQ(address.host, host);
         EXPECT_EQ(address.port, port);
     }
-    for (const char* bad : {"", "host:", "host:0", "host:65536", "::1", "[::1", "a b:80", "[::1]x",
-                            "http://host:80"}) {
-        WebAddress address;
-        EXPECT_NE(ParseWebAddress(bad, address), std::nullopt) << bad;
+    const struct {
+        const char* text;
+        const char* refusal;
+    } bad[] = {
+        {"", "a port or HOST:PORT is needed"},
+        {"host:", "port not a whole number from 1 to 65535: \"\""},
+        {"host:0", "port not a whole number from 1 to 65535: \"0\""},
+        {"host:65536", "port not a whole number from 1 to 65535: \"65536\""},
+        {"-1", "port not a whole number from 1 to 65535: \"-1\""},
+        {"+80", "port not a whole number from 1 to 65535: \"+80\""},
+        {"abc:99999", "port not a whole number from 1 to 65535: \"99999\""},
+        {"::1", "put an IPv6 address in brackets, as [::1]:8474"},
+        {"[::1", "no ']' after the IPv6 address: \"[::1\""},
+        {"[::1]x", "expected ':' after ']': \"[::1]x\""},
+        {"[localhost]:80", "not an IPv6 address: \"localhost\""},
+        {"[1::2::3]", "not an IPv6 address: \"1::2::3\""},
+        {"[1:2:3:4:5:6:7:8:9]", "not an IPv6 address: \"1:2:3:4:5:6:7:8:9\""},
+        {"[fe80::1%eth0]", "not an IPv6 address: \"fe80::1%eth0\""},
+        {"a b:80", "not a host name or address: \"a b\""},
+        {"-host", "not a host name or address: \"-host\""},
+        {"host_1", "not a host name or address: \"host_1\""},
+        {"256.1.1.1:80", "not a host name or address: \"256.1.1.1\""},
+        {"10.0.0:80", "not a host name or address: \"10.0.0\""},
+        {"a..b", "not a host name or address: \"a..b\""},
+        {"https://host:80/", "give HOST:PORT without https://"},
+        {"ftp://host", "give HOST:PORT without ftp://"},
+        {"http://host:80/page", "give HOST:PORT without the path /page"},
+    };
+    for (const auto& [text, refusal] : bad) {
+        WebAddress address{"unchanged", 1};
+        EXPECT_EQ(ParseWebAddress(text, address), std::optional<std::string>(refusal)) << text;
+        EXPECT_EQ(address.host, "unchanged") << text;
     }
     EXPECT_EQ(FormatWebAddress({"::1", 80}), "[::1]:80");
+}
+
+TEST(WebAddress, NamesOneUrlOrOneForEachAddressOfTheServedKind) {
+    const std::vector<std::string> locals{"127.0.0.1", "192.168.1.20", "::1", "fd00::2"};
+    const struct {
+        const char* host;
+        std::vector<std::string> urls;
+    } cases[] = {
+        {"127.0.0.1", {"http://127.0.0.1:8474/"}},
+        {"localhost", {"http://localhost:8474/"}},
+        {"::1", {"http://[::1]:8474/"}},
+        {"0.0.0.0", {"http://192.168.1.20:8474/", "http://127.0.0.1:8474/"}},
+        // Both kinds: an IPv6 socket on every address takes IPv4 clients too.
+        {"::",
+         {"http://192.168.1.20:8474/", "http://[fd00::2]:8474/", "http://127.0.0.1:8474/",
+          "http://[::1]:8474/"}},
+    };
+    for (const auto& [host, urls] : cases) {
+        EXPECT_EQ(WebPageUrls({host, 8474}, locals), urls) << host;
+    }
 }
 
 }  // namespace

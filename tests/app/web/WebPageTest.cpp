@@ -26,10 +26,11 @@ using tcp = asio::ip::tcp;
 // made and a stalled reader played.
 class Client {
   public:
-    explicit Client(std::uint16_t port) : port_(port) {
+    explicit Client(std::uint16_t port, std::string address = "127.0.0.1")
+        : port_(port), address_(std::move(address)) {
         boost::system::error_code error;
-        socket_.connect({asio::ip::make_address("127.0.0.1"), port}, error);
-        EXPECT_FALSE(error) << error.message();
+        socket_.connect({asio::ip::make_address(address_), port}, error);
+        EXPECT_FALSE(error) << address_ << ": " << error.message();
     }
 
     void Send(const std::string& bytes) {
@@ -42,7 +43,7 @@ class Client {
         return ReadUntil("\r\n\r\n");
     }
 
-    std::string HostHeader() const { return "127.0.0.1:" + std::to_string(port_); }
+    std::string HostHeader() const { return FormatWebAddress({address_, port_}); }
 
     // Reads until text has arrived, the server closes, or 10 s have passed.
     std::string ReadUntil(const std::string& text) {
@@ -85,6 +86,7 @@ class Client {
     }
 
     std::uint16_t port_;
+    std::string address_;
     asio::io_context context_;
     tcp::socket socket_{context_};
     std::string received_;
@@ -293,6 +295,40 @@ TEST(WebPageOpen, SaysWhyThePageCannotBeServed) {
     EXPECT_EQ(error, "Cannot open the web page on 192.0.2.1:8474: not an address of this machine");
     EXPECT_EQ(first->Urls(),
               std::vector<std::string>{"http://127.0.0.1:" + std::to_string(first->Port()) + "/"});
+}
+
+// Both loopbacks, as a browser may try either for localhost; and a socket that takes both kinds,
+// as one on [::] does, which sees its IPv4 clients at mapped addresses (::ffff:127.0.0.1).
+TEST(WebPageOpen, ServesIpv4AndIpv6ClientsAlikeAtTheHostsTheyAskedFor) {
+    std::string error;
+    const std::unique_ptr<WebPage> local = WebPage::Open({"localhost", 0}, {}, error);
+    ASSERT_TRUE(local) << error;
+    const std::string port = std::to_string(local->Port());
+    EXPECT_EQ(local->Urls(), std::vector<std::string>{"http://localhost:" + port + "/"});
+    const std::unique_ptr<WebPage> dual = WebPage::Open({"::ffff:127.0.0.1", 0}, {}, error);
+    ASSERT_TRUE(dual) << error;
+    const std::string dualPort = std::to_string(dual->Port());
+    const struct {
+        std::uint16_t port;
+        const char* connectTo;
+        std::string host;
+        const char* status;
+    } cases[] = {
+        {local->Port(), "127.0.0.1", "localhost:" + port, "200"},
+        {local->Port(), "127.0.0.1", "127.0.0.1:" + port, "200"},
+        {local->Port(), "::1", "localhost:" + port, "200"},
+        {local->Port(), "::1", "[::1]:" + port, "200"},
+        {local->Port(), "::1", "127.0.0.1:" + port, "421"},  // not where it connected
+        {dual->Port(), "127.0.0.1", "127.0.0.1:" + dualPort, "200"},
+        {dual->Port(), "127.0.0.1", "localhost:" + dualPort, "200"},
+        {dual->Port(), "127.0.0.1", "192.0.2.1:" + dualPort, "421"},
+    };
+    for (const auto& [to, connectTo, host, status] : cases) {
+        Client client(to, connectTo);
+        client.Send("GET /api/state HTTP/1.1\r\nHost: " + host + "\r\nConnection: close\r\n\r\n");
+        EXPECT_EQ(client.ReadAll().rfind("HTTP/1.1 " + std::string(status), 0), 0u)
+            << connectTo << " " << host;
+    }
 }
 
 }  // namespace
