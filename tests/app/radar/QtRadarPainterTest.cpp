@@ -111,6 +111,23 @@ TEST(QtRadarPainterTest, TheAnnouncedLandmarkIsHighlightedAndNamed) {
     EXPECT_GT(textPixels(nameEnd - 40, nameEnd), 5);
 }
 
+TEST(QtRadarPainterTest, ANameStandingOffIsJoinedToItsMarkByALeaderLine) {
+    const RadarSnapshot snapshot = CrowdedNameSnapshot();
+    const RadarPicture picture = DrawRadar(&snapshot, kSide);
+    const QImage image = RadarImage(&snapshot, kSide);
+    ASSERT_TRUE(picture.nameLeader);
+    const RadarLine leader = *picture.nameLeader;
+    for (double share : {0.25, 0.5, 0.75}) {
+        const RadarPoint at{leader.from.x + (leader.to.x - leader.from.x) * share,
+                            leader.from.y + (leader.to.y - leader.from.y) * share};
+        bool found = false;
+        for (int dx = -1; dx <= 1; ++dx) {
+            found |= Near(PixelAt(image, {at.x + dx, at.y}), RadarPalette::kHighlight, 90);
+        }
+        EXPECT_TRUE(found) << share;
+    }
+}
+
 TEST(QtRadarPainterTest, FrontOnlyShadesTheHalfBehindAndNothingElse) {
     RadarScene scene;
     scene.frontOnly = true;

@@ -43,6 +43,17 @@ inline Announcement AnnouncementOf(PoiKind kind, const PoiRecord& landmark) {
     return announcement;
 }
 
+// A town by the aircraft's left wing whose name is too long for the room between them on a
+// 300-pixel radar: it stands above the aircraft, joined to its mark by a leader line.
+inline RadarSnapshot CrowdedNameSnapshot() {
+    RadarScene scene;
+    scene.scanRangeNm = 20;
+    const PoiRecord town = AtClock(9.0, 4.0, 23000, "Saint Leonards-on-Sea");
+    scene.cities = {town};
+    scene.announced = AnnouncementOf(PoiKind::NearestCity, town);
+    return scene.Snapshot();
+}
+
 // The bundled data around Heathrow, 170 NM all round, heading 140: about a thousand landmarks,
 // the crowd in which the aircraft and the announced name must still be seen. announcedName picks
 // the announced landmark among the cities.

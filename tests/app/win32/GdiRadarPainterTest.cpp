@@ -71,6 +71,21 @@ bool TextOrBackdrop(COLORREF pixel) {
            std::abs(GetBValue(pixel) - expected(from.blue, to.blue)) < 24;
 }
 
+TEST(GdiRadarPainterTest, ANameStandingOffIsJoinedToItsMarkByALeaderLine) {
+    const Picture image(CrowdedNameSnapshot(), 300);
+    ASSERT_TRUE(image.Geometry().nameLeader);
+    const RadarLine leader = *image.Geometry().nameLeader;
+    for (double share : {0.25, 0.5, 0.75}) {
+        const double x = leader.from.x + (leader.to.x - leader.from.x) * share;
+        const double y = leader.from.y + (leader.to.y - leader.from.y) * share;
+        bool found = false;
+        for (int dx = -1; dx <= 1; ++dx) {
+            found |= Near(image.At(x + dx, y), RadarPalette::kHighlight, 30);
+        }
+        EXPECT_TRUE(found) << share;
+    }
+}
+
 TEST(GdiRadarPainterTest, InACrowdTheAircraftAndTheAnnouncedNameStayClear) {
     const RadarSnapshot snapshot = LondonSnapshot(LUMERIDAN_DATA_DIR, "Hounslow");
     ASSERT_GT(snapshot.landmarks.size(), 800U);
