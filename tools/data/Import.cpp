@@ -12,11 +12,13 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <unordered_map>
+#include <utility>
 
 #include "app/options/OptionTable.h"
-#include "core/DataFileSource.h"
 #include "tools/data/DataCommands.h"
 #include "tools/data/FileRules.h"
+#include "tools/data/InputSource.h"
 #include "tools/data/Inputs.h"
 #include "tools/data/LandmarkSet.h"
 #include "tools/data/LineReader.h"
@@ -147,7 +149,7 @@ OptionTable MakeTable(ImportOptions& options) {
     table.Value("format", "NAME",
                 "read every FILE as NAME instead of recognising it: geonames, geonames-admin1, "
                 "geonames-countries, ourairports, ourairports-regions, ourairports-countries, "
-                "userpoints, gpx",
+                "userpoints, gpx, ourairports-runways, apt",
                 [&options](const std::string& value) -> std::optional<std::string> {
                     options.format = InputFormatNamed(value);
                     if (!options.format) {
@@ -188,8 +190,8 @@ OptionTable MakeTable(ImportOptions& options) {
                     return std::nullopt;
                 });
     table.Value("countries", "CC,...",
-                "only landmarks in these countries (ISO 3166 two-letter codes; userpoints and "
-                "GPX waypoints carry no country and are kept)",
+                "only landmarks in these countries (ISO 3166 two-letter codes; userpoints, "
+                "GPX waypoints and apt.dat airports carry no country and are kept)",
                 [&options, noted](const std::string& value) -> std::optional<std::string> {
                     noted("countries", value);
                     for (const std::string& code : SplitList(value)) {
@@ -221,7 +223,8 @@ OptionTable MakeTable(ImportOptions& options) {
                 });
     table.Value("airport-types", "TYPE,...",
                 "OurAirports types taken (default medium_airport,large_airport; also "
-                "small_airport, heliport, seaplane_base, balloonport, closed)",
+                "small_airport, heliport, seaplane_base, balloonport, closed); apt.dat tells no "
+                "sizes and gives its land airports with any airport size",
                 [&options, noted](const std::string& value) -> std::optional<std::string> {
                     noted("airport-types", value);
                     options.choices.airportTypes.clear();
@@ -255,7 +258,21 @@ struct Input {
     std::string path;
     InputFormat format = InputFormat::GeoNames;
     std::array<std::size_t, kLandmarkKinds> given{};
+    std::string licence;  // the one the file states, else its format's
+    std::string remark;   // how it was read, for the header; "" when there is nothing to say
 };
+
+// The order inputs are read in: first the files that complete the others, then X-Plane's global
+// airports, so that a custom airport of the same code, read after, replaces the global one
+// whatever the order on the command line.
+int ReadingRank(const Input& input) {
+    if (GivesNamesOnly(input.format)) {
+        return 0;
+    }
+    const bool global =
+        input.format == InputFormat::Apt && input.path.find("Global Airports") != std::string::npos;
+    return global ? 1 : 2;
+}
 
 // The first bytes of path, for recognising its format.
 std::string StartOf(ByteSource& source) {
@@ -317,7 +334,37 @@ void WriteLines(std::ostream& file, const LandmarkList& landmarks) {
     file.write(block.data(), static_cast<std::streamsize>(block.size()));
 }
 
-const char* ValueMeaning(LandmarkKind kind) {
+// What an others file's value is, from what its inputs were.
+std::string OthersValueMeaning(const std::vector<Input>& inputs, bool runwaysRead) {
+    std::set<std::string> meanings;
+    for (const Input& input : inputs) {
+        if (input.given[static_cast<std::size_t>(LandmarkKind::Other)] == 0) {
+            continue;
+        }
+        switch (input.format) {
+            case InputFormat::OurAirports:
+                meanings.insert(runwaysRead ? "longest runway in feet (airports; 0: none known)"
+                                            : "field elevation in feet (airports: no runways.csv "
+                                              "was given beside airports.csv)");
+                break;
+            case InputFormat::Apt:
+                meanings.insert(
+                    "longest runway in feet (apt.dat airports; a helipad by its "
+                    "length)");
+                break;
+            default:
+                meanings.insert("elevation in feet (waypoints)");
+                break;
+        }
+    }
+    std::string text;
+    for (const std::string& meaning : meanings) {
+        text += (text.empty() ? "" : ", ") + meaning;
+    }
+    return text;
+}
+
+std::string ValueMeaning(LandmarkKind kind, const std::vector<Input>& inputs, bool runwaysRead) {
     switch (kind) {
         case LandmarkKind::City:
             return "population";
@@ -326,7 +373,7 @@ const char* ValueMeaning(LandmarkKind kind) {
         case LandmarkKind::Other:
             break;
     }
-    return "field elevation in feet (airports), elevation in feet (waypoints)";
+    return OthersValueMeaning(inputs, runwaysRead);
 }
 
 class Importer {
@@ -374,13 +421,16 @@ class Importer {
         if (RefuseOverwrite(directory, possible)) {
             return 1;
         }
-        // The name files first, whatever their order on the command line.
-        std::stable_partition(inputs.begin(), inputs.end(),
-                              [](const Input& input) { return GivesNamesOnly(input.format); });
+        std::stable_sort(inputs.begin(), inputs.end(), [](const Input& a, const Input& b) {
+            return ReadingRank(a) < ReadingRank(b);
+        });
         for (Input& input : inputs) {
             if (!Read(input)) {
                 return 1;
             }
+        }
+        if (!TakeSimulatorAirports()) {
+            return 1;
         }
         if (landmarks_.Count() == 0) {
             err_ << "lumeridan-data import: no landmark passed the filters\n";
@@ -398,12 +448,16 @@ class Importer {
         }
         Input input;
         input.path = path;
-        const std::unique_ptr<ByteSource> source = OpenDataFile(path);
+        const std::unique_ptr<InputSource> source = InputSource::Open(path);
         if (!source) {
             err_ << path << ": cannot be opened\n";
             return std::nullopt;
         }
         const std::string start = StartOf(*source);
+        if (!source->Problem().empty()) {
+            err_ << FileLine(path, 0) << ": " << source->Problem() << "\n";
+            return std::nullopt;
+        }
         if (const std::size_t nul = start.find('\0'); nul != std::string::npos) {
             const auto line =
                 std::count(start.begin(), start.begin() + static_cast<std::ptrdiff_t>(nul), '\n');
@@ -443,7 +497,7 @@ class Importer {
     }
 
     bool Read(Input& input) {
-        const std::unique_ptr<ByteSource> source = OpenDataFile(input.path);
+        const std::unique_ptr<InputSource> source = InputSource::Open(input.path);
         if (!source) {
             err_ << input.path << ": cannot be opened\n";
             return false;
@@ -455,7 +509,9 @@ class Importer {
         LineReader lines(*source, false);
         std::string problem;
         const LandmarkSink sink = [this, &input, &problem](Landmark&& landmark) {
-            if (problem.empty()) {
+            if (!landmark.ident.empty()) {
+                HoldSimulatorAirport(input, std::move(landmark));
+            } else if (problem.empty()) {
                 problem = Take(input, std::move(landmark));
             }
         };
@@ -478,7 +534,9 @@ class Importer {
         }
         ClearProgress();
         std::optional<std::string> ending;
-        if (!lines.Problem().empty()) {
+        if (!source->Problem().empty()) {
+            ending = FileLine(input.path, 0) + ": " + source->Problem();
+        } else if (!lines.Problem().empty()) {
             ending = FileLine(input.path, lines.ProblemLine()) + ": " + lines.Problem();
         } else if (std::optional<std::string> finished = parser->Finish(lines.LastLineUnended())) {
             ending = FileLine(input.path, lines.LineNumber() - parser->OpenedLinesAgo()) + ": " +
@@ -487,6 +545,32 @@ class Importer {
         if (ending) {
             err_ << *ending << "\n";
             return false;
+        }
+        input.licence = parser->Licence();
+        input.remark = parser->Remark();
+        return true;
+    }
+
+    // A simulator's airport waits until every file is read: a later file's airport of the same
+    // code takes its place.
+    void HoldSimulatorAirport(Input& input, Landmark&& landmark) {
+        const auto [held, added] =
+            simulatorAirportAt_.try_emplace(landmark.ident, simulatorAirports_.size());
+        if (added) {
+            simulatorAirports_.emplace_back(std::move(landmark), &input);
+        } else {
+            simulatorAirports_[held->second] = {std::move(landmark), &input};
+        }
+    }
+
+    bool TakeSimulatorAirports() {
+        for (auto& [landmark, input] : simulatorAirports_) {
+            landmark.ident.clear();
+            const std::string problem = Take(*input, std::move(landmark));
+            if (!problem.empty()) {
+                err_ << FileLine(input->path, 0) << ": " << problem << "\n";
+                return false;
+            }
         }
         return true;
     }
@@ -560,12 +644,17 @@ class Importer {
                 header << "# Source: " << CleanRegion(fs::path(input.path).filename().string())
                        << " (" << InputFormatName(input.format) << "), " << input.given[k]
                        << " taken\n";
-                licences.insert(LicenceOf(input.format));
+                if (!input.remark.empty()) {
+                    header << "#   " << input.remark << "\n";
+                }
+                licences.insert(input.licence.empty() ? LicenceOf(input.format) : input.licence);
             }
         }
         for (const Input& input : inputs) {
             if (GivesNamesOnly(input.format)) {
-                header << "# Names of regions and countries: "
+                header << (input.format == InputFormat::OurAirportsRunways
+                               ? "# Runway lengths: "
+                               : "# Names of regions and countries: ")
                        << CleanRegion(fs::path(input.path).filename().string()) << " ("
                        << InputFormatName(input.format) << ")\n";
                 licences.insert(LicenceOf(input.format));
@@ -583,7 +672,7 @@ class Importer {
         }
         header << "\n# " << Counted(landmarks_.Merged(kind), "duplicate", "duplicates")
                << " merged (same name within " << kMergeDistanceNm << " NM)\n";
-        header << "# value = " << ValueMeaning(kind) << "\n";
+        header << "# value = " << ValueMeaning(kind, inputs, names_.runwaysRead) << "\n";
         header << "# Format: name,value,latitude,longitude,region\n";
         return header.str();
     }
@@ -633,6 +722,10 @@ class Importer {
     const DataToolEnvironment& environment_;
     PlaceNames names_;
     LandmarkSet landmarks_;
+    // The simulators' airports held until every file is read, in the order first read, and
+    // where each code's one is.
+    std::vector<std::pair<Landmark, Input*>> simulatorAirports_;
+    std::unordered_map<std::string, std::size_t> simulatorAirportAt_;
     std::size_t nameless_ = 0;
     bool progressShown_ = false;
 };
@@ -663,9 +756,12 @@ std::string ImportUsage() {
            "Each FILE's format is recognised from its first lines. GeoNames dumps give cities\n"
            "(populated places, value = population) and mountains (class T, value = metres);\n"
            "admin1CodesASCII.txt and countryInfo.txt name their regions. OurAirports\n"
-           "airports.csv gives others (value = field elevation in feet). Little Navmap\n"
-           "userpoints and GPX waypoints go by their type. A file that exists is replaced only\n"
-           "with --force; a kind no input gave is not written.\n";
+           "airports.csv gives others (value = the longest runway in feet when runways.csv is\n"
+           "given too, else the field elevation in feet). X-Plane's and FlightGear's apt.dat\n"
+           "give others (value = the longest runway in feet); of several, a custom airport\n"
+           "replaces the global airport of the same code. Little Navmap userpoints and GPX\n"
+           "waypoints go by their type. Any FILE may be gzip-compressed. A file that exists is\n"
+           "replaced only with --force; a kind no input gave is not written.\n";
 }
 
 }  // namespace lumeridan

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "tools/data/AptReader.h"
 #include "tools/data/GpxReader.h"
 #include "tools/data/TabScan.h"
 #include "tools/data/TextRules.h"
@@ -23,7 +24,7 @@ struct FormatInfo {
     const char* licence;
 };
 
-constexpr std::array<FormatInfo, 8> kFormats{{
+constexpr std::array<FormatInfo, 10> kFormats{{
     {InputFormat::GeoNames, "geonames",
      "GeoNames (www.geonames.org), CC BY 4.0 (https://creativecommons.org/licenses/by/4.0/)"},
     {InputFormat::GeoNamesAdmin1, "geonames-admin1",
@@ -37,6 +38,11 @@ constexpr std::array<FormatInfo, 8> kFormats{{
      "OurAirports (ourairports.com), public domain"},
     {InputFormat::Userpoints, "userpoints", "your own userpoints: the licence their author gave"},
     {InputFormat::Gpx, "gpx", "your own waypoints: the licence their author gave"},
+    {InputFormat::OurAirportsRunways, "ourairports-runways",
+     "OurAirports (ourairports.com), public domain"},
+    // The file's header states its own (GPL for X-Plane's and FlightGear's); this stands where
+    // it states none.
+    {InputFormat::Apt, "apt", "the licence of the apt.dat file's author (its header names none)"},
 }};
 
 const FormatInfo& InfoOf(InputFormat format) {
@@ -349,7 +355,7 @@ class OurAirportsParser final : public CsvParser {
         landmark.kind = LandmarkKind::Other;
         landmark.latitude = *latitude;
         landmark.longitude = *longitude;
-        landmark.value = Saturated(ReadInteger(columns_.Of(fields, "elevation_ft")).value_or(0));
+        landmark.value = ValueOf(fields);
         // The code pilots know it by: ICAO's where the file has it, else the GPS code, else
         // OurAirports' own.
         std::string_view code = columns_.Of(fields, "icao_code");
@@ -369,8 +375,44 @@ class OurAirportsParser final : public CsvParser {
         return std::nullopt;
     }
 
+    // The longest runway once runways.csv was read, else the field elevation.
+    std::int32_t ValueOf(const std::vector<std::string>& fields) const {
+        if (!names_.runwaysRead) {
+            return Saturated(ReadInteger(columns_.Of(fields, "elevation_ft")).value_or(0));
+        }
+        const auto runway =
+            names_.longestRunwayFeet.find(std::string(columns_.Of(fields, "ident")));
+        return runway != names_.longestRunwayFeet.end() ? runway->second : 0;
+    }
+
     const SourceChoices& choices_;
     const PlaceNames& names_;
+    CsvColumns columns_;
+};
+
+// runways.csv: each runway's airport_ident, length_ft and whether it is closed.
+class OurAirportsRunwaysParser final : public CsvParser {
+  public:
+    explicit OurAirportsRunwaysParser(PlaceNames& names) : names_(names) {}
+
+  private:
+    std::optional<std::string> Record(const std::vector<std::string>& fields,
+                                      const LandmarkSink& /*sink*/) override {
+        if (columns_.Count() == 0) {
+            names_.runwaysRead = true;
+            return columns_.Read(fields, {"airport_ident", "length_ft", "closed"});
+        }
+        const std::optional<std::int64_t> feet = ReadInteger(columns_.Of(fields, "length_ft"));
+        if (!feet || columns_.Of(fields, "closed") == "1") {
+            return std::nullopt;  // a runway of unknown length, or one no longer used
+        }
+        std::int32_t& longest =
+            names_.longestRunwayFeet[std::string(columns_.Of(fields, "airport_ident"))];
+        longest = std::max(longest, Saturated(*feet));
+        return std::nullopt;
+    }
+
+    PlaceNames& names_;
     CsvColumns columns_;
 };
 
@@ -555,7 +597,8 @@ std::optional<InputFormat> InputFormatNamed(std::string_view name) {
 
 bool GivesNamesOnly(InputFormat format) {
     return format == InputFormat::GeoNamesAdmin1 || format == InputFormat::GeoNamesCountries ||
-           format == InputFormat::OurAirportsRegions || format == InputFormat::OurAirportsCountries;
+           format == InputFormat::OurAirportsRegions ||
+           format == InputFormat::OurAirportsCountries || format == InputFormat::OurAirportsRunways;
 }
 
 std::vector<LandmarkKind> KindsOf(InputFormat format) {
@@ -563,6 +606,7 @@ std::vector<LandmarkKind> KindsOf(InputFormat format) {
         case InputFormat::GeoNames:
             return {LandmarkKind::City, LandmarkKind::Mountain};
         case InputFormat::OurAirports:
+        case InputFormat::Apt:
             return {LandmarkKind::Other};
         case InputFormat::Userpoints:
         case InputFormat::Gpx:
@@ -601,6 +645,12 @@ std::optional<InputFormat> DetectFormat(std::string_view start) {
     }
     if (header("id,code,name,continent")) {
         return InputFormat::OurAirportsCountries;
+    }
+    if (header("id,airport_ref,airport_ident,length_ft")) {
+        return InputFormat::OurAirportsRunways;
+    }
+    if (IsAptStart(start)) {
+        return InputFormat::Apt;
     }
     if (StartsWith(start, "#") && start.find("#ISO\tISO3") != std::string_view::npos) {
         return InputFormat::GeoNamesCountries;
@@ -675,6 +725,10 @@ std::unique_ptr<InputParser> MakeParser(InputFormat format, const SourceChoices&
             return std::make_unique<OurAirportsNamesParser>(names.regions);
         case InputFormat::OurAirportsCountries:
             return std::make_unique<OurAirportsNamesParser>(names.countries);
+        case InputFormat::OurAirportsRunways:
+            return std::make_unique<OurAirportsRunwaysParser>(names);
+        case InputFormat::Apt:
+            return MakeAptParser(choices);
         case InputFormat::Userpoints:
             return std::make_unique<UserpointsParser>();
         case InputFormat::Gpx:

@@ -23,12 +23,14 @@ enum class InputFormat {
     OurAirportsCountries,  // OurAirports countries.csv: country names
     Userpoints,            // a Little Navmap userpoint CSV
     Gpx,                   // GPX waypoints
+    OurAirportsRunways,    // OurAirports runways.csv: the airports' runway lengths
+    Apt,                   // X-Plane's or FlightGear's apt.dat
 };
 
 // The --format names, in the order above.
 const char* InputFormatName(InputFormat format);
 std::optional<InputFormat> InputFormatNamed(std::string_view name);
-// The formats whose files only name regions and countries for the others.
+// The formats whose files only complete the others: region and country names, runway lengths.
 bool GivesNamesOnly(InputFormat format);
 // The kinds a format can give, for refusing early to overwrite a file.
 std::vector<LandmarkKind> KindsOf(InputFormat format);
@@ -46,11 +48,16 @@ struct SourceChoices {
     bool useTerrainModel = true;  // a peak without elevation takes the terrain model's value
 };
 
-// Region and country names, filled from the name files and used by the landmark files.
+// Region and country names and the airports' runway lengths, filled from the files that complete
+// the others and used by the landmark files.
 struct PlaceNames {
     std::unordered_map<std::string, std::string> admin1;     // "CH.ZH" -> "Zurich"
     std::unordered_map<std::string, std::string> countries;  // "CH" -> "Switzerland"
     std::unordered_map<std::string, std::string> regions;    // "CH-ZH" -> "Zurich"
+    // The longest open runway of each OurAirports ident in feet: "LSZH" -> 12139. Once a runways
+    // file was read, an airport's value is its longest runway (0 when none is listed).
+    std::unordered_map<std::string, std::int32_t> longestRunwayFeet;
+    bool runwaysRead = false;
 
     // "Zurich, Switzerland"; codes stand for the names that are not known.
     std::string GeoNamesRegion(std::string_view country, std::string_view admin1) const;
@@ -68,6 +75,10 @@ class InputParser {
     // How many lines before the last one began what Finish found left open (a quoted field): the
     // problem is told at that line.
     virtual std::uint64_t OpenedLinesAgo() const { return 0; }
+    // The terms the file itself states, after the last line; "" when the format's own apply.
+    virtual std::string Licence() const { return {}; }
+    // How the file was read where it is worth a line in the header, after the last line; "".
+    virtual std::string Remark() const { return {}; }
 };
 
 // A parser for format; names is filled by the name formats and read by the others, and must

@@ -27,6 +27,9 @@ struct Landmark {
     std::string region;
     // ISO 3166 alpha-2 code when the source gives one, for the country filter.
     std::string country;
+    // A simulator's airport code (apt.dat): an airport of the same code from a later file
+    // replaces this one, as a custom airport replaces the global one in the simulator.
+    std::string ident;
 };
 
 // Where an input's landmarks go; the parser keeps nothing of them.

@@ -11,9 +11,8 @@ namespace {
 // Whether Clean would give text back as it is: printable ASCII alone, single blanks between words
 // only, no longer than allowed and, for a name, no comma and no '#' in front. Most names and
 // regions are, and are taken without a look at each character on its own.
-bool IsClean(std::string_view text, bool name) {
-    if (text.size() > kLongestText ||
-        (!text.empty() && (text.front() == ' ' || text.back() == ' ')) ||
+bool IsClean(std::string_view text, bool name, std::size_t longest = kLongestText) {
+    if (text.size() > longest || (!text.empty() && (text.front() == ' ' || text.back() == ' ')) ||
         (name && !text.empty() && text.front() == '#')) {
         return false;
     }
@@ -28,8 +27,8 @@ bool IsClean(std::string_view text, bool name) {
     return true;
 }
 
-std::string Clean(std::string_view text, bool name) {
-    if (IsClean(text, name)) {
+std::string Clean(std::string_view text, bool name, std::size_t longest = kLongestText) {
+    if (IsClean(text, name, longest)) {
         return std::string(text);
     }
     std::string clean;
@@ -65,8 +64,8 @@ std::string Clean(std::string_view text, bool name) {
     while (!clean.empty() && clean.front() == ' ') {
         clean.erase(0, 1);
     }
-    if (clean.size() > kLongestText) {
-        std::size_t cut = kLongestText;
+    if (clean.size() > longest) {
+        std::size_t cut = longest;
         while (cut > 0 && (static_cast<unsigned char>(clean[cut]) & 0xC0) == 0x80) {
             --cut;
         }
@@ -102,6 +101,10 @@ std::string CleanRegion(std::string_view text) {
 
 std::string CleanName(std::string_view text) {
     return Clean(text, true);
+}
+
+std::string CleanHeaderText(std::string_view text) {
+    return Clean(text, false, kLongestHeaderText);
 }
 
 bool IsCleanRegion(std::string_view text) {

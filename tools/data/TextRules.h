@@ -22,6 +22,10 @@ std::string CleanRegion(std::string_view text);
 // The same, and each comma becomes ';' (a comma would end the name) and '#' characters at the
 // start go (the line would be a comment).
 std::string CleanName(std::string_view text);
+// The same as CleanRegion for a text of a file's header (a licence runs long), cut only where the
+// loader would stop reading the line.
+constexpr std::size_t kLongestHeaderText = 1000;
+std::string CleanHeaderText(std::string_view text);
 
 // True when CleanRegion or CleanName would give text back as it is, as most texts are: a caller
 // that holds the text already need not copy it.

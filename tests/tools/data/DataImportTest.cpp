@@ -1,46 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "core/AnnouncerSettings.h"
-#include "core/DataFileSource.h"
-#include "core/FlightSample.h"
-#include "core/LandmarkLoader.h"
 #include "tests/support/TempDirectory.h"
 #include "tests/tools/data/DataToolRun.h"
+#include "tests/tools/data/LandmarkFileLoad.h"
 #include "tools/data/DataCommands.h"
 
 namespace lumeridan {
 
 namespace {
-
-// What the programs hold of a landmark file around a position.
-PoiList Load(const std::string& path, double latitude, double longitude) {
-    AnnouncerSettings settings;
-    settings.cosLatitude = std::cos(latitude * 0.01745329);
-    PoiList list;
-    const std::unique_ptr<ByteSource> source = OpenDataFile(path);
-    EXPECT_NE(source, nullptr) << path;
-    if (source) {
-        EXPECT_EQ(LoadLandmarks(*source, list, settings, FlightSample{latitude, longitude, 0, 0}),
-                  LoadOutcome::Loaded);
-    }
-    return list;
-}
-
-const PoiRecord* Named(const PoiList& list, std::string_view name) {
-    for (const PoiRecord& record : list) {
-        if (record.name == name) {
-            return &record;
-        }
-    }
-    return nullptr;
-}
 
 // A GeoNames table line: the columns the tool reads, the others filled as the dump has them.
 std::string GeoLine(const std::string& name, const std::string& latitude,
