@@ -14,15 +14,15 @@ JOBS=${JOBS:-$(nproc)}
 export CCACHE_BASEDIR=$ROOT CCACHE_NOHASHDIR=true
 
 RUN_PACKAGES=(ca-certificates cmake ninja-build g++ pkg-config qt6-base-dev nlohmann-json3-dev
-              libboost1.74-dev libspeechd-dev libespeak-ng-dev espeak-ng-data)
+              libboost1.74-dev libspeechd-dev libespeak-ng-dev espeak-ng-data zlib1g-dev)
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" clang libclang-rt-14-dev llvm libgtest-dev libgmock-dev
-               googletest g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 wine xvfb xauth
-               imagemagick python3 libbenchmark-dev valgrind gawk locales dpkg-dev fakeroot file
-               lintian help2man gzip zip unzip libxml2-utils chromium chromium-driver
-               python3-selenium ccache)
+               googletest g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev wine64 wine
+               xvfb xauth imagemagick python3 libbenchmark-dev valgrind gawk locales dpkg-dev
+               fakeroot file lintian help2man gzip zip unzip libxml2-utils chromium
+               chromium-driver python3-selenium ccache)
 BENCH_PACKAGES=("${RUN_PACKAGES[@]}" libbenchmark-dev valgrind gawk libgtest-dev curl)
-PACKAGE_PACKAGES=("${RUN_PACKAGES[@]}" g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 wine
-                  dpkg-dev fakeroot file lintian help2man gzip zip unzip)
+PACKAGE_PACKAGES=("${RUN_PACKAGES[@]}" g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev
+                  wine64 wine dpkg-dev fakeroot file lintian help2man gzip zip unzip)
 
 install_missing() {
     local missing=()

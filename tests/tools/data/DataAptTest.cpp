@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -256,6 +257,39 @@ TEST_F(DataAptTest, OurAirportsRunwaysGiveTheLongestOpenRunway) {
     EXPECT_EQ(Named(Load(Others(), 47.0, 8.0), "Zurich Airport (LSZH)")->value, 1416);
     EXPECT_NE(ReadAll(Others()).find("field elevation in feet (airports: no runways.csv"),
               std::string::npos);
+}
+
+// FlightGear's own file, where Debian's flightgear-data-base installed it: 34,000 fields, Latin-1
+// names, the GPL in its header.
+TEST_F(DataAptTest, FlightGearsAirportsAreReadWhereTheyAreInstalled) {
+    const std::string installed = "/usr/share/games/flightgear/Airports/apt.dat.gz";
+    if (!fs::exists(installed)) {
+        GTEST_SKIP() << installed << " is not installed";
+    }
+    const RunResult result = RunTool({"import", installed, "--out", Out(), "--airport-types",
+                                      "small_airport,heliport,seaplane_base"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string file = ReadAll(Others());
+    EXPECT_NE(file.find("GNU General Public License"), std::string::npos);
+    EXPECT_NE(file.find("read as Latin-1"), std::string::npos);
+    EXPECT_GT(std::count(file.begin(), file.end(), '\n'), 30000);
+    struct Field {
+        const char* name;
+        double latitude;
+        double longitude;
+        std::int32_t shortest;  // what its longest runway is at least
+    };
+    for (const Field& field : {Field{"Zurich (LSZH)", 47.46, 8.55, 12000},
+                               Field{"London Heathrow (EGLL)", 51.47, -0.46, 12500},
+                               Field{"San Francisco Intl (KSFO)", 37.62, -122.38, 11500}}) {
+        const PoiRecord* record =
+            Named(Load(Others(), field.latitude, field.longitude), field.name);
+        ASSERT_NE(record, nullptr) << field.name;
+        EXPECT_GE(record->value, field.shortest) << field.name;
+        EXPECT_LT(record->value, field.shortest + 1000) << field.name;
+        EXPECT_NEAR(record->latitude, field.latitude, 0.02) << field.name;
+        EXPECT_NEAR(record->longitude, field.longitude, 0.02) << field.name;
+    }
 }
 
 }  // namespace
