@@ -32,18 +32,9 @@ enum AptRow {
     kMetadata = 1302,
 };
 
+// A carriage return too: the file's start is looked at before its lines are cut.
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r';
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 // The number opening line (a row code, a version) and the rest of the line after it; nothing
@@ -429,7 +420,11 @@ bool IsAptStart(std::string_view start) {
     if (firstEnd == std::string_view::npos) {
         return false;
     }
-    const std::string_view origin = TrimBlanks(start.substr(0, firstEnd));
+    std::string_view origin = start.substr(0, firstEnd);
+    if (!origin.empty() && origin.back() == '\r') {
+        origin.remove_suffix(1);
+    }
+    origin = TrimBlanks(origin);
     std::string_view second = start.substr(firstEnd + 1);
     return (origin == "I" || origin == "A") && LeadingNumber(second).has_value();
 }

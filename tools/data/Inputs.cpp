@@ -479,8 +479,8 @@ class UserpointsParser final : public CsvParser {
         if (fields.size() < 5) {
             return std::to_string(fields.size()) + " fields where at least 5 are expected";
         }
-        const std::optional<double> latitude = ReadDecimal(Trim(fields[3]));
-        const std::optional<double> longitude = ReadDecimal(Trim(fields[4]));
+        const std::optional<double> latitude = ReadDecimal(TrimBlanks(fields[3]));
+        const std::optional<double> longitude = ReadDecimal(TrimBlanks(fields[4]));
         if (!latitude || !longitude) {
             if (first) {
                 return std::nullopt;  // the header line
@@ -491,12 +491,12 @@ class UserpointsParser final : public CsvParser {
         landmark.kind = KindOfType(fields[0]);
         landmark.latitude = *latitude;
         landmark.longitude = *longitude;
-        landmark.name = Trim(fields[1]);
+        landmark.name = TrimBlanks(fields[1]);
         if (landmark.name.empty()) {
-            landmark.name = Trim(fields[2]);
+            landmark.name = TrimBlanks(fields[2]);
         }
         const double altitudeFt =
-            fields.size() > 5 ? ReadDecimal(Trim(fields[5])).value_or(0.0) : 0.0;
+            fields.size() > 5 ? ReadDecimal(TrimBlanks(fields[5])).value_or(0.0) : 0.0;
         if (landmark.kind == LandmarkKind::Mountain) {
             landmark.value = Rounded(altitudeFt * kMetresPerFoot);
         } else if (landmark.kind == LandmarkKind::Other) {
@@ -505,20 +505,10 @@ class UserpointsParser final : public CsvParser {
             landmark.value = PopulationTag(fields[7]);
         }
         if (fields.size() > 9) {
-            landmark.region = Trim(fields[9]);
+            landmark.region = TrimBlanks(fields[9]);
         }
         sink(std::move(landmark));
         return std::nullopt;
-    }
-
-    static std::string_view Trim(std::string_view text) {
-        while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-            text.remove_prefix(1);
-        }
-        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-            text.remove_suffix(1);
-        }
-        return text;
     }
 
     bool started_ = false;
@@ -798,6 +788,16 @@ bool SplitTabs(std::string_view line, std::size_t count, std::vector<std::string
         at = fieldEnd + 1;
     }
     return fields.size() == count;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    return text;
 }
 
 std::optional<std::int64_t> ReadInteger(std::string_view text) {

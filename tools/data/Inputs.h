@@ -103,6 +103,9 @@ class CsvRecord {
 // Splits line at each tab into fields (views into line); false when there are not exactly count.
 bool SplitTabs(std::string_view line, std::size_t count, std::vector<std::string_view>& fields);
 
+// text without the blanks and tabs before and after it.
+std::string_view TrimBlanks(std::string_view text);
+
 // Whole number and decimal readings of a field: nothing unless the whole field is the number.
 std::optional<std::int64_t> ReadInteger(std::string_view text);
 std::optional<double> ReadDecimal(std::string_view text);
