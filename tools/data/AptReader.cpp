@@ -374,19 +374,26 @@ class AptParser final : public InputParser {
         return airport.city + ", " + airport.country;
     }
 
-    // Hands the airport read so far to sink, when it is chosen and has a position.
+    // Hands the airport read so far to sink.
+    // One the choices leave out, or without a position, is handed on as not taken: it still
+    // replaces an earlier file's airport of its code, as a closed custom airport hides the global
+    // one in the simulator.
     void Emit(const LandmarkSink& sink) {
-        if (!airport_ || !Chosen(*airport_)) {
-            airport_.reset();
+        if (!airport_) {
             return;
         }
         const std::optional<Position> position = PositionOf(*airport_);
-        if (!position) {
+        lumeridan::Landmark landmark;
+        landmark.taken = Chosen(*airport_) && position.has_value();
+        if (Chosen(*airport_) && !position) {
             ++positionless_;
+        }
+        if (!landmark.taken) {
+            landmark.ident = std::move(airport_->ident);
+            sink(std::move(landmark));
             airport_.reset();
             return;
         }
-        lumeridan::Landmark landmark;
         landmark.kind = LandmarkKind::Other;
         landmark.name = WithoutMarkers(std::move(airport_->name));
         const std::string& code = airport_->icaoCode.empty() ? airport_->ident : airport_->icaoCode;

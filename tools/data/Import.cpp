@@ -565,6 +565,9 @@ class Importer {
 
     bool TakeSimulatorAirports() {
         for (auto& [landmark, input] : simulatorAirports_) {
+            if (!landmark.taken) {
+                continue;
+            }
             landmark.ident.clear();
             const std::string problem = Take(*input, std::move(landmark));
             if (!problem.empty()) {

@@ -30,6 +30,9 @@ struct Landmark {
     // A simulator's airport code (apt.dat): an airport of the same code from a later file
     // replaces this one, as a custom airport replaces the global one in the simulator.
     std::string ident;
+    // False for such an airport that is not to be written (a type not chosen, no position): it
+    // only replaces.
+    bool taken = true;
 };
 
 // Where an input's landmarks go; the parser keeps nothing of them.

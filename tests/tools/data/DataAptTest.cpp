@@ -79,6 +79,11 @@ const std::string kCustomApt =
     "1302 datum_lon 6.109\n"
     "100 45.00 1 0 0.25 1 2 1 05 46.22000000 006.10000000 0.00 0.00 3 7 0 1 23 46.24000000 "
     "006.10000000 0.00 0.00 3 0 0 1\n"
+    // Closed in the custom pack: gone from the simulator, and from the landmarks unless closed
+    // fields are chosen.
+    "1    500 0 0 XNOD [X] Gliderfield Closed\n"
+    "100 20.00 3 0 0.25 0 0 0 18 46.00000000 007.00000000 0.00 0.00 1 0 0 0 36 46.01000000 "
+    "007.00000000 0.00 0.00 1 0 0 0\n"
     "99\n";
 
 std::string Gzipped(const std::string& text) {
@@ -136,7 +141,7 @@ TEST_F(DataAptTest, EachAirportIsNamedPlacedAndValuedByItsLongestRunway) {
     };
     const std::vector<Expected> expected{
         {"Zurich (LSZH)", 7291, 47.4647, 8.5492, "Kloten, Switzerland"},  // 0.02° of latitude
-        {"Gliderfield (XNOD)", 3646, 46.005, 7.0, ""},
+        {"Gliderfield Closed (XNOD)", 3646, 46.005, 7.0, ""},
         {"Hospital Roof (XHEL)", 66, 46.1, 7.1, ""},  // a 20 m pad
         {"Lake Base (XSEA)", 3646, 46.205, 7.2, ""},
         {"Old Field (XCLO)", 3646, 46.405, 7.4, ""},
@@ -158,11 +163,13 @@ TEST_F(DataAptTest, EachAirportIsNamedPlacedAndValuedByItsLongestRunway) {
 }
 
 TEST_F(DataAptTest, ByDefaultOnlyOpenLandAirportsAreTaken) {
-    const RunResult result = RunTool({"import", global_, "--out", Out()});
+    const RunResult result = RunTool({"import", global_, custom_, "--out", Out()});
     ASSERT_EQ(result.status, 0) << result.err;
     const PoiList others = Load(Others(), 46.5, 7.0);
-    EXPECT_EQ(others.size(), 5U);
-    for (const char* left : {"Hospital Roof (XHEL)", "Lake Base (XSEA)", "Old Field (XCLO)"}) {
+    EXPECT_EQ(others.size(), 4U);
+    // The glider field is closed in the custom pack, which hides the global one too.
+    for (const char* left : {"Hospital Roof (XHEL)", "Lake Base (XSEA)", "Old Field (XCLO)",
+                             "Gliderfield (XNOD)", "Gliderfield Closed (XNOD)"}) {
         EXPECT_EQ(Named(others, left), nullptr) << left;
     }
 }
@@ -170,7 +177,7 @@ TEST_F(DataAptTest, ByDefaultOnlyOpenLandAirportsAreTaken) {
 TEST_F(DataAptTest, TheHeaderTellsTheLicenceTheLatin1AndTheValue) {
     ASSERT_EQ(RunTool({"import", global_, custom_, "--out", Out()}).status, 0);
     const std::string header = ReadAll(Others());
-    EXPECT_NE(header.find("# Source: apt.dat (apt), 4 taken\n#   text that is not UTF-8 was read "
+    EXPECT_NE(header.find("# Source: apt.dat (apt), 3 taken\n#   text that is not UTF-8 was read "
                           "as Latin-1; 1 airport without any position left out\n"),
               std::string::npos)
         << header;
