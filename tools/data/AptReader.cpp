@@ -184,7 +184,7 @@ class AptParser final : public InputParser {
             case kTower:
             case kBeacon:
             case kWindsock:
-                Landmark(line);
+                MarkerPosition(line);
                 return std::nullopt;
             case kMetadata:
                 Metadata(line);
@@ -304,7 +304,7 @@ class AptParser final : public InputParser {
     }
 
     // A tower viewpoint, beacon or windsock: where the field is when it has no runway.
-    void Landmark(std::string_view rest) {
+    void MarkerPosition(std::string_view rest) {
         std::array<std::string_view, 3> words;
         if (airport_ && !airport_->landmarkPosition && SplitWords(rest, words) >= 2) {
             airport_->landmarkPosition = ReadPosition(words[0], words[1]);
@@ -383,7 +383,7 @@ class AptParser final : public InputParser {
             return;
         }
         const std::optional<Position> position = PositionOf(*airport_);
-        lumeridan::Landmark landmark;
+        Landmark landmark;
         landmark.taken = Chosen(*airport_) && position.has_value();
         if (Chosen(*airport_) && !position) {
             ++positionless_;
