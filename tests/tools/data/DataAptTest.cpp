@@ -289,8 +289,8 @@ TEST_F(DataAptTest, FlightGearsAirportsAreReadWhereTheyAreInstalled) {
     for (const Field& field : {Field{"Zurich (LSZH)", 47.46, 8.55, 12000},
                                Field{"London Heathrow (EGLL)", 51.47, -0.46, 12500},
                                Field{"San Francisco Intl (KSFO)", 37.62, -122.38, 11500}}) {
-        const PoiRecord* record =
-            Named(Load(Others(), field.latitude, field.longitude), field.name);
+        const PoiList around = Load(Others(), field.latitude, field.longitude);
+        const PoiRecord* record = Named(around, field.name);
         ASSERT_NE(record, nullptr) << field.name;
         EXPECT_GE(record->value, field.shortest) << field.name;
         EXPECT_LT(record->value, field.shortest + 1000) << field.name;
