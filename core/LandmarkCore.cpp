@@ -147,6 +147,18 @@ std::optional<Announcement> LandmarkCore::ProcessSample(const FlightSample& samp
     return announcement;
 }
 
+std::string LandmarkCore::Silence(const FlightSample& sample, const AnnouncerSettings& settings) {
+    if (TruncateToInt32(sample.altitudeFt) < settings.suppressBelowFt) {
+        return "Below " + std::to_string(settings.suppressBelowFt) + " ft";
+    }
+    for (std::int32_t kind = 0; kind < kPoiKindCount; ++kind) {
+        if (IsEnabled(settings.kindMask, kind)) {
+            return "Nothing new in range";
+        }
+    }
+    return "No announcement enabled";
+}
+
 void LandmarkCore::RefreshLandmarks(const FlightSample& sample, const AnnouncerSettings& settings,
                                     std::stop_token stop) {
     if (lastLoadSample.altitudeFt >= 0.0) {

@@ -41,6 +41,9 @@ class LandmarkCore {
     std::optional<Announcement> ProcessSample(const FlightSample& sample) {
         return ProcessSample(sample, settings_, {});
     }
+    // Why ProcessSample made no line of sample with settings, in the pilot's words: "Below 10000
+    // ft", "No announcement enabled" or "Nothing new in range".
+    static std::string Silence(const FlightSample& sample, const AnnouncerSettings& settings);
     void RefreshLandmarks(const FlightSample& sample, const AnnouncerSettings& settings,
                           std::stop_token stop = {});
     std::optional<Announcement> AnnounceNext(const FlightSample& sample,

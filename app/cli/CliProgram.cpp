@@ -7,6 +7,7 @@
 
 #include "app/cli/ConsoleSession.h"
 #include "app/cli/TerminalInput.h"
+#include "app/cli/TerminalLines.h"
 #include "app/cli/TerminalPrompt.h"
 #include "app/flightlog/FlightLog.h"
 #include "app/outputs/OutputTable.h"
@@ -104,13 +105,16 @@ std::unique_ptr<SpeechService> MakeVoice(const CliOptions& options, ConsoleOutpu
 
 // The page when asked for; a page that cannot be served is told and the rest goes on.
 std::unique_ptr<WebPage> OpenWebPage(const CliOptions& options, ConsoleOutput& output,
-                                     LumeridanProcess& process) {
+                                     LumeridanProcess& process, ConsoleSession& session) {
     if (!options.web) {
         return nullptr;
     }
     std::string error;
     std::unique_ptr<WebPage> web = WebPage::Open(
-        *options.web, {[&process] { return process.Status().Text(); }, &process.Radar()}, error);
+        *options.web,
+        {[&process] { return process.Status().Text(); }, &process.Radar(),
+         [&session] { session.Ask(); }},
+        error);
     if (!web) {
         output.Notice(error);
         return nullptr;
@@ -142,10 +146,6 @@ int Serve(const CliOptions& options, ConsoleOutput& output, LumeridanProcess& pr
         flightLog.emplace(directory, [&output](const std::string& note) { output.Notice(note); });
         outputs.Add(OutputTable::Row::FlightLog, *flightLog, true);
     }
-    const std::unique_ptr<WebPage> web = OpenWebPage(options, output, process);
-    if (web) {
-        outputs.Add(OutputTable::Row::Web, *web, true);
-    }
     process.SetAnnouncementObserver(outputs.Observer());
     if (options.verbose) {
         // Which of the loader's ways this processor got: a slow load on one machine and not on
@@ -155,11 +155,23 @@ int Serve(const CliOptions& options, ConsoleOutput& output, LumeridanProcess& pr
     }
     process.SetDataNotice([&output](const std::string& text) { output.Notice(text); },
                           options.verbose);
-    TerminalPrompt terminal(output, StandardInputIsTerminal(),
-                            [] { return ReadStandardInputLine(&StopSignals::Raised); });
+    process.SetNotices([&output](const std::string& text) { output.Notice(text); });
+    // With a terminal, its lines are read on their own thread: the prompt's answers, and Enter
+    // for a line now.
+    std::optional<TerminalLines> terminalLines;
+    TerminalPrompt terminal(output, StandardInputIsTerminal(), [&terminalLines] {
+        return terminalLines ? terminalLines->Answer(&StopSignals::Raised) : std::nullopt;
+    });
     ConsoleSession session(
         process.Services(), process.Status(), output,
         [&terminal](const std::string& file) { return terminal.AskForDataFile(file); });
+    if (StandardInputIsTerminal()) {
+        terminalLines.emplace(&ReadStandardInputLine, [&session] { session.Ask(); });
+    }
+    const std::unique_ptr<WebPage> web = OpenWebPage(options, output, process, session);
+    if (web) {
+        outputs.Add(OutputTable::Row::Web, *web, true);
+    }
     if (flightLog) {
         session.SetStatusListener(
             [&flightLog](const LinkStatus& status) { flightLog->OnLinkState(status.state); });
@@ -173,6 +185,8 @@ int Serve(const CliOptions& options, ConsoleOutput& output, LumeridanProcess& pr
     } else {
         session.Run();
     }
+    // No ask may reach the session once it has ended.
+    terminalLines.reset();
     // Every worker has ended by now; a recording keeps the lines still waiting for the voice.
     if (speech && !options.speechWav.empty()) {
         speech->Finish();

@@ -70,6 +70,14 @@ void ConsoleSession::Run() {
     dialogThread_.Close();
 }
 
+void ConsoleSession::Ask() {
+    dialogThread_.Post([this] {
+        if (!session_.Session().Ask()) {
+            output_.Notice(kNotConnectedNotice);
+        }
+    });
+}
+
 std::int32_t ConsoleSession::StartAnnounceTimer(std::int32_t intervalMs) {
     timer_ = std::make_unique<AnnounceTimer>(std::chrono::milliseconds(intervalMs), [this] {
         if (!tickQueued_.exchange(true)) {

@@ -32,6 +32,8 @@ class ConsoleSession final : private AnnounceTimerControl {
     void Run();
     // Any thread.
     void End() { dialogThread_.Quit(); }
+    // Any thread: the pilot asked for a line now (Enter, the web page).
+    void Ask();
 
     // Told of every status on the worker's thread, in step with its lines (the flight log's
     // flights follow the connection). Set before Start.

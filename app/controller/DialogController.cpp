@@ -37,6 +37,8 @@ void DialogController::OnInitDialog() {
     for (const KindBox& box : kKindBoxes) {
         view_.SetChecked(box.id, (start_.kindMask & box.bit) != 0);
     }
+    // Nothing runs to answer until the first "&Set!".
+    view_.EnableControl(IDC_ASK, false);
 }
 
 void DialogController::LoadFields() {
@@ -93,8 +95,15 @@ void DialogController::OnSetClicked() {
         KindMaskOf([this](ControlId box) { return view_.IsChecked(box); });
     const DialogSettings applied =
         session_.Apply(ChosenLink(), view_.IsChecked(IDC_FRONT_ONLY), kindMask);
+    view_.EnableControl(IDC_ASK, HasWorker());
     if (accepted_) {
         accepted_(applied);
+    }
+}
+
+void DialogController::OnAsk() {
+    if (!session_.Session().Ask()) {
+        view_.ShowNotice(kNotConnectedNotice);
     }
 }
 

@@ -39,6 +39,9 @@ class DialogController {
     void OnSetClicked();
     // The announcement timer fired: raises tickPending.
     void OnAnnounceTimer() { session_.Session().OnAnnounceTimer(); }
+    // "Say it now", or any other way the pilot asks: the next line now from the running link;
+    // without one, "Not connected" in the notice place.
+    void OnAsk();
     // A worker published text: shows it in the status line. The number boxes keep what the pilot
     // may be typing.
     void OnStatusChanged(const std::string& text);

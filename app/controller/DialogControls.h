@@ -31,6 +31,7 @@ enum ControlId : std::int32_t {
     IDC_LINK_FLIGHTGEAR = 1022,
     IDC_LINK_XPLANE = 1023,
     IDC_FRESH_MINUTES = 1024,
+    IDC_ASK = 1025,
 };
 
 // The one place where settings meet the dialogs' controls: below the views, settings are known

@@ -29,6 +29,10 @@ class DialogView : public AnnounceTimerControl {
 
     // Shows or hides a control; a hidden control takes no input.
     virtual void ShowControl(ControlId id, bool shown) = 0;
+    // Lets a shown control take input or greys it out.
+    virtual void EnableControl(ControlId id, bool enabled) = 0;
+    // A note for the pilot in the notice place, beside the announcements, never as one.
+    virtual void ShowNotice(const std::string& notice) = 0;
 
     // A modal message box with an exclamation icon and OK, titled with the application's name;
     // returns once the user has dismissed it.

@@ -76,6 +76,17 @@ void LinkSession::OnAnnounceTimer() {
     services_.flags.tickPending = true;
 }
 
+bool LinkSession::Ask() {
+    if (!hasWorker_) {
+        return false;
+    }
+    services_.flags.askPending = true;
+    if (m_timerId >= 0) {
+        StartTimer(timerPeriodSec_);
+    }
+    return true;
+}
+
 void LinkSession::End() {
     if (ended_) {
         return;

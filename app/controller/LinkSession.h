@@ -56,6 +56,10 @@ class LinkSession {
     void Apply(const DialogSettings& settings);
     // The announcement timer fired: raises tickPending.
     void OnAnnounceTimer();
+    // The pilot asked for a line now: raises askPending for the running run and starts the
+    // period again from here, so that a timed line does not follow right behind. False, and
+    // nothing raised, when no link runs to answer.
+    bool Ask();
     // Stops the timer, stops the run and waits for it to end. Only the first call acts.
     void End();
 

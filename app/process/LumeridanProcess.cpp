@@ -76,6 +76,9 @@ void LumeridanProcess::RunLink(LinkMode mode, AnnouncerSettings settings, std::s
     LinkEnvironment environment{stop, flags_, RealSleeper(), *this,
                                 [this, &settings, stop](const FlightSample& sample) {
                                     return core_.ProcessSample(sample, settings, stop);
+                                },
+                                [&settings](const FlightSample& sample) {
+                                    return LandmarkCore::Silence(sample, settings);
                                 }};
     // A new "&Set!" may begin a new flight: nothing announced before counts as a repeat.
     core_.ForgetAnnounced();
@@ -100,6 +103,12 @@ void LumeridanProcess::Announced(const Announcement& announcement, bool shownInS
 void LumeridanProcess::Diagnostic(const std::string& text) {
     if (diagnostics_) {
         diagnostics_(text);
+    }
+}
+
+void LumeridanProcess::Notice(const std::string& text) {
+    if (notices_) {
+        notices_(text);
     }
 }
 

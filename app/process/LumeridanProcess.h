@@ -55,6 +55,12 @@ class LumeridanProcess final : private LinkEvents {
         diagnostics_ = std::move(diagnostics);
     }
 
+    // Told, on the run's thread, why an ask brought no line ("Not connected"): the front-end's
+    // notice place.
+    void SetNotices(std::function<void(const std::string& text)> notices) {
+        notices_ = std::move(notices);
+    }
+
     LinkFlags& Flags() { return flags_; }
     // What the core saw after each processed sample, for a radar on the dialog thread.
     const RadarFeed& Radar() const { return core_.Radar(); }
@@ -71,12 +77,14 @@ class LumeridanProcess final : private LinkEvents {
     void StatusChanged(const LinkStatus& status) override;
     void Announced(const Announcement& announcement, bool shownInSimulator) override;
     void Diagnostic(const std::string& text) override;
+    void Notice(const std::string& text) override;
 
     LandmarkCore core_;
     LinkFlags flags_;
     StatusChannel status_;
     AnnouncementObserver announced_;
     std::function<void(const std::string& text)> diagnostics_;
+    std::function<void(const std::string& text)> notices_;
     std::map<LinkMode, std::string> endpoints_;
 };
 

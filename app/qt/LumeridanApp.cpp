@@ -177,6 +177,7 @@ void ConnectDialog(LumeridanProcess& process, CLumeridanDlg& dialog) {
     process.SetAnnouncementObserver(dialog.Outputs().Observer());
     // The dialog has no --verbose: only the files that may surprise the pilot are told.
     process.SetDataNotice([&dialog](const std::string& text) { dialog.ShowNotice(text); }, false);
+    process.SetNotices([&dialog](const std::string& text) { dialog.ShowNotice(text); });
 }
 
 int CLumeridanApp::InitInstance(LumeridanProcess& process) {

@@ -59,7 +59,7 @@ constexpr std::int32_t kAnnounceTimerId = 1;
 // The shortest interval the platform timers give; a period of 0 asks for this.
 constexpr std::int32_t kShortestTimerMs = 10;
 
-constexpr std::array<ControlTemplate, 35> kControls{{
+constexpr std::array<ControlTemplate, 36> kControls{{
     {Kind::Radio, IDC_LINK_SIMCONNECT, "FSX (Sim&Connect)", 20, 20, 73, 10},
     {Kind::Radio, IDC_LINK_FSUIPC, "FS2004/FSX (FS&UIPC)", 114, 20, 87, 10},
     {Kind::Radio, IDC_LINK_FLIGHTGEAR, "&FlightGear", 20, 32, 50, 10},
@@ -78,7 +78,8 @@ constexpr std::array<ControlTemplate, 35> kControls{{
     {Kind::CheckBox, IDC_OTHERS_GREATEST, "Greatest", 155, 189, 42, 10},
     {Kind::CheckBox, IDC_OTHERS_NEAREST, "Nearest", 155, 202, 40, 10},
     {Kind::PushButton, IDC_SET, "&Set!", 7, 227, 50, 14},
-    {Kind::StatusBox, IDC_STATUS, "", 68, 227, 135, 14},
+    {Kind::PushButton, IDC_ASK, "Say it &now", 60, 227, 46, 14},
+    {Kind::StatusBox, IDC_STATUS, "", 109, 227, 94, 14},
     {Kind::Label, 0, "Scan Range", 18, 68, 54, 8},
     {Kind::Label, 0, "Suppress below", 18, 101, 54, 8},
     {Kind::Label, 0, "NM", 142, 68, 12, 8},
@@ -142,7 +143,8 @@ CLumeridanDlg::CLumeridanDlg(SessionServices services, StatusChannel& status,
       flightLog_(DefaultFlightDirectory(), [this](const std::string& note) { ShowNotice(note); }),
       store_(kept != nullptr ? std::make_unique<QSettingsStore>(*kept) : nullptr),
       keeper_(store_.get(), services.flags, outputs_),
-      web_([&status] { return status.Text(); }) {
+      web_([&status] { return status.Text(); },
+           [this] { PostToDialogThread([this] { controller_.OnAsk(); }); }) {
     setWindowTitle(QStringLiteral("Lumeridan V1.0"));
     QFont dialogFont = font();
     dialogFont.setPointSize(10);
@@ -219,6 +221,8 @@ void CLumeridanDlg::CreateControls() {
     }
     connect(static_cast<QPushButton*>(Control(IDC_SET)), &QPushButton::clicked, this,
             [this] { controller_.OnSetClicked(); });
+    connect(static_cast<QPushButton*>(Control(IDC_ASK)), &QPushButton::clicked, this,
+            [this] { controller_.OnAsk(); });
     radar_ = new RadarPanel(this);
     radar_->setObjectName(QStringLiteral("radar"));
     setSizeGripEnabled(true);
@@ -468,6 +472,12 @@ void CLumeridanDlg::SetChecked(ControlId id, bool checked) {
 void CLumeridanDlg::ShowControl(ControlId id, bool shown) {
     if (QWidget* control = Control(id)) {
         control->setVisible(shown);
+    }
+}
+
+void CLumeridanDlg::EnableControl(ControlId id, bool enabled) {
+    if (QWidget* control = Control(id)) {
+        control->setEnabled(enabled);
     }
 }
 

@@ -52,7 +52,7 @@ class CLumeridanDlg final : public QDialog, public DialogView {
     void ShowRadarOf(const RadarFeed& feed);
     // Any thread: what an output has to tell the pilot about itself ("Speech unavailable"),
     // shown in the history so that the status line keeps the link's own state.
-    void ShowNotice(const std::string& notice);
+    void ShowNotice(const std::string& notice) override;
 
     void accept() override;
     void reject() override;
@@ -65,6 +65,7 @@ class CLumeridanDlg final : public QDialog, public DialogView {
     bool IsChecked(ControlId id) const override;
     void SetChecked(ControlId id, bool checked) override;
     void ShowControl(ControlId id, bool shown) override;
+    void EnableControl(ControlId id, bool enabled) override;
     void ShowValidationMessage(const std::string& message) override;
     void FocusAndSelectAll(ControlId id) override;
     std::int32_t StartAnnounceTimer(std::int32_t intervalMs) override;

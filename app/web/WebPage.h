@@ -16,7 +16,9 @@ namespace lumeridan {
 
 // The live web page for a tablet, a phone or a VR panel: a small HTTP server on a thread of its
 // own serving the page built into the program, its events (/events) and a snapshot of the state
-// (/api/state). It only reads: nothing it serves changes a setting or reaches the simulator.
+// (/api/state). It only reads, but for one request: POST /api/ask, which can do nothing but ask
+// for the next line now, and only from the page itself (its own Origin, a JSON request, at most
+// once a second from one client). Nothing it serves changes a setting.
 //
 // The worker hands each announcement over and returns; the link status and the radar are looked
 // at from the server's thread. A client that does not keep up is dropped, so no browser can hold
@@ -34,12 +36,15 @@ class WebPage final : public AnnouncementOutput {
         std::chrono::milliseconds keepAlive{15000};       // a comment line on a quiet stream
         std::chrono::milliseconds poll{100};              // how often status and radar are read
         std::size_t history = 100;                        // announcements kept for the page
+        std::chrono::milliseconds askInterval{1000};      // between two asks of one client
     };
 
     // Where the server reads what it shows besides the announcements; either may be empty.
     struct Sources {
         std::function<std::string()> status;  // the status line's text, from any thread
         const RadarFeed* radar = nullptr;
+        // The pilot's "What's around?", on the server's thread; none: POST /api/ask is not found.
+        std::function<void()> ask;
     };
 
     // Starts serving on address (port 0: any free one). On failure returns nothing and sets

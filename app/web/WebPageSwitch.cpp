@@ -12,7 +12,7 @@ WebPageSwitch::Outcome WebPageSwitch::Serve(const std::string& addressText) {
         }
     }
     Outcome outcome;
-    std::unique_ptr<WebPage> page = WebPage::Open(address, {status_, radar_}, outcome.error);
+    std::unique_ptr<WebPage> page = WebPage::Open(address, {status_, radar_, ask_}, outcome.error);
     if (page) {
         outcome.urls = page->Urls();
         served_ = addressText;

@@ -13,7 +13,9 @@ namespace lumeridan {
 // dialog's thread while the worker may be announcing through it.
 class WebPageSwitch final : public AnnouncementOutput {
   public:
-    explicit WebPageSwitch(std::function<std::string()> status) : status_(std::move(status)) {}
+    // ask: the page's "What's around?", on the server's thread.
+    WebPageSwitch(std::function<std::string()> status, std::function<void()> ask)
+        : status_(std::move(status)), ask_(std::move(ask)) {}
 
     // The radar the page shows from now on (the dialog learns of it after it is made); a page
     // already served is served again with it.
@@ -33,6 +35,7 @@ class WebPageSwitch final : public AnnouncementOutput {
 
   private:
     std::function<std::string()> status_;
+    std::function<void()> ask_;
     const RadarFeed* radar_ = nullptr;
     std::string served_;  // the address text of the page served
     // Held by the worker only to hand a line over, which never waits on a client.

@@ -19,6 +19,7 @@
 #include <boost/beast/http/write.hpp>
 #include <cctype>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -158,6 +159,8 @@ boost::system::error_code Listen(tcp::acceptor& acceptor, const tcp::endpoint& e
 
 class Session;
 
+constexpr const char* kAskPath = "/api/ask";
+
 }  // namespace
 
 struct WebPage::Impl {
@@ -176,6 +179,7 @@ struct WebPage::Impl {
     std::string radarJson = "null";
     Clock::time_point lastSent = Clock::now();
     std::vector<std::string> allowedHosts;  // besides the address a client connected to
+    std::map<std::string, Clock::time_point> lastAsks;  // by client address
     std::vector<std::string> urls;
     std::uint16_t port = 0;
     bool stopping = false;
@@ -194,6 +198,8 @@ struct WebPage::Impl {
                                         std::uint16_t wantedPort);
     void AllowNames(const std::string& servedHost);
     void Accept(tcp::acceptor& acceptor);
+    // Whether client may ask now; if so, its ask counts from now.
+    bool TakeAsk(const std::string& client);
     void Poll();
     void TakeInbox();
     void Broadcast(const std::string& event, bool radarEvent);
@@ -308,9 +314,12 @@ class Session final : public std::enable_shared_from_this<Session> {
         }
         const http::request<http::empty_body>& request = parser_->get();
         const bool head = request.method() == http::verb::head;
-        if (request.method() != http::verb::get && !head) {
+        const std::string target = Path(request.target());
+        const bool ask = target == kAskPath;
+        const http::verb allowed = ask ? http::verb::post : http::verb::get;
+        if (request.method() != allowed && (ask || !head)) {
             Respond(http::status::method_not_allowed, "text/plain; charset=utf-8",
-                    "Only GET and HEAD\n", head, false);
+                    ask ? "Only POST\n" : "Only GET and HEAD\n", head, false);
             return;
         }
         if (!parser_->is_done()) {
@@ -329,7 +338,58 @@ class Session final : public std::enable_shared_from_this<Session> {
                     "Unknown host\n", head, false);
             return;
         }
-        Route(std::string(request.target()), head, request.keep_alive());
+        if (ask) {
+            Ask(request);
+            return;
+        }
+        Route(target, head, request.keep_alive());
+    }
+
+    static std::string Path(beast::string_view target) {
+        const std::string whole(target);
+        return whole.substr(0, whole.find('?'));
+    }
+
+    // The one request that is not read-only: it can only ask for a line, and only from the page
+    // itself. The Origin a browser sends cannot be set by a script, and a JSON request from
+    // another site needs a preflight this server never grants.
+    void Ask(const http::request<http::empty_body>& request) {
+        const bool keepAlive = request.keep_alive();
+        const std::string host(request[http::field::host]);
+        if (Lower(std::string(request[http::field::origin])) != "http://" + Lower(host)) {
+            Respond(http::status::forbidden, "text/plain; charset=utf-8", "Not from this page\n",
+                    false, keepAlive);
+            return;
+        }
+        if (!IsJson(std::string(request[http::field::content_type]))) {
+            Respond(http::status::unsupported_media_type, "text/plain; charset=utf-8",
+                    "Only application/json\n", false, keepAlive);
+            return;
+        }
+        if (!server_.sources.ask) {
+            Respond(http::status::not_found, "text/plain; charset=utf-8", "Not found\n", false,
+                    keepAlive);
+            return;
+        }
+        if (!server_.TakeAsk(ClientAddress())) {
+            Respond(http::status::too_many_requests, "text/plain; charset=utf-8",
+                    "Once a second at most\n", false, keepAlive);
+            return;
+        }
+        server_.sources.ask();
+        Respond(http::status::accepted, "application/json", "{}", false, keepAlive);
+    }
+
+    static bool IsJson(const std::string& contentType) {
+        std::string type = Lower(contentType.substr(0, contentType.find(';')));
+        type.erase(type.find_last_not_of(" \t") + 1);
+        return type == "application/json";
+    }
+
+    std::string ClientAddress() const {
+        boost::system::error_code error;
+        const tcp::endpoint remote = stream_.socket().remote_endpoint(error);
+        return error ? std::string() : Unmapped(remote.address()).to_string();
     }
 
     bool HostAllowed(const std::string& header) const {
@@ -353,8 +413,7 @@ class Session final : public std::enable_shared_from_this<Session> {
                server_.allowedHosts.end();
     }
 
-    void Route(std::string target, bool head, bool keepAlive) {
-        target = target.substr(0, target.find('?'));
+    void Route(const std::string& target, bool head, bool keepAlive) {
         if (target == "/events") {
             StartStream(head);
             return;
@@ -388,10 +447,14 @@ class Session final : public std::enable_shared_from_this<Session> {
                       "default-src 'self'; base-uri 'none'; form-action 'none'; "
                       "frame-ancestors 'none'");
         if (status == http::status::method_not_allowed) {
-            response->set(http::field::allow, "GET, HEAD");
+            response->set(http::field::allow,
+                          Path(parser_->get().target()) == kAskPath ? "POST" : "GET, HEAD");
         }
         if (status == http::status::service_unavailable) {
             response->set(http::field::retry_after, "5");
+        }
+        if (status == http::status::too_many_requests) {
+            response->set(http::field::retry_after, "1");
         }
         response->keep_alive(keepAlive);
         const std::size_t length = body.size();
@@ -517,6 +580,14 @@ void WebPage::Impl::Accept(tcp::acceptor& acceptor) {
         }
         Accept(acceptor);
     });
+}
+
+bool WebPage::Impl::TakeAsk(const std::string& client) {
+    const Clock::time_point now = Clock::now();
+    // Only clients still inside their interval need remembering, so the table stays as small as
+    // the clients asking at once.
+    std::erase_if(lastAsks, [&](const auto& entry) { return now - entry.second >= limits.askInterval; });
+    return lastAsks.emplace(client, now).second;
 }
 
 void WebPage::Impl::Broadcast(const std::string& event, bool radarEvent) {

@@ -34,6 +34,7 @@ bool CLumeridanApp::InitInstance() {
     process.SetAnnouncementObserver(dialog.Outputs().Observer());
     // Which data file may surprise the pilot, in the history as the console prints it.
     process.SetDataNotice([&dialog](const std::string& text) { dialog.ShowNotice(text); }, false);
+    process.SetNotices([&dialog](const std::string& text) { dialog.ShowNotice(text); });
     // The dialog keeps its settings itself, on each accepted "&Set!" and when it closes.
     dialog.DoModal();
     return false;

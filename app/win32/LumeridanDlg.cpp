@@ -63,7 +63,8 @@ CLumeridanDlg::CLumeridanDlg(HINSTANCE instance, SessionServices services, Statu
       voice_(std::move(voice)),
       speech_(*voice_, [this](const std::string& note) { ShowNotice(note); }),
       flightLog_(DefaultFlightDirectory(), [this](const std::string& note) { ShowNotice(note); }),
-      web_([&status] { return status.Text(); }),
+      web_([&status] { return status.Text(); },
+           [this] { PostToDialogThread([this] { controller_.OnAsk(); }); }),
       keeper_(kept, services.flags, outputs_) {
     outputs_.Add(OutputTable::Row::Window, history_, true);
     outputs_.Add(OutputTable::Row::Speech, speech_, false);
@@ -225,6 +226,11 @@ void CLumeridanDlg::OnCommand(WORD id, WORD notification) {
         case IDC_SET:
             if (notification == BN_CLICKED) {
                 controller_.OnSetClicked();
+            }
+            break;
+        case IDC_ASK:
+            if (notification == BN_CLICKED) {
+                controller_.OnAsk();
             }
             break;
         case IDC_OUTPUT_SIMULATOR:
@@ -451,6 +457,10 @@ void CLumeridanDlg::ShowControl(ControlId id, bool shown) {
         ShowWindow(item, shown ? SW_SHOW : SW_HIDE);
         EnableWindow(item, shown);
     }
+}
+
+void CLumeridanDlg::EnableControl(ControlId id, bool enabled) {
+    EnableWindow(Item(id), enabled);
 }
 
 void CLumeridanDlg::ShowValidationMessage(const std::string& message) {

@@ -54,7 +54,7 @@ class CLumeridanDlg final : public DialogView {
     void ShowRadarOf(const RadarFeed& feed);
     // Any thread: what an output has to tell the pilot about itself ("Speech unavailable"),
     // shown in the history so that the status line keeps the link's own state.
-    void ShowNotice(const std::string& notice) { history_.Notice(notice); }
+    void ShowNotice(const std::string& notice) override { history_.Notice(notice); }
     // The output switches the window opens with (before DoModal), and as the pilot left them.
     void UseOutputSwitches(const OutputSwitches& switches) { keeper_.UseSwitches(switches); }
     const OutputSwitches& CurrentOutputSwitches() const { return keeper_.Kept().outputs; }
@@ -77,6 +77,7 @@ class CLumeridanDlg final : public DialogView {
     bool IsChecked(ControlId id) const override;
     void SetChecked(ControlId id, bool checked) override;
     void ShowControl(ControlId id, bool shown) override;
+    void EnableControl(ControlId id, bool enabled) override;
     void ShowValidationMessage(const std::string& message) override;
     void FocusAndSelectAll(ControlId id) override;
     std::int32_t StartAnnounceTimer(std::int32_t intervalMs) override;

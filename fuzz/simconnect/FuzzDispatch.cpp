@@ -51,6 +51,7 @@ class SilentEvents final : public LinkEvents {
     void StatusChanged(const LinkStatus&) override {}
     void Announced(const Announcement&, bool) override {}
     void Diagnostic(const std::string&) override {}
+    void Notice(const std::string&) override {}
 };
 
 }  // namespace

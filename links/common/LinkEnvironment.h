@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <stop_token>
+#include <string>
 
 #include "core/Announcer.h"
 #include "core/FlightSample.h"
@@ -22,6 +23,9 @@ struct LinkEnvironment {
     LinkEvents& events;
     // The core's sample step with the run's settings snapshot.
     std::function<std::optional<Announcement>(const FlightSample&)> processSample;
+    // Why the core made no line of a sample, in the pilot's words ("Below 10000 ft"): what an ask
+    // that met silence is told. Nothing is told while it is empty or gives an empty text.
+    std::function<std::string(const FlightSample&)> silence{};
 };
 
 // Waits duration through the environment's sleeper, giving way at once to the run's stop.

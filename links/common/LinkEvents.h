@@ -16,6 +16,9 @@ struct LinkStatus {
     std::string text;
 };
 
+// What an ask hears while no link is connected to answer it.
+inline constexpr const char* kNotConnectedNotice = "Not connected";
+
 // Everything a link run tells the rest of the program, on the run's own thread. A run whose stop
 // has been requested tells nothing more.
 class LinkEvents {
@@ -29,6 +32,9 @@ class LinkEvents {
     // What a link saw that the pilot need not hear of (what it dropped of the simulator's input,
     // say); console mode prints it with --verbose.
     virtual void Diagnostic(const std::string& text) = 0;
+    // Why an ask brought no line ("Not connected", "Below 10000 ft"): for the notice place, never
+    // the status line nor the announcements.
+    virtual void Notice(const std::string& text) = 0;
 };
 
 // How a front-end hears the lines of every run: an announcement and whether the simulator took it.

@@ -10,6 +10,10 @@ struct LinkFlags {
     // Raised by the announcement timer; lowered by the run once it has served the tick. A flag,
     // not a count: ticks that arrive before a run serves one are served once.
     RelaxedAtomic<bool> tickPending{false};
+    // Raised by the pilot's ask (a button, a key, the transponder's IDENT): one more reason for a
+    // tick, lowered with it, so an ask raised while a line is made changes nothing. A run that can
+    // make no line for an ask says why instead.
+    RelaxedAtomic<bool> askPending{false};
     // Whether a run hands its lines to the simulator's own text at all; off for simulators that
     // cannot show it, where speech or the overlay carry the lines.
     RelaxedAtomic<bool> simulatorText{true};

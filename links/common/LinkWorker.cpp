@@ -57,19 +57,42 @@ class Worker {
                 Publish(LinkState::Problem, problem);
                 problemShown = problem;
             }
-            if (!SleepUnlessStopped(environment_, kRetryPause)) {
+            if (!PauseBeforeRetry()) {
                 return false;
             }
         }
         return false;
     }
 
+    // The pause between attempts, pass by pass, so that an ask meanwhile hears at once why no
+    // line comes.
+    bool PauseBeforeRetry() {
+        for (auto waited = 0ms; waited < kRetryPause; waited += kPassPause) {
+            if (environment_.flags.askPending) {
+                environment_.flags.askPending = false;
+                Tell(kNotConnectedNotice);
+            }
+            if (!SleepUnlessStopped(environment_, kPassPause)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void Tell(const std::string& notice) {
+        if (!notice.empty() && !Stopped()) {
+            environment_.events.Notice(notice);
+        }
+    }
+
     // True when the connection was lost, false when a stop ended the service.
     bool ServeUntilLostOrStopped() {
         while (!Stopped()) {
-            if (environment_.flags.tickPending) {
-                const bool lost = ServeTick();
+            if (environment_.flags.tickPending || environment_.flags.askPending) {
+                const bool lost = ServeTick(environment_.flags.askPending);
+                // Lowered only now: what came while the line was made is served by it.
                 environment_.flags.tickPending = false;
+                environment_.flags.askPending = false;
                 if (lost) {
                     return true;
                 }
@@ -81,16 +104,19 @@ class Worker {
         return false;
     }
 
-    bool ServeTick() {
+    bool ServeTick(bool asked) {
         const SampleRead read = link_.ReadSample();
         if (read.outcome == SampleRead::Outcome::Sample) {
-            Announce(read.sample);
+            Announce(read.sample, asked);
         }
         return read.outcome == SampleRead::Outcome::Lost;
     }
 
-    void Announce(const FlightSample& sample) {
+    void Announce(const FlightSample& sample, bool asked) {
         const std::optional<Announcement> announcement = environment_.processSample(sample);
+        if (!announcement && asked && environment_.silence) {
+            Tell(environment_.silence(sample));
+        }
         // A run being replaced may still finish a tick; its line belongs to nobody then.
         if (!announcement || Stopped()) {
             return;

@@ -65,6 +65,30 @@ TEST(LandmarkCoreCreation, StartsSuppressedWithNoLoadPointAndEmptyLists) {
     EXPECT_TRUE(core.cityList.empty() && core.mountainList.empty() && core.otherList.empty());
 }
 
+// What an ask that brought no line is told: the altitude first, as ProcessSample tests it first.
+TEST(LandmarkCoreSilence, SaysWhyASampleMadeNoLine) {
+    struct Case {
+        double altitudeFt;
+        std::uint32_t kindMask;
+        const char* said;
+    };
+    const Case cases[] = {
+        {9999.9, 0x3F, "Below 10000 ft"},
+        {9999.9, 0, "Below 10000 ft"},
+        {10000.0, 0, "No announcement enabled"},
+        // Bits past the six kinds enable nothing.
+        {10000.0, 0xC0, "No announcement enabled"},
+        {10000.0, 0x08, "Nothing new in range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        AnnouncerSettings settings;
+        settings.suppressBelowFt = 10000;
+        settings.kindMask = c.kindMask;
+        EXPECT_EQ(LandmarkCore::Silence({50.0, 10.0, c.altitudeFt, 0.0}, settings), c.said);
+    }
+}
+
 TEST_F(ProcessSampleTest, AReloadPassLoadsTheThreeFilesPausingAfterEachThenAnnounces) {
     const FlightSample sample{50.0, 10.0, 20000.0, 0.0};
     harness.Process(sample);

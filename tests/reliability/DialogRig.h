@@ -136,6 +136,7 @@ class DialogRig final : private LinkEvents {
     void StatusChanged(const LinkStatus& published) override;
     void Announced(const Announcement&, bool) override {}
     void Diagnostic(const std::string&) override {}
+    void Notice(const std::string&) override {}
 
     mutable std::mutex mutex_;
     std::vector<std::string> published_;

@@ -300,6 +300,27 @@ function savedScale() {
   }
 }
 
+// The page's one request that does something: the next line now. The answer comes as any line
+// does, through /events; only a refusal is said here.
+async function ask() {
+  const note = document.getElementById('ask-note');
+  note.textContent = '';
+  try {
+    const reply = await fetch('api/ask', {
+      method: 'POST',
+      headers: {'Content-Type': 'application/json'},
+      cache: 'no-store',
+    });
+    if (reply.status === 429) {
+      note.textContent = 'Once a second at most';
+    } else if (!reply.ok) {
+      note.textContent = 'Not asked';
+    }
+  } catch (e) {
+    note.textContent = 'Not asked: no connection to the program';
+  }
+}
+
 let scale = setScale(savedScale());
 document.getElementById('smaller').addEventListener('click', () => {
   scale = setScale(scale - 0.1);
@@ -310,6 +331,7 @@ document.getElementById('larger').addEventListener('click', () => {
   drawRadar();
 });
 view.speak.addEventListener('click', toggleSpeech);
+document.getElementById('ask').addEventListener('click', ask);
 document.addEventListener('visibilitychange', keepAwake);
 window.addEventListener('resize', drawRadar);
 setInterval(showAges, 1000);

@@ -232,6 +232,24 @@ TEST_F(DialogControllerTest, TheTimerRaisesTickPendingOnly) {
     EXPECT_FALSE(controller->HasWorker());
 }
 
+// "Say it now" is greyed out until a link runs to answer; an ask with none says why in the
+// notice place, never in the status line.
+TEST_F(DialogControllerTest, SayItNowAsksTheRunningLinkAndIsGreyedOutWithoutOne) {
+    EXPECT_FALSE(view.enabled.at(IDC_ASK));
+    controller->OnAsk();
+    EXPECT_FALSE(flags.askPending);
+    EXPECT_EQ(view.notices, std::vector<std::string>{"Not connected"});
+    EXPECT_EQ(view.texts[IDC_STATUS], "");
+
+    controller->OnSetClicked();
+    EXPECT_TRUE(view.enabled.at(IDC_ASK));
+    controller->OnAsk();
+    EXPECT_TRUE(flags.askPending);
+    EXPECT_EQ(view.notices.size(), 1u);
+    // The period starts again from the ask.
+    EXPECT_EQ(view.timerIntervals, (std::vector<std::int32_t>{120000, 120000}));
+}
+
 // The pilot may be typing while the link comes and goes: a notice touches the status box only.
 TEST_F(DialogControllerTest, AStatusNoticeShowsTheTextAndLeavesTypedNumbersAlone) {
     controller->OnSetClicked();

@@ -32,6 +32,14 @@ void FakeDialogView::FocusAndSelectAll(ControlId id) {
     focused.push_back(id);
 }
 
+void FakeDialogView::EnableControl(ControlId id, bool enable) {
+    enabled[id] = enable;
+}
+
+void FakeDialogView::ShowNotice(const std::string& notice) {
+    notices.push_back(notice);
+}
+
 std::int32_t FakeDialogView::StartAnnounceTimer(std::int32_t intervalMs) {
     timerIntervals.push_back(intervalMs);
     return timerIdToReturn;

@@ -22,6 +22,8 @@ class FakeDialogView final : public DialogView {
     bool IsChecked(ControlId id) const override;
     void SetChecked(ControlId id, bool checked) override;
     void ShowControl(ControlId id, bool shown) override;
+    void EnableControl(ControlId id, bool enabled) override;
+    void ShowNotice(const std::string& notice) override;
     void ShowValidationMessage(const std::string& message) override;
     void FocusAndSelectAll(ControlId id) override;
     std::int32_t StartAnnounceTimer(std::int32_t intervalMs) override;
@@ -37,6 +39,8 @@ class FakeDialogView final : public DialogView {
     std::map<ControlId, std::string> texts;
     std::map<ControlId, bool> checks;
     std::map<ControlId, bool> shown;  // controls shown or hidden since creation
+    std::map<ControlId, bool> enabled;  // controls enabled or greyed out since creation
+    std::vector<std::string> notices;
     std::vector<std::string> messages;
     std::vector<ControlId> focused;
     std::vector<std::int32_t> timerIntervals;

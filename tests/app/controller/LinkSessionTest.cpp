@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "tests/app/controller/FakeDialogView.h"
@@ -102,6 +103,35 @@ TEST_F(LinkSessionTest, TheTimerOnlyRaisesTickPending) {
     session->OnAnnounceTimer();
     EXPECT_TRUE(flags.tickPending);
     EXPECT_FALSE(session->HasWorker());
+}
+
+// An ask raises askPending for the run and starts the period again, so the next timed tick comes
+// one whole period after it; with no run there is nobody to ask and the timer is left alone.
+TEST_F(LinkSessionTest, AnAskRaisesAskPendingAndStartsThePeriodAgain) {
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool answered;
+        std::vector<std::int32_t> started;
+        std::vector<std::int32_t> stopped;
+    };
+    const Step steps[] = {
+        {"before any Set!", [] {}, false, {}, {}},
+        {"running", [&] { session->Apply(Settings(LinkMode::Fsuipc, 30)); }, true, {30000, 30000},
+         {1}},
+        {"twice quickly", [] {}, true, {30000, 30000, 30000}, {1, 1}},
+        {"after the run ended", [&] { session->End(); }, false, {30000, 30000, 30000}, {1, 1, 1}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        flags.askPending = false;
+        EXPECT_EQ(session->Ask(), step.answered);
+        EXPECT_EQ(flags.askPending, step.answered);
+        EXPECT_FALSE(flags.tickPending);
+        EXPECT_EQ(timer.timerIntervals, step.started);
+        EXPECT_EQ(timer.stoppedTimers, step.stopped);
+    }
 }
 
 TEST_F(LinkSessionTest, EndStopsTheTimerAndJoinsTheWorkerOnce) {

@@ -7,6 +7,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
+#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -107,8 +108,9 @@ class WebPageTest : public ::testing::Test {
   protected:
     void Open(const WebPage::Limits& limits = {}) {
         std::string error;
-        page_ =
-            WebPage::Open({"127.0.0.1", 0}, {[this] { return Status(); }, &radar_}, error, limits);
+        page_ = WebPage::Open({"127.0.0.1", 0},
+                              {[this] { return Status(); }, &radar_, [this] { ++asks_; }}, error,
+                              limits);
         ASSERT_TRUE(page_) << error;
     }
     std::uint16_t Port() const { return page_->Port(); }
@@ -124,8 +126,21 @@ class WebPageTest : public ::testing::Test {
     std::mutex mutex_;
     std::string status_ = "Waiting for connection with FSX...";
     RadarFeed radar_;
+    std::atomic<int> asks_{0};
     std::unique_ptr<WebPage> page_;
 };
+
+// A POST of "What's around?" as the page's own script sends it, with headers changed or added.
+std::string AskRequest(const Client& client, const std::string& headers) {
+    return "POST /api/ask HTTP/1.1\r\nHost: " + client.HostHeader() + "\r\n" + headers +
+           "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+}
+
+std::string PageOrigin(const Client& client) {
+    return "Origin: http://" + client.HostHeader();
+}
+
+constexpr const char* kJson = "Content-Type: application/json";
 
 TEST_F(WebPageTest, ServesThePageTheStateAndRefusesTheRest) {
     Open();
@@ -280,6 +295,101 @@ TEST_F(WebPageTest, AStalledClientIsDroppedWhileTheWorkerGoesOnAndAReaderCatches
     worker.join();
     EXPECT_TRUE(seen);
     EXPECT_EQ(page_->Streams(), 1u);
+}
+
+// The one request that does something: only from the page itself, as JSON, with no body.
+TEST_F(WebPageTest, AnAskIsTakenOnlyFromThePageItself) {
+    WebPage::Limits limits;
+    limits.askInterval = std::chrono::milliseconds(0);
+    Open(limits);
+    const std::string port = std::to_string(Port());
+    const struct {
+        const char* name;
+        std::string request;  // given the page's own Origin and host, or empty for the ask itself
+        std::string status;
+    } cases[] = {
+        {"the page's ask", "", "202"},
+        {"JSON with a charset", "ORIGIN\r\nContent-Type: application/json; charset=utf-8", "202"},
+        {"another site", "Origin: http://attacker.example\r\n" + std::string(kJson), "403"},
+        {"no origin", kJson, "403"},
+        {"an opaque origin", "Origin: null\r\n" + std::string(kJson), "403"},
+        {"another name of this machine",
+         "Origin: http://localhost:" + port + "\r\n" + std::string(kJson), "403"},
+        {"a secure origin", "Origin: https://127.0.0.1:" + port + "\r\n" + std::string(kJson),
+         "403"},
+        {"a form", "ORIGIN\r\nContent-Type: application/x-www-form-urlencoded", "415"},
+        {"plain text", "ORIGIN\r\nContent-Type: text/plain", "415"},
+        {"no content type", "ORIGIN", "415"},
+    };
+    int accepted = 0;
+    for (const auto& [name, headers, status] : cases) {
+        SCOPED_TRACE(name);
+        Client client(Port());
+        std::string sent = headers.empty() ? "ORIGIN\r\n" + std::string(kJson) : headers;
+        if (const std::size_t at = sent.find("ORIGIN"); at != std::string::npos) {
+            sent.replace(at, 6, PageOrigin(client));
+        }
+        client.Send(AskRequest(client, sent));
+        const std::string all = client.ReadAll();
+        EXPECT_EQ(all.rfind("HTTP/1.1 " + status, 0), 0u) << all.substr(0, 200);
+        accepted += status == "202" ? 1 : 0;
+        EXPECT_EQ(asks_, accepted);
+    }
+    const struct {
+        const char* name;
+        std::string request;
+        std::string status;
+    } others[] = {
+        {"read, not asked", "GET /api/ask HTTP/1.1\r\nHost: 127.0.0.1:" + port, "405"},
+        {"a body",
+         "POST /api/ask HTTP/1.1\r\nHost: 127.0.0.1:" + port + "\r\nOrigin: http://127.0.0.1:" +
+             port + "\r\n" + kJson + "\r\nContent-Length: 2",
+         "413"},
+        {"a name rebound to this machine",
+         "POST /api/ask HTTP/1.1\r\nHost: attacker.example:" + port +
+             "\r\nOrigin: http://attacker.example:" + port + "\r\n" + kJson,
+         "421"},
+    };
+    for (const auto& [name, request, status] : others) {
+        SCOPED_TRACE(name);
+        Client client(Port());
+        client.Send(request + "\r\nConnection: close\r\n\r\n{}");
+        const std::string response = client.ReadAll();
+        EXPECT_EQ(response.rfind("HTTP/1.1 " + status, 0), 0u) << response.substr(0, 200);
+        if (status == "405") {
+            EXPECT_NE(response.find("Allow: POST\r\n"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(asks_, accepted);
+}
+
+// At most one ask an interval from one client: a page that repeats itself, or a stuck button,
+// cannot fill the history.
+TEST_F(WebPageTest, AClientThatAsksTooOftenIsToldToWait) {
+    WebPage::Limits limits;
+    limits.askInterval = std::chrono::milliseconds(300);
+    Open(limits);
+    const auto ask = [this] {
+        Client client(Port());
+        client.Send(AskRequest(client, PageOrigin(client) + "\r\n" + kJson));
+        return client.ReadAll();
+    };
+    EXPECT_EQ(ask().rfind("HTTP/1.1 202", 0), 0u);
+    const std::string soon = ask();
+    EXPECT_EQ(soon.rfind("HTTP/1.1 429", 0), 0u) << soon.substr(0, 200);
+    EXPECT_NE(soon.find("Retry-After: 1\r\n"), std::string::npos);
+    EXPECT_EQ(asks_, 1);
+    EXPECT_TRUE(Eventually([&] { return ask().rfind("HTTP/1.1 202", 0) == 0; }));
+    EXPECT_EQ(asks_, 2);
+}
+
+TEST(WebPageOpen, AnAskToAPageWithNobodyToAskIsNotFound) {
+    std::string error;
+    const std::unique_ptr<WebPage> page = WebPage::Open({"127.0.0.1", 0}, {}, error);
+    ASSERT_TRUE(page);
+    Client client(page->Port());
+    client.Send(AskRequest(client, PageOrigin(client) + "\r\n" + kJson));
+    EXPECT_EQ(client.ReadAll().rfind("HTTP/1.1 404", 0), 0u);
 }
 
 TEST(WebPageOpen, SaysWhyThePageCannotBeServed) {

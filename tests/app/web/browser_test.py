@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The live page in a real browser: headless Chromium follows lumeridan-cli flying a replayed
 track, shows each line within a second of standard output, holds the announced landmark on the
-radar, and comes back by itself after the program restarts.
+radar, comes back by itself after the program restarts, and its "What's around?" button brings a
+line when the period is too long to wait for.
 
 usage: browser_test.py CLI DATA_DIR TRACK [SCREENSHOT_DIR]
 """
@@ -34,12 +35,12 @@ def free_port():
 class Program:
     """One run of lumeridan-cli; its shown lines arrive in a queue with the time they came."""
 
-    def __init__(self, port):
+    def __init__(self, port, period=1, suppress_below=500):
         self.lines = queue.Queue()
         self.process = subprocess.Popen(
             [CLI, "--web", "127.0.0.1:%d" % port, "--link", "simconnect", "--replay-track", TRACK,
-             "--data-dir", DATA_DIR, "--range", "20", "--suppress-below", "500", "--period", "1",
-             "--exit-on-quit"],
+             "--data-dir", DATA_DIR, "--range", "20", "--suppress-below", str(suppress_below),
+             "--period", str(period), "--exit-on-quit"],
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.notices = queue.Queue()
         threading.Thread(target=self._read, args=(self.process.stdout, self.lines),
@@ -176,6 +177,21 @@ def main():
         line, delay = follow_one_line(driver, program)
         radar_holds(driver, line)
         print("after the restart: %s shown %.3f s after stdout" % (line, delay))
+
+        # The button: no timed line comes in ten minutes, so the line is the ask's. Two presses
+        # at once bring one line, and the second hears that it came too soon.
+        program.stop()
+        program = Program(port, period=600, suppress_below=0)
+        wait_for("the page to come back", lambda: page_text(driver, "live") == "Live", 15)
+        wait_for("the link", lambda: "Connected" in page_text(driver, "status"), 15)
+        program.forget_lines()
+        driver.execute_script("const b = document.getElementById('ask'); b.click(); b.click();")
+        line, delay = follow_one_line(driver, program)
+        wait_for("the second press refused",
+                 lambda: page_text(driver, "ask-note") == "Once a second at most", 5)
+        time.sleep(1.5)
+        assert program.lines.empty(), "a second line came: %r" % (program.lines.get(),)
+        print("asked from the page: %s shown %.3f s after stdout" % (line, delay))
     finally:
         if driver is not None:
             driver.quit()

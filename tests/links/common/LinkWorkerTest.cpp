@@ -127,6 +127,12 @@ class RecordedEvents final : public LinkEvents {
         }
     }
     void Diagnostic(const std::string&) override {}
+    void Notice(const std::string& text) override {
+        if (onNotice) {
+            onNotice(text);
+        }
+    }
+    std::function<void(const std::string&)> onNotice;
 };
 
 // One run over a scripted link. The core announces "line N" for the Nth sample it is given,
@@ -139,6 +145,7 @@ class LinkWorkerTest : public ::testing::Test {
             states.push_back(published.state);
             log.push_back("status " + published.text);
         };
+        events.onNotice = [this](const std::string& text) { log.push_back("notice " + text); };
         sleeper.SetHook([this](milliseconds) {
             if (onPause) {
                 onPause(sleeper.Pauses().size());
@@ -165,6 +172,7 @@ class LinkWorkerTest : public ::testing::Test {
         stop = std::stop_source();
         environment.stop = stop.get_token();
         flags.tickPending = false;
+        flags.askPending = false;
     }
 
     std::optional<Announcement> Announce() {
@@ -186,8 +194,11 @@ class LinkWorkerTest : public ::testing::Test {
     int samples = 0;
     std::vector<LinkState> states;
     std::function<void(std::size_t pause)> onPause;
+    // Why the core made no line, as the run's environment tells it to an ask.
+    std::string silence = "Nothing new in range";
     LinkEnvironment environment{stop.get_token(), flags, sleeper, events,
-                                [this](const FlightSample&) { return Announce(); }};
+                                [this](const FlightSample&) { return Announce(); },
+                                [this](const FlightSample&) { return silence; }};
 };
 
 }  // namespace
@@ -243,6 +254,91 @@ TEST_F(LinkWorkerTest, TicksRaisedWhileWaitingAreServedOnceTheLinkOpens) {
     Run();
     EXPECT_EQ(log, (Strings{kWaiting, "open failed", "open", kConnected, "read", "show line 1",
                             "keep up", "close"}));
+}
+
+// An ask is one more reason for a tick: it is served on the next pass like one, and only what it
+// cannot bring (no connection, a core with nothing to say) is told, once, as a notice. Asks and
+// ticks come in the pauses given, counted from the run's first pause; the run stops at pause 4
+// (pause 6 while it waits to connect).
+TEST_F(LinkWorkerTest, AnAskIsServedAsATickAndOnlyItsSilenceIsTold) {
+    struct Case {
+        const char* name;
+        std::vector<std::size_t> asks;
+        std::vector<std::size_t> ticks;
+        Strings served;  // what the run did after "Connected", up to its close
+        bool silentCore = false;
+        std::string silence = "Nothing new in range";
+        bool askWhileReading = false;
+        bool connects = true;
+    };
+    const Strings idle{"keep up", "read", "show line 1", "keep up", "keep up", "close"};
+    const Case cases[] = {
+        {"idle", {1}, {}, idle},
+        {"twice quickly", {1, 1}, {}, idle},
+        {"with a tick pending", {1}, {1}, idle},
+        {"again while the line is made", {1}, {}, idle, false, "", true},
+        {"again after the line",
+         {1, 2},
+         {},
+         {"keep up", "read", "show line 1", "read", "show line 2", "keep up", "close"}},
+        {"nothing enabled",
+         {1},
+         {},
+         {"keep up", "read", "notice No announcement enabled", "keep up", "keep up", "close"},
+         true,
+         "No announcement enabled"},
+        {"below the altitude",
+         {2},
+         {},
+         {"keep up", "keep up", "read", "notice Below 10000 ft", "keep up", "close"},
+         true,
+         "Below 10000 ft"},
+        {"nothing in range",
+         {1},
+         {},
+         {"keep up", "read", "notice Nothing new in range", "keep up", "keep up", "close"},
+         true},
+        // A timed tick that meets silence stays silent: only the pilot asked for an answer.
+        {"a tick, not an ask",
+         {},
+         {1},
+         {"keep up", "read", "keep up", "keep up", "close"},
+         true,
+         "Below 10000 ft"},
+        // Each ask while the link cannot open hears why once; none is kept for later.
+        {"not connected", {2, 2, 5}, {}, {"notice Not connected", "notice Not connected"},
+         false, "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Strings calls;
+        ScriptedLink caseLink("Sim", calls);
+        caseLink.laterOpens = c.connects;
+        caseLink.onRead = [this, &c] { flags.askPending = flags.askPending || c.askWhileReading; };
+        silentCore = c.silentCore;
+        silence = c.silence;
+        StartCase();
+        events.onStatus = [&calls](const LinkStatus& published) {
+            calls.push_back("status " + published.text);
+        };
+        events.onNotice = [&calls](const std::string& text) { calls.push_back("notice " + text); };
+        onPause = [this, &c](std::size_t pause) {
+            for (std::size_t ask : c.asks) {
+                flags.askPending = flags.askPending || ask == pause;
+            }
+            for (std::size_t tick : c.ticks) {
+                flags.tickPending = flags.tickPending || tick == pause;
+            }
+            StopWhen(pause == (c.connects ? 4 : 6));
+        };
+        Run(caseLink);
+        const Strings opening = c.connects ? Strings{kWaiting, "open", kConnected}
+                                           : Strings{kWaiting, "open failed"};
+        Strings expected = opening;
+        expected.insert(expected.end(), c.served.begin(), c.served.end());
+        EXPECT_EQ(calls, expected);
+        EXPECT_FALSE(flags.askPending);
+    }
 }
 
 TEST_F(LinkWorkerTest, ALineGoesThroughTheLinkOnlyWhenSimulatorTextIsOnAndThenToTheObserver) {

@@ -10,13 +10,14 @@
 namespace lumeridan {
 
 // Events for link tests: the status line kept in a StatusChannel, each line handed to announced,
-// each diagnostic to diagnostics.
+// each diagnostic to diagnostics and each notice to notices.
 class StatusEvents final : public LinkEvents {
   public:
     explicit StatusEvents(StatusChannel& status) : status_(status) {}
 
     AnnouncementObserver announced;
     std::function<void(const std::string& text)> diagnostics;
+    std::function<void(const std::string& text)> notices;
 
     void StatusChanged(const LinkStatus& status) override {
         status_.Publish(status.state, status.text);
@@ -29,6 +30,11 @@ class StatusEvents final : public LinkEvents {
     void Diagnostic(const std::string& text) override {
         if (diagnostics) {
             diagnostics(text);
+        }
+    }
+    void Notice(const std::string& text) override {
+        if (notices) {
+            notices(text);
         }
     }
 
