@@ -110,11 +110,10 @@ std::unique_ptr<WebPage> OpenWebPage(const CliOptions& options, ConsoleOutput& o
         return nullptr;
     }
     std::string error;
-    std::unique_ptr<WebPage> web = WebPage::Open(
-        *options.web,
-        {[&process] { return process.Status().Text(); }, &process.Radar(),
-         [&session] { session.Ask(); }},
-        error);
+    std::unique_ptr<WebPage> web = WebPage::Open(*options.web,
+                                                 {[&process] { return process.Status().Text(); },
+                                                  &process.Radar(), [&session] { session.Ask(); }},
+                                                 error);
     if (!web) {
         output.Notice(error);
         return nullptr;

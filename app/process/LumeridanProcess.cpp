@@ -73,7 +73,10 @@ void LumeridanProcess::RunLink(LinkMode mode, AnnouncerSettings settings, std::s
     if (row == nullptr) {
         return;
     }
-    LinkEnvironment environment{stop, flags_, RealSleeper(), *this,
+    LinkEnvironment environment{stop,
+                                flags_,
+                                RealSleeper(),
+                                *this,
                                 [this, &settings, stop](const FlightSample& sample) {
                                     return core_.ProcessSample(sample, settings, stop);
                                 },

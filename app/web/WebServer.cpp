@@ -179,7 +179,8 @@ struct WebPage::Impl {
     std::string radarJson = "null";
     Clock::time_point lastSent = Clock::now();
     std::vector<std::string> allowedHosts;  // besides the address a client connected to
-    std::map<std::string, Clock::time_point> lastAsks;  // by client address
+    // When each client last asked for a line, by its address.
+    std::map<std::string, Clock::time_point> lastAsks;
     std::vector<std::string> urls;
     std::uint16_t port = 0;
     bool stopping = false;
@@ -586,7 +587,8 @@ bool WebPage::Impl::TakeAsk(const std::string& client) {
     const Clock::time_point now = Clock::now();
     // Only clients still inside their interval need remembering, so the table stays as small as
     // the clients asking at once.
-    std::erase_if(lastAsks, [&](const auto& entry) { return now - entry.second >= limits.askInterval; });
+    std::erase_if(lastAsks,
+                  [&](const auto& entry) { return now - entry.second >= limits.askInterval; });
     return lastAsks.emplace(client, now).second;
 }
 

@@ -38,7 +38,7 @@ class FakeDialogView final : public DialogView {
 
     std::map<ControlId, std::string> texts;
     std::map<ControlId, bool> checks;
-    std::map<ControlId, bool> shown;  // controls shown or hidden since creation
+    std::map<ControlId, bool> shown;    // controls shown or hidden since creation
     std::map<ControlId, bool> enabled;  // controls enabled or greyed out since creation
     std::vector<std::string> notices;
     std::vector<std::string> messages;

@@ -117,7 +117,10 @@ TEST_F(LinkSessionTest, AnAskRaisesAskPendingAndStartsThePeriodAgain) {
     };
     const Step steps[] = {
         {"before any Set!", [] {}, false, {}, {}},
-        {"running", [&] { session->Apply(Settings(LinkMode::Fsuipc, 30)); }, true, {30000, 30000},
+        {"running",
+         [&] { session->Apply(Settings(LinkMode::Fsuipc, 30)); },
+         true,
+         {30000, 30000},
          {1}},
         {"twice quickly", [] {}, true, {30000, 30000, 30000}, {1, 1}},
         {"after the run ended", [&] { session->End(); }, false, {30000, 30000, 30000}, {1, 1, 1}},

@@ -157,15 +157,25 @@ class LumeridanDlgTest : public QObject {
     }
 
     void tabFollowsTheTemplateOrder() {
-        const QList<int> expected{IDC_SCAN_RANGE,       IDC_FRONT_ONLY,
-                                  IDC_FRONT_AND_BACK,   IDC_SUPPRESS_BELOW,
-                                  IDC_DISPLAY_TIME,     IDC_PERIOD,
-                                  IDC_FRESH_MINUTES,    IDC_CITY_LARGEST,
-                                  IDC_CITY_NEAREST,     IDC_MOUNTAIN_HIGHEST,
-                                  IDC_MOUNTAIN_NEAREST, IDC_OTHERS_GREATEST,
-                                  IDC_OTHERS_NEAREST,   IDC_SET,
-                                  IDC_STATUS,           IDC_LINK_SIMCONNECT,
-                                  IDC_LINK_FSUIPC,      IDC_LINK_FLIGHTGEAR,
+        const QList<int> expected{IDC_SCAN_RANGE,
+                                  IDC_FRONT_ONLY,
+                                  IDC_FRONT_AND_BACK,
+                                  IDC_SUPPRESS_BELOW,
+                                  IDC_DISPLAY_TIME,
+                                  IDC_PERIOD,
+                                  IDC_FRESH_MINUTES,
+                                  IDC_CITY_LARGEST,
+                                  IDC_CITY_NEAREST,
+                                  IDC_MOUNTAIN_HIGHEST,
+                                  IDC_MOUNTAIN_NEAREST,
+                                  IDC_OTHERS_GREATEST,
+                                  IDC_OTHERS_NEAREST,
+                                  IDC_SET,
+                                  IDC_ASK,
+                                  IDC_STATUS,
+                                  IDC_LINK_SIMCONNECT,
+                                  IDC_LINK_FSUIPC,
+                                  IDC_LINK_FLIGHTGEAR,
                                   IDC_LINK_XPLANE};
         QList<int> order;
         QWidget* widget = dialog_->Control(IDC_SCAN_RANGE);
@@ -177,6 +187,17 @@ class LumeridanDlgTest : public QObject {
             }
         }
         QCOMPARE(order, expected);
+    }
+
+    void sayItNowIsGreyedOutUntilALinkRunsAndThenAsksIt() {
+        QCOMPARE(Button(IDC_ASK)->text(), QStringLiteral("Say it &now"));
+        QVERIFY(!Button(IDC_ASK)->isEnabled());
+        Button(IDC_SET)->click();
+        QVERIFY(Button(IDC_ASK)->isEnabled());
+        QVERIFY(!links_->flags.askPending);
+        Button(IDC_ASK)->click();
+        QVERIFY(links_->flags.askPending);
+        QCOMPARE(Edit(IDC_STATUS)->x() > Button(IDC_ASK)->geometry().right(), true);
     }
 
     void radioGroupsAreIndependent() {

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
-#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -342,8 +342,8 @@ TEST_F(WebPageTest, AnAskIsTakenOnlyFromThePageItself) {
     } others[] = {
         {"read, not asked", "GET /api/ask HTTP/1.1\r\nHost: 127.0.0.1:" + port, "405"},
         {"a body",
-         "POST /api/ask HTTP/1.1\r\nHost: 127.0.0.1:" + port + "\r\nOrigin: http://127.0.0.1:" +
-             port + "\r\n" + kJson + "\r\nContent-Length: 2",
+         "POST /api/ask HTTP/1.1\r\nHost: 127.0.0.1:" + port +
+             "\r\nOrigin: http://127.0.0.1:" + port + "\r\n" + kJson + "\r\nContent-Length: 2",
          "413"},
         {"a name rebound to this machine",
          "POST /api/ask HTTP/1.1\r\nHost: attacker.example:" + port +

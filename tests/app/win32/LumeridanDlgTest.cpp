@@ -64,10 +64,11 @@ const std::vector<TemplateControl> kTemplate = {
     {1017, L"Button", L"Greatest", {155, 189, 42, 10}, kCheck},
     {1016, L"Button", L"Nearest", {155, 202, 40, 10}, kCheck},
     {1013, L"Button", L"&Set!", {7, 227, 50, 14}, BS_PUSHBUTTON | WS_TABSTOP},
+    {1025, L"Button", L"Say it &now", {60, 227, 46, 14}, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED},
     {1000,
      L"Edit",
      L"",
-     {68, 227, 135, 14},
+     {109, 227, 94, 14},
      ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP},
     {-1, L"Static", L"Scan Range", {18, 68, 54, 8}, kLabel},
     {-1, L"Static", L"Suppress below", {18, 101, 54, 8}, kLabel},
@@ -266,6 +267,16 @@ TEST_F(LumeridanDlgTest, SetWithSimConnectFillsTheBlockStartsTheWorkerAndTheTime
     EXPECT_EQ(driver.settings.kindMask, 63u);
     EXPECT_EQ(driver.Dialog().Controller().TimerId(), 1);
     EXPECT_TRUE(driver.Dialog().Controller().HasWorker());
+}
+
+TEST_F(LumeridanDlgTest, SayItNowIsGreyedOutUntilALinkRunsAndThenAsksIt) {
+    HWND ask = GetDlgItem(driver.Window(), IDC_ASK);
+    EXPECT_FALSE(IsWindowEnabled(ask));
+    driver.Command(IDC_SET);
+    EXPECT_TRUE(IsWindowEnabled(ask));
+    EXPECT_FALSE(driver.flags.askPending);
+    driver.Click(IDC_ASK);
+    EXPECT_TRUE(driver.flags.askPending);
 }
 
 TEST_F(LumeridanDlgTest, TheKindMaskAddsTheTickedBoxes) {

@@ -196,7 +196,10 @@ class LinkWorkerTest : public ::testing::Test {
     std::function<void(std::size_t pause)> onPause;
     // Why the core made no line, as the run's environment tells it to an ask.
     std::string silence = "Nothing new in range";
-    LinkEnvironment environment{stop.get_token(), flags, sleeper, events,
+    LinkEnvironment environment{stop.get_token(),
+                                flags,
+                                sleeper,
+                                events,
                                 [this](const FlightSample&) { return Announce(); },
                                 [this](const FlightSample&) { return silence; }};
 };
@@ -306,8 +309,14 @@ TEST_F(LinkWorkerTest, AnAskIsServedAsATickAndOnlyItsSilenceIsTold) {
          true,
          "Below 10000 ft"},
         // Each ask while the link cannot open hears why once; none is kept for later.
-        {"not connected", {2, 2, 5}, {}, {"notice Not connected", "notice Not connected"},
-         false, "", false, false},
+        {"not connected",
+         {2, 2, 5},
+         {},
+         {"notice Not connected", "notice Not connected"},
+         false,
+         "",
+         false,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,8 +341,8 @@ TEST_F(LinkWorkerTest, AnAskIsServedAsATickAndOnlyItsSilenceIsTold) {
             StopWhen(pause == (c.connects ? 4 : 6));
         };
         Run(caseLink);
-        const Strings opening = c.connects ? Strings{kWaiting, "open", kConnected}
-                                           : Strings{kWaiting, "open failed"};
+        const Strings opening =
+            c.connects ? Strings{kWaiting, "open", kConnected} : Strings{kWaiting, "open failed"};
         Strings expected = opening;
         expected.insert(expected.end(), c.served.begin(), c.served.end());
         EXPECT_EQ(calls, expected);
