@@ -143,7 +143,9 @@ std::optional<Announcement> LandmarkCore::ProcessSample(const FlightSample& samp
     if (announcement) {
         lastAnnouncement_ = announcement;
     }
-    PublishRadar(sample, settings);
+    if (radarShown_) {
+        PublishRadar(sample, settings);
+    }
     return announcement;
 }
 
@@ -230,9 +232,17 @@ std::optional<Announcement> LandmarkCore::AnnounceNext(const FlightSample& sampl
 }
 
 void LandmarkCore::PublishRadar(const FlightSample& sample, const AnnouncerSettings& settings) {
-    radar_.Publish(std::make_shared<const RadarSnapshot>(TakeRadarSnapshot(
+    // The map is read once, where the first landmark file was looked for; without one the radar
+    // is drawn bare.
+    if (!mapLooked_) {
+        mapLooked_ = true;
+        map_ = LoadWorldMap(DataPath(kMapFileName).path);
+    }
+    RadarSnapshot snapshot = TakeRadarSnapshot(
         sample, settings.scanRangeNm, settings.frontOnly != 0, settings.cosLatitude,
-        {cityList, mountainList, otherList}, lastAnnouncement_)));
+        {cityList, mountainList, otherList}, lastAnnouncement_);
+    snapshot.map = map_;
+    radar_.Publish(std::make_shared<const RadarSnapshot>(std::move(snapshot)));
 }
 
 LandmarkCore::DataChoice LandmarkCore::DataPath(const char* fileName) const {

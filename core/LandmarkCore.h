@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -17,6 +18,7 @@
 #include "PoiRecord.h"
 #include "RadarSnapshot.h"
 #include "Sleeper.h"
+#include "WorldMap.h"
 
 namespace lumeridan {
 
@@ -58,6 +60,9 @@ class LandmarkCore {
 
     // The snapshot published after each processed sample, for a window on another thread.
     const RadarFeed& Radar() const { return radar_; }
+    // Whether anything shows the radar; when nothing does (a replay without pictures), no
+    // snapshot is taken, the feed keeps the last one and the map is not read.
+    void SetRadarShown(bool shown) { radarShown_ = shown; }
 
     // Services; set them before a worker starts using this core.
     void SetSleeper(Sleeper& sleeper) { sleeper_ = &sleeper; }
@@ -107,6 +112,9 @@ class LandmarkCore {
     std::optional<Announcement> lastAnnouncement_;
     FreshLandmarks fresh_;
     RadarFeed radar_;
+    bool radarShown_ = true;
+    std::shared_ptr<const WorldMap> map_;
+    bool mapLooked_ = false;
 };
 
 }  // namespace lumeridan

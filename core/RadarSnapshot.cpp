@@ -26,7 +26,7 @@ LandmarkFamily FamilyOf(PoiKind kind) {
 RadarSnapshot TakeRadarSnapshot(const FlightSample& sample, std::int32_t scanRangeNm,
                                 bool frontOnly, double cosLatitude, const RadarLists& lists,
                                 const std::optional<Announcement>& lastAnnouncement) {
-    RadarSnapshot snapshot{sample, scanRangeNm, frontOnly, {}, lastAnnouncement};
+    RadarSnapshot snapshot{sample, scanRangeNm, frontOnly, {}, lastAnnouncement, nullptr};
     const std::pair<LandmarkFamily, const PoiList*> families[] = {
         {LandmarkFamily::City, &lists.cities},
         {LandmarkFamily::Mountain, &lists.mountains},

@@ -10,6 +10,7 @@
 #include "FlightSample.h"
 #include "LandmarkSelection.h"
 #include "PoiRecord.h"
+#include "WorldMap.h"
 
 namespace lumeridan {
 
@@ -33,6 +34,7 @@ struct RadarSnapshot {
     bool frontOnly = false;
     std::vector<RadarLandmark> landmarks;  // every landmark of the lists within the scan range
     std::optional<Announcement> lastAnnouncement;
+    std::shared_ptr<const WorldMap> map;  // drawn under the landmarks; none without a map file
 };
 
 // The three lists a snapshot is taken from, in family order.

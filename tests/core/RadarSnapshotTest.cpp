@@ -49,6 +49,34 @@ TEST_F(RadarSnapshotTest, NothingIsPublishedBeforeTheFirstProcessedSample) {
     EXPECT_EQ(Latest(), nullptr);
 }
 
+TEST_F(RadarSnapshotTest, NothingIsTakenWhileNothingShowsTheRadar) {
+    harness.core.cityList = {AtBearing(90.0, 40.0, 5000000, "Large")};
+    harness.core.SetRadarShown(false);
+    EXPECT_TRUE(harness.Process(kAtOrigin));
+    EXPECT_EQ(Latest(), nullptr);
+    harness.core.SetRadarShown(true);
+    harness.Process(kAtOrigin);
+    ASSERT_NE(Latest(), nullptr);
+    EXPECT_EQ(Latest()->landmarks.size(), 1u);
+}
+
+TEST_F(RadarSnapshotTest, EverySnapshotSharesTheMapReadOnceFromTheDataDirectory) {
+    harness.core.SetDataDirectory(LUMERIDAN_DATA_DIR);
+    harness.Process(kAtOrigin);
+    const std::shared_ptr<const RadarSnapshot> first = Latest();
+    harness.Process(kAtOrigin);
+    ASSERT_NE(first->map, nullptr);
+    EXPECT_EQ(Latest()->map, first->map);
+    EXPECT_GT(first->map->PieceCount(), 10000u);
+}
+
+TEST_F(RadarSnapshotTest, WithoutAMapFileTheSnapshotHasNoMap) {
+    harness.core.SetDataDirectory("/nonexistent");
+    harness.Process(kAtOrigin);
+    ASSERT_NE(Latest(), nullptr);
+    EXPECT_EQ(Latest()->map, nullptr);
+}
+
 TEST_F(RadarSnapshotTest, HoldsEveryListsLandmarksInRangeAheadAndBehindMeasuredAsAnnounced) {
     harness.core.cityList = {AtBearing(90.0, 40.0, 5000000, "Large"),
                              AtBearing(180.0, 50.0, 9000000, "Behind"),

@@ -82,6 +82,7 @@ int Replay(const ReplayOptions& options, const std::vector<FlightSample>& sample
     core.SetDataDirectories(searchDirectories);
     core.GetActiveSettings().Apply(options.settings);
     core.GetActiveSettings().linkMode = options.linkMode;
+    core.SetRadarShown(!options.pictureDirectory.empty());
     // Only the two links the program began with showed lines; other values stay silent.
     const bool shows = options.linkMode == static_cast<std::int32_t>(LinkMode::SimConnect) ||
                        options.linkMode == static_cast<std::int32_t>(LinkMode::Fsuipc);
