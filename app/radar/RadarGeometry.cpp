@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/Longitude.h"
+
 namespace lumeridan {
 
 namespace {
@@ -336,7 +338,210 @@ void AddLandmarks(RadarPicture& picture, const RadarSnapshot& snapshot) {
     }
 }
 
+constexpr double kNmPerDegree = 60.0;
+constexpr double kMapSpacing = 1.5;  // pixels: points closer to the last one kept add nothing
+constexpr int kClipCorners = 64;     // of the polygon standing for the ring when areas are cut
+
+// Where the map's places go on the dial: the flat picture around the aircraft the landmarks'
+// bearings are measured on, turned nose up.
+class MapProjection {
+  public:
+    MapProjection(const RadarPicture& picture, const RadarSnapshot& snapshot, double radius)
+        : centre_(picture.centre),
+          pixelsPerNm_(radius / snapshot.scanRangeNm),
+          latitude_(snapshot.position.latitude),
+          longitude_(snapshot.position.longitude),
+          cosLatitude_(std::cos(snapshot.position.latitude * kPi / 180.0)),
+          sinHeading_(std::sin(snapshot.position.trueHeading * kPi / 180.0)),
+          cosHeading_(std::cos(snapshot.position.trueHeading * kPi / 180.0)) {}
+
+    RadarPoint operator()(MapPoint place) const {
+        const double north = (place.latitude / kMapUnitsPerDegree - latitude_) * kNmPerDegree;
+        const double east = LongitudeDifference(place.longitude / kMapUnitsPerDegree, longitude_) *
+                            cosLatitude_ * kNmPerDegree;
+        const double right = east * cosHeading_ - north * sinHeading_;
+        const double ahead = east * sinHeading_ + north * cosHeading_;
+        return {centre_.x + right * pixelsPerNm_, centre_.y - ahead * pixelsPerNm_};
+    }
+
+  private:
+    RadarPoint centre_;
+    double pixelsPerNm_;
+    double latitude_;
+    double longitude_;
+    double cosLatitude_;
+    double sinHeading_;
+    double cosHeading_;
+};
+
+RadarPoint Between(RadarPoint from, RadarPoint to, double share) {
+    return {from.x + (to.x - from.x) * share, from.y + (to.y - from.y) * share};
+}
+
+bool Near(RadarPoint a, RadarPoint b) {
+    return std::hypot(a.x - b.x, a.y - b.y) < kMapSpacing;
+}
+
+// The share of the way from..to that lies inside the ring, as its start and end, if any.
+std::optional<std::pair<double, double>> InsideRing(RadarPoint from, RadarPoint to,
+                                                    RadarPoint centre, double radius) {
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    const double fx = from.x - centre.x;
+    const double fy = from.y - centre.y;
+    const double a = dx * dx + dy * dy;
+    const double b = 2.0 * (fx * dx + fy * dy);
+    const double c = fx * fx + fy * fy - radius * radius;
+    if (a == 0.0) {
+        return c <= 0.0 ? std::optional<std::pair<double, double>>({0.0, 1.0}) : std::nullopt;
+    }
+    const double discriminant = b * b - 4.0 * a * c;
+    if (discriminant <= 0.0) {
+        return std::nullopt;
+    }
+    const double root = std::sqrt(discriminant);
+    const double enter = std::max(0.0, (-b - root) / (2.0 * a));
+    const double leave = std::min(1.0, (-b + root) / (2.0 * a));
+    if (enter >= leave) {
+        return std::nullopt;
+    }
+    return std::pair{enter, leave};
+}
+
+// Collects one layer's shapes while the picture's budget of points lasts.
+class MapLayerBuilder {
+  public:
+    MapLayerBuilder(std::vector<std::vector<RadarPoint>>& shapes, std::size_t& budget)
+        : shapes_(shapes), budget_(budget) {}
+
+    // The line's parts inside the ring, each a line of its own.
+    void AddLine(const std::vector<RadarPoint>& line, RadarPoint centre, double radius) {
+        std::vector<RadarPoint> part;
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            const auto inside = InsideRing(line[i - 1], line[i], centre, radius);
+            if (!inside) {
+                continue;
+            }
+            const RadarPoint enter = Between(line[i - 1], line[i], inside->first);
+            const RadarPoint leave = Between(line[i - 1], line[i], inside->second);
+            if (part.empty() || inside->first > 0.0) {
+                Keep(part);
+                part = {enter};
+            }
+            Extend(part, leave);
+            if (inside->second < 1.0) {
+                Keep(part);
+            }
+        }
+        Keep(part);
+    }
+
+    // The area cut to the ring (Sutherland-Hodgman against a many-sided polygon in it).
+    void AddArea(std::vector<RadarPoint> area, RadarPoint centre, double radius) {
+        for (int corner = 0; corner < kClipCorners && area.size() >= 3; ++corner) {
+            const RadarPoint a = AtBearing(centre, radius, corner * 360.0 / kClipCorners);
+            const RadarPoint b = AtBearing(centre, radius, (corner + 1) * 360.0 / kClipCorners);
+            area = CutAlong(area, a, b);
+        }
+        std::vector<RadarPoint> kept;
+        for (const RadarPoint& point : area) {
+            if (kept.empty() || !Near(kept.back(), point)) {
+                kept.push_back(point);
+            }
+        }
+        if (kept.size() >= 3) {
+            Keep(kept);
+        }
+    }
+
+    bool Spent() const { return budget_ == 0; }
+
+  private:
+    static void Extend(std::vector<RadarPoint>& part, RadarPoint point) {
+        if (part.size() >= 2 && Near(part[part.size() - 2], part.back())) {
+            part.back() = point;  // the last point always stays: parts meet where they should
+        } else {
+            part.push_back(point);
+        }
+    }
+
+    // The part of area on the inner side of the edge a..b (the ring is drawn clockwise on screen).
+    static std::vector<RadarPoint> CutAlong(const std::vector<RadarPoint>& area, RadarPoint a,
+                                            RadarPoint b) {
+        const auto side = [a, b](RadarPoint p) {
+            return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        };
+        std::vector<RadarPoint> cut;
+        for (std::size_t i = 0; i < area.size(); ++i) {
+            const RadarPoint& from = area[i];
+            const RadarPoint& to = area[(i + 1) % area.size()];
+            const double fromSide = side(from);
+            const double toSide = side(to);
+            if (fromSide >= 0.0) {
+                cut.push_back(from);
+            }
+            if ((fromSide >= 0.0) != (toSide >= 0.0)) {
+                cut.push_back(Between(from, to, fromSide / (fromSide - toSide)));
+            }
+        }
+        return cut;
+    }
+
+    void Keep(std::vector<RadarPoint>& shape) {
+        if (shape.size() >= 2 && shape.size() <= budget_) {
+            budget_ -= shape.size();
+            shapes_.push_back(std::move(shape));
+        }
+        shape.clear();
+    }
+
+    std::vector<std::vector<RadarPoint>>& shapes_;
+    std::size_t& budget_;
+};
+
+void AddMap(RadarPicture& picture, const RadarSnapshot& snapshot) {
+    if (!snapshot.map || snapshot.scanRangeNm <= 0) {
+        return;
+    }
+    const double radius = DialRadius(picture.side);
+    const MapProjection project(picture, snapshot, radius);
+    std::size_t budget = kMapPointBudget;
+    for (const MapPiece& piece : snapshot.map->Near(
+             snapshot.position.latitude, snapshot.position.longitude, snapshot.scanRangeNm)) {
+        MapLayerBuilder layer(picture.map.layers[static_cast<std::size_t>(piece.layer)], budget);
+        if (layer.Spent()) {
+            break;
+        }
+        std::vector<RadarPoint> shape;
+        shape.reserve(piece.points.size());
+        for (const MapPoint& place : piece.points) {
+            shape.push_back(project(place));
+        }
+        if (IsArea(piece.layer)) {
+            layer.AddArea(std::move(shape), picture.centre, radius);
+        } else {
+            layer.AddLine(shape, picture.centre, radius);
+        }
+    }
+}
+
 }  // namespace
+
+RadarColour MapColour(MapLayer layer) {
+    switch (layer) {
+        case MapLayer::Coast:
+            return RadarPalette::kMapCoast;
+        case MapLayer::Lakes:
+            return RadarPalette::kMapLake;
+        case MapLayer::Rivers:
+            return RadarPalette::kMapRiver;
+        case MapLayer::Urban:
+            return RadarPalette::kMapUrban;
+        case MapLayer::Borders:
+            return RadarPalette::kMapBorder;
+    }
+    return RadarPalette::kMapCoast;
+}
 
 double DialRadius(int side) {
     // Room outside the ring for the range label's height.
@@ -371,6 +576,7 @@ RadarPicture DrawRadar(const RadarSnapshot* snapshot, int side) {
     if (snapshot->frontOnly) {
         picture.shade = BehindSector(picture.centre, radius);
     }
+    AddMap(picture, *snapshot);
     picture.aircraft = AircraftAt(picture.centre, Scale(picture.side));
     AddLandmarks(picture, *snapshot);
     return picture;

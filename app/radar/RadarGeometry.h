@@ -37,6 +37,12 @@ struct RadarPalette {
     static constexpr RadarColour kOther{96, 160, 240};
     static constexpr RadarColour kHighlight{255, 64, 64};
     static constexpr RadarColour kAircraft{255, 255, 255};
+    // The map beneath: dark and dull, so that every mark stands out on it.
+    static constexpr RadarColour kMapCoast{72, 112, 128};
+    static constexpr RadarColour kMapLake{22, 48, 68};
+    static constexpr RadarColour kMapRiver{38, 76, 104};
+    static constexpr RadarColour kMapUrban{40, 46, 38};
+    static constexpr RadarColour kMapBorder{82, 70, 92};
 };
 
 enum class RadarTextAlign { Left, Right };
@@ -100,12 +106,33 @@ struct RadarAircraft {
 constexpr std::size_t kProminentPerFamily = 12;
 constexpr std::size_t kShownPerFamily = 150;
 
+// The map under the marks in the picture's pixels, nose up and clipped to the scan range ring:
+// per layer, outlines to fill (lakes, urban areas) or lines (coasts, rivers, borders).
+struct RadarMap {
+    std::array<std::vector<std::vector<RadarPoint>>, kMapLayerCount> layers;
+
+    const std::vector<std::vector<RadarPoint>>& Of(MapLayer layer) const {
+        return layers[static_cast<std::size_t>(layer)];
+    }
+};
+
+// Towns first, lakes over them, then the lines: a coast stays whole over a lake's shore.
+constexpr std::array<MapLayer, kMapLayerCount> kMapDrawingOrder{
+    MapLayer::Urban, MapLayer::Lakes, MapLayer::Rivers, MapLayer::Borders, MapLayer::Coast};
+
+RadarColour MapColour(MapLayer layer);
+
+// The most map points one picture carries: a 500 NM ring over a ragged coast stays a bounded
+// picture (and web event), the coasts first.
+constexpr std::size_t kMapPointBudget = 6000;
+
 struct RadarPicture {
     int side = 0;
     RadarPoint centre;
     std::optional<std::vector<RadarPoint>> shade;  // the part front-only does not search
     std::array<RadarRing, 2> rings;                // the scan range, then half of it
     std::array<RadarLine, 12> clockMarks;          // one at each hour, 12 first
+    RadarMap map;                                  // under the marks; empty without a map
     // In drawing order: the faded ones, then the prominent ones with the weightiest last, then
     // the announced one, if any.
     std::vector<RadarMark> marks;

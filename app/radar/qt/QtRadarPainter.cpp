@@ -44,6 +44,26 @@ void PaintText(QPainter& painter, const RadarText& text, bool backdrop = false) 
     painter.drawText(QPointF(x, baseline), words);
 }
 
+void PaintMap(QPainter& painter, const RadarMap& map) {
+    for (MapLayer layer : kMapDrawingOrder) {
+        const QColor colour = ToQt(MapColour(layer));
+        if (IsArea(layer)) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(colour);
+        } else {
+            painter.setPen(QPen(colour, 1.0));
+            painter.setBrush(Qt::NoBrush);
+        }
+        for (const std::vector<RadarPoint>& shape : map.Of(layer)) {
+            if (IsArea(layer)) {
+                painter.drawPolygon(ToQt(shape));
+            } else {
+                painter.drawPolyline(ToQt(shape));
+            }
+        }
+    }
+}
+
 void PaintDial(QPainter& painter, const RadarPicture& picture) {
     painter.fillRect(QRectF(0, 0, picture.side, picture.side), ToQt(RadarPalette::kBackground));
     if (picture.shade) {
@@ -51,6 +71,7 @@ void PaintDial(QPainter& painter, const RadarPicture& picture) {
         painter.setBrush(ToQt(RadarPalette::kShade));
         painter.drawPolygon(ToQt(*picture.shade));
     }
+    PaintMap(painter, picture.map);
     painter.setPen(QPen(ToQt(RadarPalette::kRing), 1.0));
     painter.setBrush(Qt::NoBrush);
     for (const RadarRing& ring : picture.rings) {

@@ -113,6 +113,24 @@ void PaintText(HDC dc, const RadarText& text, bool backdrop = false) {
              static_cast<int>(words.size()));
 }
 
+void PaintMap(HDC dc, const RadarMap& map) {
+    for (MapLayer layer : kMapDrawingOrder) {
+        const RadarColour colour = MapColour(layer);
+        if (IsArea(layer)) {
+            Tools tools(dc, NoOutline(), Fill(colour));
+            for (const std::vector<RadarPoint>& shape : map.Of(layer)) {
+                PolygonOf(dc, shape);
+            }
+        } else {
+            Tools tools(dc, Outline(colour, 1), NoFill());
+            for (const std::vector<RadarPoint>& shape : map.Of(layer)) {
+                const std::vector<POINT> line = ToGdi(shape);
+                Polyline(dc, line.data(), static_cast<int>(line.size()));
+            }
+        }
+    }
+}
+
 void PaintDial(HDC dc, const RadarPicture& picture) {
     const RECT square{0, 0, picture.side, picture.side};
     HBRUSH background = Fill(RadarPalette::kBackground);
@@ -122,6 +140,7 @@ void PaintDial(HDC dc, const RadarPicture& picture) {
         Tools tools(dc, NoOutline(), Fill(RadarPalette::kShade));
         PolygonOf(dc, *picture.shade);
     }
+    PaintMap(dc, picture.map);
     Tools tools(dc, Outline(RadarPalette::kRing, 1), NoFill());
     for (const RadarRing& ring : picture.rings) {
         Circle(dc, picture.centre, ring.radius);

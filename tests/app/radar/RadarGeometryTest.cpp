@@ -286,6 +286,119 @@ TEST(RadarGeometryTest, AZeroRangePutsItsOneLandmarkInTheCentre) {
     EXPECT_DOUBLE_EQ(picture.marks[0].centre.y, kSide / 2.0);
 }
 
+using Shapes = std::vector<std::vector<RadarPoint>>;
+
+bool InsideAny(const Shapes& areas, RadarPoint point) {
+    for (const std::vector<RadarPoint>& area : areas) {
+        bool inside = false;
+        for (std::size_t i = 0, j = area.size() - 1; i < area.size(); j = i++) {
+            const RadarPoint& a = area[i];
+            const RadarPoint& b = area[j];
+            if ((a.y > point.y) != (b.y > point.y) &&
+                point.x < (b.x - a.x) * (point.y - a.y) / (b.y - a.y) + a.x) {
+                inside = !inside;
+            }
+        }
+        if (inside) {
+            return true;
+        }
+    }
+    return false;
+}
+
+double SegmentDistance(RadarPoint point, RadarPoint a, RadarPoint b) {
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length = dx * dx + dy * dy;
+    const double share =
+        length == 0.0
+            ? 0.0
+            : std::clamp(((point.x - a.x) * dx + (point.y - a.y) * dy) / length, 0.0, 1.0);
+    return std::hypot(point.x - (a.x + share * dx), point.y - (a.y + share * dy));
+}
+
+double DistanceToLines(const Shapes& lines, RadarPoint point) {
+    double nearest = 1e9;
+    for (const std::vector<RadarPoint>& line : lines) {
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            nearest = std::min(nearest, SegmentDistance(point, line[i - 1], line[i]));
+        }
+    }
+    return nearest;
+}
+
+constexpr int kMapSide = 600;
+
+TEST(RadarGeometryTest, TheMapLiesWhereTheSourceOutlinesAreNoseUp) {
+    for (const MapScene& scene : kMapScenes) {
+        const RadarSnapshot snapshot = scene.Snapshot(LUMERIDAN_DATA_DIR, scene.water);
+        ASSERT_NE(snapshot.map, nullptr);
+        const RadarPicture picture = DrawRadar(&snapshot, kMapSide);
+        const RadarPoint water = ExpectedOnDial(scene, scene.water, kMapSide);
+        EXPECT_EQ(InsideAny(picture.map.Of(MapLayer::Lakes), water), scene.lake) << scene.name;
+        EXPECT_FALSE(InsideAny(picture.map.Of(MapLayer::Urban), water)) << scene.name;
+        // Simplified by a thousandth of a degree: within two pixels at these ranges.
+        EXPECT_LT(DistanceToLines(picture.map.Of(scene.lineLayer),
+                                  ExpectedOnDial(scene, scene.line, kMapSide)),
+                  3.0)
+            << scene.name;
+        const RadarPoint town = ExpectedOnDial(scene, scene.town, kMapSide);
+        if (scene.urban) {
+            EXPECT_TRUE(InsideAny(picture.map.Of(MapLayer::Urban), town)) << scene.name;
+        } else {
+            EXPECT_LT(DistanceToLines(picture.map.Of(scene.lineLayer), town), 3.0) << scene.name;
+        }
+    }
+}
+
+TEST(RadarGeometryTest, TheMapStaysInsideTheScanRangeAndItsBudget) {
+    const double radius = DialRadius(kMapSide);
+    const RadarPoint centre{kMapSide / 2.0, kMapSide / 2.0};
+    for (const std::int32_t rangeNm : {20, 100, 500}) {
+        for (const MapScene& scene : kMapScenes) {
+            MapScene wide = scene;
+            wide.scanRangeNm = rangeNm;
+            const RadarSnapshot snapshot = wide.Snapshot(LUMERIDAN_DATA_DIR, scene.water);
+            const RadarPicture picture = DrawRadar(&snapshot, kMapSide);
+            std::size_t points = 0;
+            for (const Shapes& layer : picture.map.layers) {
+                for (const std::vector<RadarPoint>& shape : layer) {
+                    points += shape.size();
+                    for (const RadarPoint& point : shape) {
+                        EXPECT_LE(DistanceFrom(centre, point), radius + 0.01) << scene.name;
+                    }
+                }
+            }
+            EXPECT_GT(points, 0u) << scene.name << rangeNm;
+            EXPECT_LE(points, kMapPointBudget) << scene.name << rangeNm;
+        }
+    }
+}
+
+TEST(RadarGeometryTest, ALakeAllAroundTheAircraftFillsTheWholeDial) {
+    // Over the middle of Lake Superior at 20 NM: no shore on the dial, only the lake.
+    MapScene superior = kMapScenes[1];
+    superior.aircraft = {47.6, -86.8, 20000.0, 0.0};
+    const RadarSnapshot snapshot = superior.Snapshot(LUMERIDAN_DATA_DIR, {47.7, -86.8});
+    const RadarPicture picture = DrawRadar(&snapshot, kMapSide);
+    const double radius = DialRadius(kMapSide);
+    for (double x : {-0.9, 0.0, 0.9}) {
+        EXPECT_TRUE(InsideAny(picture.map.Of(MapLayer::Lakes),
+                              {kMapSide / 2.0 + x * radius, kMapSide / 2.0}))
+            << x;
+    }
+}
+
+TEST(RadarGeometryTest, WithoutAMapOrAnySnapshotTheDialIsBare) {
+    RadarScene scene;
+    const RadarSnapshot snapshot = scene.Snapshot();
+    for (const RadarPicture& picture : {DrawRadar(&snapshot, kSide), DrawRadar(nullptr, kSide)}) {
+        for (const Shapes& layer : picture.map.layers) {
+            EXPECT_TRUE(layer.empty());
+        }
+    }
+}
+
 }  // namespace
 
 }  // namespace lumeridan

@@ -3,12 +3,16 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "app/radar/RadarGeometry.h"
 #include "core/DataFilePrompt.h"
 #include "core/LandmarkLoader.h"
 #include "core/RadarSnapshot.h"
+#include "core/WorldMap.h"
 
 namespace lumeridan {
 
@@ -76,6 +80,85 @@ inline RadarSnapshot LondonSnapshot(const std::string& dataDir, const std::strin
     }
     return TakeRadarSnapshot(sample, 170, false, settings.cosLatitude,
                              {lists[0], lists[1], lists[2]}, announced);
+}
+
+// The bundled map, read once for every test that draws it.
+inline std::shared_ptr<const WorldMap> BundledMap(const std::string& dataDir) {
+    static const std::shared_ptr<const WorldMap> map = LoadWorldMap(dataDir + "/" + kMapFileName);
+    return map;
+}
+
+struct MapPlace {
+    double latitude;
+    double longitude;
+};
+
+// Where the map's tests fly: the aircraft over a place with the bundled map beneath, one city
+// announced where the test puts it.
+struct MapScene {
+    const char* name;
+    FlightSample aircraft;
+    std::int32_t scanRangeNm;
+    MapPlace water;  // inside a lake, or at sea
+    bool lake;       // whether water is a lake (the sea is shown by its coast, not filled)
+    MapPlace line;   // on a coast or river of the source outlines
+    MapLayer lineLayer;
+    MapPlace town;  // inside an urban area, or a second point on a line
+    bool urban;
+
+    RadarSnapshot Snapshot(const std::string& dataDir, MapPlace announcedAt) const {
+        PoiList cities{
+            PoiRecord{"Announced", 100000, announcedAt.latitude, announcedAt.longitude, "Region"}};
+        const PoiList none;
+        RadarSnapshot snapshot = TakeRadarSnapshot(
+            aircraft, scanRangeNm, false, std::cos(aircraft.latitude * 0.01745329),
+            {cities, none, none}, AnnouncementOf(PoiKind::LargestCity, cities[0]));
+        snapshot.map = BundledMap(dataDir);
+        return snapshot;
+    }
+};
+
+// Places taken from the Natural Earth outlines the map is made from.
+inline const MapScene kMapScenes[] = {
+    {"Thames estuary",
+     {51.50, 0.80, 20000.0, 270.0},
+     50,
+     {51.60, 1.30},
+     false,
+     {51.6170, 0.9518},
+     MapLayer::Coast,
+     {51.4001, 0.7435},
+     false},
+    {"Lake Geneva",
+     {46.40, 6.50, 20000.0, 45.0},
+     20,
+     {46.45, 6.55},
+     true,
+     {46.2686, 6.1853},
+     MapLayer::Rivers,
+     {46.2046, 6.1333},
+     false},
+    {"San Francisco Bay",
+     {37.70, -122.30, 20000.0, 320.0},
+     30,
+     {37.70, -122.70},
+     false,
+     {37.8346, -122.5479},
+     MapLayer::Coast,
+     {37.77, -122.42},
+     true},
+};
+
+// Where a place lies on a dial of side pixels, worked in polar form, independently of the
+// radar's own projection.
+inline RadarPoint ExpectedOnDial(const MapScene& scene, MapPlace place, int side) {
+    constexpr double kDegree = 3.14159265358979323846 / 180.0;
+    const double north = (place.latitude - scene.aircraft.latitude) * 60.0;
+    const double east = (place.longitude - scene.aircraft.longitude) *
+                        std::cos(scene.aircraft.latitude * kDegree) * 60.0;
+    const double bearing = std::atan2(east, north) - scene.aircraft.trueHeading * kDegree;
+    const double pixels = std::hypot(north, east) / scene.scanRangeNm * DialRadius(side);
+    return {side / 2.0 + pixels * std::sin(bearing), side / 2.0 - pixels * std::cos(bearing)};
 }
 
 }  // namespace lumeridan
