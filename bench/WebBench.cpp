@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "app/web/WebJson.h"
 #include "app/web/WebPage.h"
+#include "core/WorldMap.h"
 
 using namespace lumeridan;
 
@@ -89,6 +91,28 @@ void BM_WebHandOver(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WebHandOver);
+
+// The radar event's text, made once a snapshot for every page: over the Thames estuary with the
+// bundled map at the scan range given (0: the same at 50 NM without the map).
+void BM_RadarEvent(benchmark::State& state) {
+    static const std::shared_ptr<const WorldMap> map =
+        LoadWorldMap(std::string(LUMERIDAN_DATA_DIR) + "/" + kMapFileName);
+    if (!map) {
+        state.SkipWithError("no map file");
+        return;
+    }
+    RadarSnapshot snapshot;
+    snapshot.position = {51.5, 0.8, 12000.0, 270.0};
+    snapshot.scanRangeNm = state.range(0) > 0 ? static_cast<std::int32_t>(state.range(0)) : 50;
+    snapshot.map = state.range(0) > 0 ? map : nullptr;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bytes = RadarJson(snapshot).size();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["mapMB"] = static_cast<double>(map->MemoryBytes()) / 1e6;
+}
+BENCHMARK(BM_RadarEvent)->Arg(0)->Arg(20)->Arg(50)->Arg(170)->Arg(500);
 
 }  // namespace
 

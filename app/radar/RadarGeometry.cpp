@@ -408,12 +408,64 @@ std::optional<std::pair<double, double>> InsideRing(RadarPoint from, RadarPoint 
     return std::pair{enter, leave};
 }
 
+// Adds point to shape, in place of the last one when that lay within kMapSpacing of the one
+// before: the ends always stay, so that cut parts meet where they should.
+void Extend(std::vector<RadarPoint>& shape, RadarPoint point) {
+    if (shape.size() >= 2 && Near(shape[shape.size() - 2], shape.back())) {
+        shape.back() = point;
+    } else {
+        shape.push_back(point);
+    }
+}
+
+// Where a shape lies against the ring: all of it within, none of it near, or across the ring.
+enum class Reach { Inside, Outside, Across };
+
+Reach ReachOf(const std::vector<RadarPoint>& shape, RadarPoint centre, double radius) {
+    RadarBox box{shape.front().x, shape.front().y, shape.front().x, shape.front().y};
+    bool inside = true;
+    for (const RadarPoint& point : shape) {
+        box = {std::min(box.left, point.x), std::min(box.top, point.y),
+               std::max(box.right, point.x), std::max(box.bottom, point.y)};
+        const double dx = point.x - centre.x;
+        const double dy = point.y - centre.y;
+        inside = inside && dx * dx + dy * dy <= radius * radius;
+    }
+    if (inside) {
+        return Reach::Inside;
+    }
+    // The box's point nearest the centre.
+    const double dx = std::max({box.left - centre.x, 0.0, centre.x - box.right});
+    const double dy = std::max({box.top - centre.y, 0.0, centre.y - box.bottom});
+    return dx * dx + dy * dy > radius * radius ? Reach::Outside : Reach::Across;
+}
+
 // Collects one layer's shapes while the picture's budget of points lasts.
 class MapLayerBuilder {
   public:
     MapLayerBuilder(std::vector<std::vector<RadarPoint>>& shapes, std::size_t& budget)
         : shapes_(shapes), budget_(budget) {}
 
+    // The shape as far as it lies within the ring: a line may come apart into several.
+    void Add(std::vector<RadarPoint> shape, bool area, RadarPoint centre, double radius) {
+        const Reach reach = ReachOf(shape, centre, radius);
+        if (reach == Reach::Outside) {
+            return;
+        }
+        if (reach == Reach::Inside) {
+            if (shape.size() >= (area ? 3u : 2u)) {
+                Keep(shape);
+            }
+        } else if (area) {
+            AddArea(std::move(shape), centre, radius);
+        } else {
+            AddLine(shape, centre, radius);
+        }
+    }
+
+    bool Spent() const { return budget_ == 0; }
+
+  private:
     // The line's parts inside the ring, each a line of its own.
     void AddLine(const std::vector<RadarPoint>& line, RadarPoint centre, double radius) {
         std::vector<RadarPoint> part;
@@ -445,23 +497,10 @@ class MapLayerBuilder {
         }
         std::vector<RadarPoint> kept;
         for (const RadarPoint& point : area) {
-            if (kept.empty() || !Near(kept.back(), point)) {
-                kept.push_back(point);
-            }
+            Extend(kept, point);
         }
         if (kept.size() >= 3) {
             Keep(kept);
-        }
-    }
-
-    bool Spent() const { return budget_ == 0; }
-
-  private:
-    static void Extend(std::vector<RadarPoint>& part, RadarPoint point) {
-        if (part.size() >= 2 && Near(part[part.size() - 2], part.back())) {
-            part.back() = point;  // the last point always stays: parts meet where they should
-        } else {
-            part.push_back(point);
         }
     }
 
@@ -487,8 +526,11 @@ class MapLayerBuilder {
         return cut;
     }
 
+    // A shape the budget no longer holds fills the picture: nothing more is added.
     void Keep(std::vector<RadarPoint>& shape) {
-        if (shape.size() >= 2 && shape.size() <= budget_) {
+        if (shape.size() > budget_) {
+            budget_ = 0;
+        } else if (shape.size() >= 2) {
             budget_ -= shape.size();
             shapes_.push_back(std::move(shape));
         }
@@ -513,15 +555,10 @@ void AddMap(RadarPicture& picture, const RadarSnapshot& snapshot) {
             break;
         }
         std::vector<RadarPoint> shape;
-        shape.reserve(piece.points.size());
         for (const MapPoint& place : piece.points) {
-            shape.push_back(project(place));
+            Extend(shape, project(place));
         }
-        if (IsArea(piece.layer)) {
-            layer.AddArea(std::move(shape), picture.centre, radius);
-        } else {
-            layer.AddLine(shape, picture.centre, radius);
-        }
+        layer.Add(std::move(shape), IsArea(piece.layer), picture.centre, radius);
     }
 }
 

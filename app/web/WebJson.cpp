@@ -101,13 +101,42 @@ void AppendMark(std::string& out, const RadarMark& mark) {
     out += '}';
 }
 
+// The names the page knows the map's layers by, in the layers' order.
+constexpr std::array<const char*, kMapLayerCount> kMapLayerNames{"coast", "lakes", "rivers",
+                                                                 "urban", "borders"};
+
+void AppendMap(std::string& out, const RadarMap& map) {
+    out += '{';
+    for (std::size_t layer = 0; layer < kMapLayerCount; ++layer) {
+        out += (layer == 0 ? "\"" : ",\"") + std::string(kMapLayerNames[layer]) + "\":[";
+        const std::vector<std::vector<RadarPoint>>& shapes = map.layers[layer];
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
+            if (i > 0) {
+                out += ',';
+            }
+            AppendPoints(out, shapes[i]);
+        }
+        out += ']';
+    }
+    out += '}';
+}
+
+std::string MapPaletteJson() {
+    std::string out;
+    for (std::size_t layer = 0; layer < kMapLayerCount; ++layer) {
+        out += ",\"" + std::string(kMapLayerNames[layer]) +
+               "\":" + Colour(MapColour(static_cast<MapLayer>(layer)));
+    }
+    return out;
+}
+
 std::string PictureJson(const RadarPicture& picture) {
     std::string out =
         "{\"side\":" + std::to_string(picture.side) + ",\"centre\":" + Point(picture.centre) +
         ",\"palette\":{" + "\"background\":" + Colour(RadarPalette::kBackground) +
         ",\"ring\":" + Colour(RadarPalette::kRing) + ",\"shade\":" + Colour(RadarPalette::kShade) +
         ",\"text\":" + Colour(RadarPalette::kText) +
-        ",\"highlight\":" + Colour(RadarPalette::kHighlight) + "},\"rings\":[";
+        ",\"highlight\":" + Colour(RadarPalette::kHighlight) + MapPaletteJson() + "},\"rings\":[";
     for (std::size_t i = 0; i < picture.rings.size(); ++i) {
         out += (i == 0 ? "{\"radius\":" : ",{\"radius\":") + Number(picture.rings[i].radius, 1) +
                ",\"label\":" + Text(picture.rings[i].label) + "}";
@@ -123,6 +152,8 @@ std::string PictureJson(const RadarPicture& picture) {
     } else {
         out += "null";
     }
+    out += ",\"map\":";
+    AppendMap(out, picture.map);
     out += ",\"marks\":[";
     for (std::size_t i = 0; i < picture.marks.size(); ++i) {
         if (i > 0) {

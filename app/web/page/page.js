@@ -118,6 +118,7 @@ function drawRadar() {
     g.fillStyle = p.palette.shade;
     g.fill();
   }
+  if (p.map) drawMap(g, p, line);
   g.strokeStyle = p.palette.ring;
   g.lineWidth = line;
   for (const ring of p.rings) {
@@ -163,6 +164,27 @@ function drawRadar() {
   if (p.name) {
     g.font = '600 12px system-ui, sans-serif';
     text(g, p.name, p.palette.text);
+  }
+}
+
+// Under the marks: towns, then lakes, then the lines, each in its layer's muted colour.
+function drawMap(g, p, line) {
+  for (const layer of ['urban', 'lakes']) {
+    g.fillStyle = p.palette[layer];
+    for (const area of p.map[layer]) {
+      polygon(g, area);
+      g.fill();
+    }
+  }
+  g.lineWidth = line;
+  g.lineJoin = 'round';
+  for (const layer of ['rivers', 'borders', 'coast']) {
+    g.strokeStyle = p.palette[layer];
+    g.beginPath();
+    for (const points of p.map[layer]) {
+      points.forEach(([x, y], i) => (i ? g.lineTo(x, y) : g.moveTo(x, y)));
+    }
+    g.stroke();
   }
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/radar/RadarGeometry.h"
 #include "app/web/WebAddress.h"
+#include "core/WorldMap.h"
 
 namespace lumeridan {
 
@@ -55,6 +57,26 @@ TEST(WebJson, RadarCarriesTheAnnouncedLandmarkAsTextAndEveryMark) {
     const std::size_t disc = json.find(R"("shape":"disc","colour":"#ff4040")");
     EXPECT_LT(triangle, disc);
     EXPECT_NE(json.find(R"("name":{"text":"\u003cscript\u003e)"), std::string::npos);
+}
+
+TEST(WebJson, RadarCarriesTheMapByLayerBoundedInSize) {
+    RadarSnapshot snapshot;
+    snapshot.position = {51.5, 0.8, 12000.0, 270.0};  // over the Thames estuary
+    snapshot.scanRangeNm = 50;
+    const std::string bare = RadarJson(snapshot);
+    EXPECT_NE(bare.find(R"("map":{"coast":[],"lakes":[],"rivers":[],"urban":[],"borders":[]})"),
+              std::string::npos)
+        << bare;
+    snapshot.map = LoadWorldMap(LUMERIDAN_DATA_DIR "/" + std::string(kMapFileName));
+    ASSERT_NE(snapshot.map, nullptr);
+    const std::string json = RadarJson(snapshot);
+    for (const char* layer : {R"("map":{"coast":[[[)", R"("rivers":[[[)", R"("urban":[[[)"}) {
+        EXPECT_NE(json.find(layer), std::string::npos) << layer;
+    }
+    EXPECT_NE(json.find(R"("lakes":"#163044")"), std::string::npos);  // the palette's colour
+    // However ragged the coast, a wide ring stays within the picture's budget of points.
+    snapshot.scanRangeNm = 500;
+    EXPECT_LT(RadarJson(snapshot).size(), bare.size() + kMapPointBudget * 16 + 20000);
 }
 
 TEST(WebAddress, ReadsHostAndPortWithDefaults) {

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """The live page in a real browser: headless Chromium follows lumeridan-cli flying a replayed
 track, shows each line within a second of standard output, holds the announced landmark on the
-radar, comes back by itself after the program restarts, and its "What's around?" button brings a
-line when the period is too long to wait for.
+radar, paints the map beneath it, comes back by itself after the program restarts, and its "What's
+around?" button brings a line when the period is too long to wait for.
 
 usage: browser_test.py CLI DATA_DIR TRACK [SCREENSHOT_DIR]
 """
@@ -129,6 +129,38 @@ def radar_holds(driver, line):
     return wait_for("the announced landmark on the radar of " + line, check, 5)
 
 
+MAP_SCRIPT = """
+if (!radar || !radar.picture.map) return null;
+const map = radar.picture.map;
+const canvas = document.getElementById('radar');
+const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+const counts = {};
+for (const layer of ['urban', 'rivers']) {
+  const hex = radar.picture.palette[layer];
+  const want = [1, 3, 5].map((i) => parseInt(hex.substr(i, 2), 16));
+  let count = 0;
+  for (let i = 0; i < pixels.length; i += 4) {
+    if (Math.abs(pixels[i] - want[0]) <= 3 && Math.abs(pixels[i + 1] - want[1]) <= 3 &&
+        Math.abs(pixels[i + 2] - want[2]) <= 3) count++;
+  }
+  counts[layer] = count;
+}
+return {urban: map.urban.length, rivers: map.rivers.length, painted: counts};
+"""
+
+
+def map_drawn(driver):
+    """Around London the picture carries its towns and the Thames, and the page paints them."""
+    def check():
+        found = driver.execute_script(MAP_SCRIPT)
+        if not found or not found["urban"] or not found["rivers"]:
+            return None
+        return found if found["painted"]["urban"] > 200 and found["painted"]["rivers"] > 0 \
+            else None
+
+    return wait_for("the map on the radar", check, 5)
+
+
 def main():
     port = free_port()
     profile = tempfile.mkdtemp(prefix="lumeridan-browser-")
@@ -155,6 +187,9 @@ def main():
         names = radar_holds(driver, line)
         print("lines shown after stdout: %s s; radar holds %s" %
               (", ".join("%.3f" % d for d in delays), names[0]))
+        drawn = map_drawn(driver)
+        print("map: %d urban areas, %d rivers; pixels painted %s" %
+              (drawn["urban"], drawn["rivers"], drawn["painted"]))
         if SHOTS:
             emulate(driver, 390, 844, 2)
             follow_one_line(driver, program)
