@@ -214,47 +214,24 @@ TEST(QtRadarPainterTest, InACrowdTheAircraftAndTheAnnouncedNameStayClear) {
     }
 }
 
-// Whether a line of colour runs through the few pixels around at: its blue (which the background
-// has little of) at least half there.
-bool LineNear(const QImage& image, RadarPoint at, RadarColour colour) {
-    const int half = (colour.blue + RadarPalette::kBackground.blue) / 2;
-    for (int dx = -2; dx <= 2; ++dx) {
-        for (int dy = -2; dy <= 2; ++dy) {
-            if (qBlue(PixelAt(image, {at.x + dx, at.y + dy})) >= half) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 TEST(QtRadarPainterTest, TheMapLiesUnderTheMarksWithWaterWhereWaterIs) {
     constexpr int kMapSide = 400;
     for (const MapScene& scene : kMapScenes) {
-        const RadarPoint water = ExpectedOnDial(scene, scene.water, kMapSide);
-        const RadarPoint town = ExpectedOnDial(scene, scene.town, kMapSide);
-        // The announced city away from the places looked at.
         const RadarSnapshot bare = scene.Snapshot(LUMERIDAN_DATA_DIR, MapPlace{0.0, 0.0});
-        const QImage map = RadarImage(&bare, kMapSide);
-        EXPECT_TRUE(Near(PixelAt(map, water),
-                         scene.lake ? RadarPalette::kMapLake : RadarPalette::kBackground, 6))
-            << scene.name;
-        EXPECT_TRUE(
-            LineNear(map, ExpectedOnDial(scene, scene.line, kMapSide), MapColour(scene.lineLayer)))
-            << scene.name;
-        if (scene.urban) {
-            EXPECT_TRUE(Near(PixelAt(map, town), RadarPalette::kMapUrban, 6)) << scene.name;
-        } else {
-            EXPECT_TRUE(LineNear(map, town, MapColour(scene.lineLayer))) << scene.name;
-        }
-        // Over the map: the announced city where the water is, and the aircraft.
         const RadarSnapshot announced = scene.Snapshot(LUMERIDAN_DATA_DIR, scene.water);
-        const QImage marked = RadarImage(&announced, kMapSide);
-        EXPECT_TRUE(Near(PixelAt(marked, water), RadarPalette::kHighlight)) << scene.name;
-        const double scale = kMapSide / 300.0;
-        EXPECT_TRUE(Near(PixelAt(marked, {kMapSide / 2.0, kMapSide / 2.0 - 5.0 * scale}),
-                         RadarPalette::kAircraft, 30))
-            << scene.name;
+        const QImage bareImage = RadarImage(&bare, kMapSide);
+        const QImage markedImage = RadarImage(&announced, kMapSide);
+        const auto reader = [](const QImage& image) {
+            return [&image](RadarPoint at) {
+                const QRgb pixel = PixelAt(image, at);
+                return RadarColour{static_cast<std::uint8_t>(qRed(pixel)),
+                                   static_cast<std::uint8_t>(qGreen(pixel)),
+                                   static_cast<std::uint8_t>(qBlue(pixel))};
+            };
+        };
+        const std::vector<std::string> faults =
+            MapPictureFaults(scene, kMapSide, reader(bareImage), reader(markedImage));
+        EXPECT_TRUE(faults.empty()) << faults.front();
     }
 }
 

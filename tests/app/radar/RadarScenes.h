@@ -3,10 +3,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/radar/RadarGeometry.h"
 #include "core/DataFilePrompt.h"
@@ -159,6 +162,56 @@ inline RadarPoint ExpectedOnDial(const MapScene& scene, MapPlace place, int side
     const double bearing = std::atan2(east, north) - scene.aircraft.trueHeading * kDegree;
     const double pixels = std::hypot(north, east) / scene.scanRangeNm * DialRadius(side);
     return {side / 2.0 + pixels * std::sin(bearing), side / 2.0 - pixels * std::cos(bearing)};
+}
+
+// What a painter drew at a point of its picture.
+using PixelReader = std::function<RadarColour(RadarPoint)>;
+
+inline bool Close(RadarColour pixel, RadarColour colour, int tolerance) {
+    return std::abs(pixel.red - colour.red) <= tolerance &&
+           std::abs(pixel.green - colour.green) <= tolerance &&
+           std::abs(pixel.blue - colour.blue) <= tolerance;
+}
+
+// Whether a line of colour runs through the few pixels around at: its blue (which the background
+// has little of) at least half there.
+inline bool LineNear(const PixelReader& pixel, RadarPoint at, RadarColour colour) {
+    const int half = (colour.blue + RadarPalette::kBackground.blue) / 2;
+    for (int dx = -2; dx <= 2; ++dx) {
+        for (int dy = -2; dy <= 2; ++dy) {
+            if (pixel({at.x + dx, at.y + dy}).blue >= half) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// What a painter must show of scene on a dial of side pixels: bare is its picture with the
+// announced city out of range, marked with the city announced where the water is. The checks
+// that fail, by name.
+inline std::vector<std::string> MapPictureFaults(const MapScene& scene, int side,
+                                                 const PixelReader& bare,
+                                                 const PixelReader& marked) {
+    std::vector<std::string> faults;
+    const auto check = [&faults, &scene](bool passed, const char* what) {
+        if (!passed) {
+            faults.push_back(std::string(scene.name) + ": " + what);
+        }
+    };
+    const RadarPoint water = ExpectedOnDial(scene, scene.water, side);
+    const RadarPoint town = ExpectedOnDial(scene, scene.town, side);
+    const RadarColour line = MapColour(scene.lineLayer);
+    check(Close(bare(water), scene.lake ? RadarPalette::kMapLake : RadarPalette::kBackground, 6),
+          "water");
+    check(LineNear(bare, ExpectedOnDial(scene, scene.line, side), line), "line");
+    check(scene.urban ? Close(bare(town), RadarPalette::kMapUrban, 6) : LineNear(bare, town, line),
+          "town or second point on the line");
+    check(Close(marked(water), RadarPalette::kHighlight, 12), "announced mark over the map");
+    const double scale = side / 300.0;
+    check(Close(marked({side / 2.0, side / 2.0 - 5.0 * scale}), RadarPalette::kAircraft, 30),
+          "aircraft over the map");
+    return faults;
 }
 
 }  // namespace lumeridan

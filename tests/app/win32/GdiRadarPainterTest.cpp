@@ -124,45 +124,20 @@ TEST(GdiRadarPainterTest, InACrowdTheAircraftAndTheAnnouncedNameStayClear) {
     }
 }
 
-// Whether a line of colour runs through the few pixels around at: its blue (which the background
-// has little of) at least half there.
-bool LineNear(const Picture& image, RadarPoint at, RadarColour colour) {
-    const int half = (colour.blue + RadarPalette::kBackground.blue) / 2;
-    for (int dx = -2; dx <= 2; ++dx) {
-        for (int dy = -2; dy <= 2; ++dy) {
-            if (GetBValue(image.At(at.x + dx, at.y + dy)) >= half) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 TEST(GdiRadarPainterTest, TheMapLiesUnderTheMarksWithWaterWhereWaterIs) {
     constexpr int kMapSide = 400;
     for (const MapScene& scene : kMapScenes) {
-        const RadarPoint water = ExpectedOnDial(scene, scene.water, kMapSide);
-        const RadarPoint town = ExpectedOnDial(scene, scene.town, kMapSide);
-        // The announced city away from the places looked at.
-        const Picture map(scene.Snapshot(LUMERIDAN_DATA_DIR, MapPlace{0.0, 0.0}), kMapSide);
-        EXPECT_TRUE(Near(map.At(water.x, water.y),
-                         scene.lake ? RadarPalette::kMapLake : RadarPalette::kBackground, 6))
-            << scene.name;
-        EXPECT_TRUE(
-            LineNear(map, ExpectedOnDial(scene, scene.line, kMapSide), MapColour(scene.lineLayer)))
-            << scene.name;
-        if (scene.urban) {
-            EXPECT_TRUE(Near(map.At(town.x, town.y), RadarPalette::kMapUrban, 6)) << scene.name;
-        } else {
-            EXPECT_TRUE(LineNear(map, town, MapColour(scene.lineLayer))) << scene.name;
-        }
-        // Over the map: the announced city where the water is, and the aircraft.
+        const Picture bare(scene.Snapshot(LUMERIDAN_DATA_DIR, MapPlace{0.0, 0.0}), kMapSide);
         const Picture marked(scene.Snapshot(LUMERIDAN_DATA_DIR, scene.water), kMapSide);
-        EXPECT_TRUE(Near(marked.At(water.x, water.y), RadarPalette::kHighlight)) << scene.name;
-        const double scale = kMapSide / 300.0;
-        EXPECT_TRUE(Near(marked.At(kMapSide / 2.0, kMapSide / 2.0 - 5.0 * scale),
-                         RadarPalette::kAircraft, 30))
-            << scene.name;
+        const auto reader = [](const Picture& picture) {
+            return [&picture](RadarPoint at) {
+                const COLORREF pixel = picture.At(at.x, at.y);
+                return RadarColour{GetRValue(pixel), GetGValue(pixel), GetBValue(pixel)};
+            };
+        };
+        const std::vector<std::string> faults =
+            MapPictureFaults(scene, kMapSide, reader(bare), reader(marked));
+        EXPECT_TRUE(faults.empty()) << faults.front();
     }
 }
 
