@@ -177,11 +177,13 @@ command_test() {
 
     if [ -x .ci/windows ]; then
         echo "== Windows (mingw-w64 cross build, tests under Wine)"
-        if .ci/windows; then
-            PASSED=$((PASSED + $(cat build/windows-passed 2>/dev/null || echo 0)))
-        else
-            FAILED=$((FAILED + 1))
-        fi
+        # Every test of the phase counts as it ended, passed or failed.
+        local windows_passed=0 windows_failed=1
+        .ci/windows || true
+        read -r windows_passed windows_failed <build/windows-results ||
+            echo "windows: no results"
+        PASSED=$((PASSED + windows_passed))
+        FAILED=$((FAILED + windows_failed))
     fi
 
     run_flightgear_e2e
