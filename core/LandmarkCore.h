@@ -63,6 +63,9 @@ class LandmarkCore {
     // Whether anything shows the radar; when nothing does (a replay without pictures), no
     // snapshot is taken, the feed keeps the last one and the map is not read.
     void SetRadarShown(bool shown) { radarShown_ = shown; }
+    // The radar shows nothing until the next processed sample: a new run's link must not be
+    // taken for the old one's picture.
+    void ClearRadar() { radar_.Publish(nullptr); }
 
     // Services; set them before a worker starts using this core.
     void SetSleeper(Sleeper& sleeper) { sleeper_ = &sleeper; }

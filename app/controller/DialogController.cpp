@@ -112,12 +112,6 @@ void DialogController::OnStatusChanged(const std::string& text) {
     view_.SetControlText(IDC_STATUS, m_status);
 }
 
-void DialogController::OnOk() {
-    if (SaveFields()) {
-        view_.EndDialog(DialogResult::Ok);
-    }
-}
-
 void DialogController::OnCancel() {
     view_.EndDialog(DialogResult::Cancel);
 }

@@ -50,8 +50,9 @@ class DialogController {
     void SetStatusListener(StatusChannel::Notifier listener) {
         session_.SetStatusListener(std::move(listener));
     }
-    // OK (Enter outside a push button): validates, then ends the dialog; stays open on a refusal.
-    void OnOk();
+    // OK (Enter outside a push button): applies as "&Set!" does, refusals and all. The dialog
+    // stays open: a pilot confirming a number must not end the program.
+    void OnOk() { OnSetClicked(); }
     // Cancel (Escape, close box): ends the dialog without validation.
     void OnCancel();
     // The window is going away: stops the timer, stops the worker and waits for it to end.

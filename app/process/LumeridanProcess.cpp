@@ -83,8 +83,10 @@ void LumeridanProcess::RunLink(LinkMode mode, AnnouncerSettings settings, std::s
                                 [&settings](const FlightSample& sample) {
                                     return LandmarkCore::Silence(sample, settings);
                                 }};
-    // A new "&Set!" may begin a new flight: nothing announced before counts as a repeat.
+    // A new "&Set!" may begin a new flight: nothing announced before counts as a repeat, and
+    // nothing seen before stays on the radar.
     core_.ForgetAnnounced();
+    core_.ClearRadar();
     LinkMaking made = row->make(EndpointOf(*row), environment);
     if (!made.link) {
         StatusChanged({LinkState::Problem, EndpointSource(*row) + ": " + made.problem});

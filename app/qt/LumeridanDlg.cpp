@@ -107,7 +107,7 @@ QWidget* MakeControl(const ControlTemplate& entry, QWidget* parent) {
             return new QCheckBox(text, parent);
         case Kind::PushButton: {
             auto* button = new QPushButton(text, parent);
-            button->setAutoDefault(false);  // Enter elsewhere means OK, not "&Set!"
+            button->setAutoDefault(false);  // Enter elsewhere means OK, which applies
             return button;
         }
         case Kind::NumberBox:
@@ -158,11 +158,14 @@ CLumeridanDlg::CLumeridanDlg(SessionServices services, StatusChannel& status,
         keptPlace = saved.dialogPlace;
         controller_.SetStartSettings(saved.dialog);
         RestoreOutputs(saved);
-        controller_.SetAcceptedListener([this](const DialogSettings& applied) {
+    }
+    controller_.SetAcceptedListener([this](const DialogSettings& applied) {
+        panel_->ClearLastLine();
+        if (store_) {
             keeper_.SetAccepted(applied);
             KeepSettings();
-        });
-    }
+        }
+    });
     controller_.SetStatusListener(
         [this](const LinkStatus& status) { flightLog_.OnLinkState(status.state); });
     PlaceOnScreen(keptPlace);
@@ -346,8 +349,9 @@ void CLumeridanDlg::SwitchWebPage(bool on) {
     const WebPageSwitch::Outcome outcome =
         web_.Serve(panel_->WebAddress()->text().trimmed().toStdString());
     if (outcome.urls.empty()) {
-        panel_->WebLink()->setTextFormat(Qt::PlainText);
-        panel_->WebLink()->setText(QString::fromStdString(outcome.error));
+        // The reason is longer than the room beside the box: the notice line shows it whole.
+        panel_->WebLink()->clear();
+        ShowNotice(outcome.Notice());
         const QSignalBlocker quiet(panel_->WebPageBox());
         panel_->WebPageBox()->setChecked(false);
         panel_->WebAddress()->setEnabled(true);
@@ -358,6 +362,7 @@ void CLumeridanDlg::SwitchWebPage(bool on) {
         const QString text = QString::fromStdString(url).toHtmlEscaped();
         links << QStringLiteral("<a href=\"%1\">%1</a>").arg(text);
     }
+    ShowNotice(outcome.Notice());
     panel_->WebLink()->setTextFormat(Qt::RichText);
     panel_->WebLink()->setText(links.join(QStringLiteral(" ")));
 }
@@ -427,7 +432,7 @@ void CLumeridanDlg::keyPressEvent(QKeyEvent* event) {
         return;
     }
     // As in a dialog without a default button: Enter presses the focused push button, and
-    // anywhere else it is OK.
+    // anywhere else it is OK, which applies as "&Set!" does and leaves the dialog open.
     if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
         button->click();
     } else {

@@ -51,7 +51,8 @@ class CLumeridanDlg final : public QDialog, public DialogView {
     // The panel shows feed's snapshots from now on.
     void ShowRadarOf(const RadarFeed& feed);
     // Any thread: what an output has to tell the pilot about itself ("Speech unavailable"),
-    // shown in the history so that the status line keeps the link's own state.
+    // shown on the notice line and in the history so that the status line keeps the link's own
+    // state.
     void ShowNotice(const std::string& notice) override;
 
     void accept() override;

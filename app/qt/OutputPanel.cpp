@@ -20,6 +20,7 @@ OutputPanel::OutputPanel(QWidget* parent)
       place_(new QPushButton(tr("Place"))),
       flightLog_(new QCheckBox(tr("Keep a flight log"))),
       openFlights_(new QPushButton(tr("Open flights folder"))),
+      notice_(new QLabel),
       lastLine_(new QLabel),
       history_(new QTableWidget(0, 2)),
       webPage_(new QCheckBox(tr("Web page"))),
@@ -54,6 +55,10 @@ OutputPanel::OutputPanel(QWidget* parent)
     web->addWidget(webPage_);
     web->addWidget(webAddress_);
     web->addWidget(webLink_, 1);
+    notice_->setTextFormat(Qt::PlainText);
+    notice_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    notice_->setWordWrap(true);
+    notice_->setAccessibleName(tr("Notice"));
     lastLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lastLine_->setWordWrap(true);
     lastLine_->setAccessibleName(tr("Last line"));
@@ -73,6 +78,7 @@ OutputPanel::OutputPanel(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(group);
+    layout->addWidget(notice_);
     layout->addWidget(lastLine_);
     layout->addWidget(history_, 1);
 }
@@ -88,7 +94,12 @@ void OutputPanel::Notice(const std::string& text) {
     const QString line = QString::fromUtf8(text.c_str());
     const QTime now = QTime::currentTime();
     QMetaObject::invokeMethod(
-        this, [this, now, line] { AddRow(now, line); }, Qt::QueuedConnection);
+        this,
+        [this, now, line] {
+            notice_->setText(line);
+            AddRow(now, line);
+        },
+        Qt::QueuedConnection);
 }
 
 void OutputPanel::AddLine(const QTime& time, const QString& line) {

@@ -13,9 +13,9 @@
 
 namespace lumeridan::qt {
 
-// Below the dialog's own controls: the "Output" switches, the last line announced and the
-// session's history (time, line), which the pilot can select and copy. As an output it takes
-// lines on the worker's thread and shows them on its own.
+// Below the dialog's own controls: the "Output" switches, the last notice, the last line
+// announced and the session's history (time, line), which the pilot can select and copy. As an
+// output it takes lines on the worker's thread and shows them on its own.
 class OutputPanel final : public QWidget, public AnnouncementOutput {
     Q_OBJECT
 
@@ -23,9 +23,12 @@ class OutputPanel final : public QWidget, public AnnouncementOutput {
     explicit OutputPanel(QWidget* parent = nullptr);
 
     void Announce(const Announcement& announcement) override;
-    // Any thread: a notice of an output (speech unavailable and the like) as a row of the history,
-    // leaving the last line to the announcements.
+    // Any thread: a notice of an output (speech unavailable and the like, why the web page
+    // cannot be served) whole on the notice line until the next one, and as a row of the
+    // history; the last line stays the announcements'.
     void Notice(const std::string& text);
+    // Dialog thread: a new "&Set!" may mean a new link, whose line the old one is not.
+    void ClearLastLine() { lastLine_->clear(); }
     // Dialog thread: an announced line, and a row of the history alone.
     void AddLine(const QTime& time, const QString& line);
     void AddRow(const QTime& time, const QString& line);
@@ -45,6 +48,7 @@ class OutputPanel final : public QWidget, public AnnouncementOutput {
     QLineEdit* WebAddress() const { return webAddress_; }
     QLabel* WebLink() const { return webLink_; }
     QLabel* LastLine() const { return lastLine_; }
+    QLabel* NoticeLine() const { return notice_; }
 
   protected:
     // Ctrl+C on the history copies whole rows, not the one cell the table would copy.
@@ -59,6 +63,7 @@ class OutputPanel final : public QWidget, public AnnouncementOutput {
     QPushButton* place_;
     QCheckBox* flightLog_;
     QPushButton* openFlights_;
+    QLabel* notice_;
     QLabel* lastLine_;
     QTableWidget* history_;
     QCheckBox* webPage_;

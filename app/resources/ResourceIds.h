@@ -14,7 +14,7 @@
 #define IDR_SIMCONNECT_MANIFEST_61242 202
 #define IDR_SIMCONNECT_MANIFEST_60905 203
 // The Win32 dialog's own controls beyond the controller's: the output switches, the web page's
-// box, address and links, the last line, the history and the radar.
+// box, address and links, the last notice, the last line, the history and the radar.
 #define IDC_OUTPUT_SIMULATOR 1101
 #define IDC_OUTPUT_SPEAK 1102
 #define IDC_OUTPUT_OVERLAY 1103
@@ -27,3 +27,4 @@
 #define IDC_OUTPUT_WEB_PAGE 1110
 #define IDC_WEB_ADDRESS 1111
 #define IDC_WEB_LINK 1112
+#define IDC_NOTICE 1120

@@ -1,5 +1,7 @@
 #include "app/settings/SettingsKeeper.h"
 
+#include "app/web/WebAddress.h"
+
 namespace lumeridan {
 
 SettingsKeeper::SettingsKeeper(SettingsStore* store, LinkFlags& flags, OutputTable& outputs)
@@ -32,7 +34,10 @@ void SettingsKeeper::Switch(OutputSwitch which, bool on) {
 
 void SettingsKeeper::SetWebPage(bool on, const std::string& address) {
     kept_.webPage = on;
-    kept_.webAddress = address;
+    WebAddress readable;
+    if (address.empty() || !ParseWebAddress(address, readable)) {
+        kept_.webAddress = address;
+    }
 }
 
 bool SettingsKeeper::Keep() {

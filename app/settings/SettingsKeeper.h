@@ -39,7 +39,8 @@ class SettingsKeeper {
     // The pilot turned a switch: its output follows at once (the simulator's own text through
     // the link flags, the others through the output table).
     void Switch(OutputSwitch which, bool on);
-    // The web page as the pilot left it: served or not, and the address typed.
+    // The web page as the pilot left it: served or not, and the address typed. An address that
+    // cannot be read ("abc:99999") is not kept: the last one that could stays.
     void SetWebPage(bool on, const std::string& address);
     void SetOverlayPosition(const ScreenPoint& place) { kept_.overlayPosition = place; }
     void SetDialogPlace(const ScreenRect& place) { kept_.dialogPlace = place; }

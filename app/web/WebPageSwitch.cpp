@@ -22,6 +22,18 @@ WebPageSwitch::Outcome WebPageSwitch::Serve(const std::string& addressText) {
     return outcome;
 }
 
+std::string WebPageSwitch::Outcome::UrlLine() const {
+    std::string line;
+    for (const std::string& url : urls) {
+        line += (line.empty() ? "" : " ") + url;
+    }
+    return line;
+}
+
+std::string WebPageSwitch::Outcome::Notice() const {
+    return urls.empty() ? error : "Web page: " + UrlLine();
+}
+
 void WebPageSwitch::Stop() {
     std::unique_ptr<WebPage> closing;
     {

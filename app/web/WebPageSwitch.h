@@ -24,6 +24,11 @@ class WebPageSwitch final : public AnnouncementOutput {
     struct Outcome {
         std::vector<std::string> urls;  // what to open, when served
         std::string error;              // the pilot's message, when not
+
+        // The URLs on one line.
+        std::string UrlLine() const;
+        // What the dialogs' notice line says of it: "Web page: " and the URLs, or the error.
+        std::string Notice() const;
     };
     // Serves the page on addressText ("[HOST:]PORT"; empty: the default), closing the one served
     // before.

@@ -73,6 +73,7 @@ CLumeridanDlg::CLumeridanDlg(HINSTANCE instance, SessionServices services, Statu
     outputs_.Add(OutputTable::Row::Web, web_, true);
     controller_.SetStartSettings(keeper_.Kept().dialog);
     controller_.SetAcceptedListener([this](const DialogSettings& applied) {
+        history_.ClearLastLine();
         keeper_.SetAccepted(applied);
         keeper_.Keep();
     });
@@ -149,7 +150,8 @@ BOOL CLumeridanDlg::OnInitDialog(HWND window) {
     SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
     SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
     FitTextsToFont(window_);
-    history_.Attach(Item(static_cast<ControlId>(IDC_LAST_LINE)),
+    history_.Attach(Item(static_cast<ControlId>(IDC_NOTICE)),
+                    Item(static_cast<ControlId>(IDC_LAST_LINE)),
                     Item(static_cast<ControlId>(IDC_HISTORY)));
     overlay_.Create(window_);
     const SavedSettings kept = keeper_.Kept();
@@ -299,20 +301,15 @@ void CLumeridanDlg::SwitchWebPage(bool on) {
         return;
     }
     const WebPageSwitch::Outcome outcome = web_.Serve(typed);
+    // The reason is longer than the room beside the box: the notice line shows it whole.
+    ShowNotice(outcome.Notice());
+    SetControlText(link, outcome.UrlLine());
     if (outcome.urls.empty()) {
         SetChecked(static_cast<ControlId>(IDC_OUTPUT_WEB_PAGE), false);
-        SetControlText(link, outcome.error);
-        ShowNotice(outcome.error);
         keeper_.SetWebPage(false, typed);
         return;
     }
-    std::string urls;
-    for (const std::string& url : outcome.urls) {
-        urls += (urls.empty() ? "" : " ") + url;
-    }
     EnableWindow(address, FALSE);
-    SetControlText(link, urls);
-    ShowNotice("Web page: " + urls);
     keeper_.SetWebPage(true, typed);
 }
 

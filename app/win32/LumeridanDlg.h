@@ -53,7 +53,8 @@ class CLumeridanDlg final : public DialogView {
     // The radar shows feed's snapshots from now on (any thread).
     void ShowRadarOf(const RadarFeed& feed);
     // Any thread: what an output has to tell the pilot about itself ("Speech unavailable"),
-    // shown in the history so that the status line keeps the link's own state.
+    // shown on the notice line and in the history so that the status line keeps the link's own
+    // state.
     void ShowNotice(const std::string& notice) override { history_.Notice(notice); }
     // The output switches the window opens with (before DoModal), and as the pilot left them.
     void UseOutputSwitches(const OutputSwitches& switches) { keeper_.UseSwitches(switches); }

@@ -33,7 +33,8 @@ std::wstring LocalTimeNow() {
 
 }  // namespace
 
-void OutputHistory::Attach(HWND lastLine, HWND history) {
+void OutputHistory::Attach(HWND notice, HWND lastLine, HWND history) {
+    notice_ = notice;
     lastLine_ = lastLine;
     history_ = history;
     SendMessageW(history_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT,
@@ -54,7 +55,10 @@ void OutputHistory::Announce(const Announcement& announcement) {
 }
 
 void OutputHistory::Notice(const std::string& text) {
-    post_([this, time = LocalTimeNow(), line = WidenUtf8(text)] { AddRow(time, line); });
+    post_([this, time = LocalTimeNow(), line = WidenUtf8(text)] {
+        SetWindowTextW(notice_, line.c_str());
+        AddRow(time, line);
+    });
 }
 
 void OutputHistory::AddLine(const std::wstring& time, const std::wstring& line) {

@@ -270,21 +270,26 @@ TEST_F(DialogControllerTest, AStatusNoticeShowsTheTextAndLeavesTypedNumbersAlone
     EXPECT_TRUE(view.messages.empty());
 }
 
-TEST_F(DialogControllerTest, OkClosesOnlyWithValidBoxesAndCancelAlways) {
+// Enter in a box is OK: it applies as "&Set!" does and never closes; only Cancel does.
+TEST_F(DialogControllerTest, OkAppliesAsSetDoesAndOnlyCancelCloses) {
     view.texts[IDC_SUPPRESS_BELOW] = "x";
     controller->OnOk();
-    EXPECT_TRUE(view.endings.empty());
     EXPECT_EQ(view.messages, std::vector<std::string>{"Enter an integer."});
+    EXPECT_EQ(view.focused, std::vector<ControlId>{IDC_SUPPRESS_BELOW});
+    EXPECT_FALSE(controller->HasWorker());
+
+    view.texts[IDC_SUPPRESS_BELOW] = "0";
+    view.texts[IDC_PERIOD] = "5";
+    controller->OnOk();
+    EXPECT_TRUE(view.endings.empty());
+    EXPECT_TRUE(controller->HasWorker());
+    EXPECT_EQ(settings.periodSec, 5);
+    EXPECT_EQ(settings.suppressBelowFt, 0);
+    EXPECT_EQ(controller->TimerId(), 1);
 
     controller->OnCancel();
     EXPECT_EQ(view.endings, std::vector<DialogResult>{DialogResult::Cancel});
     EXPECT_EQ(view.messages.size(), 1u);
-
-    view.texts[IDC_SUPPRESS_BELOW] = "0";
-    controller->OnOk();
-    EXPECT_EQ(view.endings.back(), DialogResult::Ok);
-    EXPECT_FALSE(controller->HasWorker());  // OK touches neither the worker nor the block
-    EXPECT_EQ(settings.kindMask, 0u);
 }
 
 TEST_F(DialogControllerTest, DestroyStopsTheTimerAndTheWorker) {

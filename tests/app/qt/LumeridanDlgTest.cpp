@@ -25,6 +25,7 @@
 #include "app/qt/RadarPanel.h"
 #include "app/radar/RadarGeometry.h"
 #include "links/common/LinkEnvironment.h"
+#include "tests/app/controller/TypedNumbers.h"
 #include "tests/support/RecordingSleeper.h"
 
 using namespace lumeridan;
@@ -281,7 +282,32 @@ class LumeridanDlgTest : public QObject {
         QCOMPARE(Edit(IDC_SCAN_RANGE)->text(), QStringLiteral("250"));
     }
 
-    void enterClosesOnlyWithValidBoxes() {
+    // Enter in a box, the main keypad's or the number pad's, applies as "Set!" does and never
+    // closes: only closing the window ends the program.
+    void enterInEveryBoxAppliesAsSetAndKeepsTheDialogOpen() {
+        bool keypad = false;
+        for (const TypedNumber& entry : kTypedNumbers) {
+            QLineEdit* box = Edit(entry.box);
+            box->setFocus();
+            box->setText(QString::fromUtf8(entry.text));
+            keypad = !keypad;
+            QTest::keyClick(box, keypad ? Qt::Key_Enter : Qt::Key_Return,
+                            keypad ? Qt::KeypadModifier : Qt::NoModifier);
+            QVERIFY2(dialog_->isVisible(), entry.text);
+            QCOMPARE(links_->settings.*entry.field, entry.value);
+            QVERIFY(dialog_->Controller().HasWorker());
+        }
+        QLineEdit* address = dialog_->Panel().WebAddress();
+        address->setFocus();
+        address->setText(QStringLiteral("8475"));
+        Edit(IDC_PERIOD)->setText(QStringLiteral("9"));
+        QTest::keyClick(address, Qt::Key_Return);
+        QVERIFY(dialog_->isVisible());
+        QCOMPARE(static_cast<int>(links_->settings.periodSec), 9);
+        QTRY_COMPARE(links_->fsuipcStarts.load() > 0, true);
+    }
+
+    void enterWithARefusedBoxSaysWhyAndSelectsTheBox() {
         QLineEdit* suppress = Edit(IDC_SUPPRESS_BELOW);
         suppress->setFocus();
         suppress->setText(QStringLiteral("70000"));
@@ -289,16 +315,20 @@ class LumeridanDlgTest : public QObject {
         AnswerNextModal(seen);
         QTest::keyClick(suppress, Qt::Key_Return);
         QCOMPARE(seen.text, QStringLiteral("Enter an integer between 0 and 60000."));
-        QCOMPARE(seen.title, QApplication::applicationName());
+        QCOMPARE(seen.title, QStringLiteral("Lumeridan"));
         QCOMPARE(seen.icon, QMessageBox::Warning);
         QVERIFY(dialog_->isVisible());
         QCOMPARE(dialog_->focusWidget(), suppress);
         QCOMPARE(suppress->selectedText(), QStringLiteral("70000"));
+        QVERIFY(!dialog_->Controller().HasWorker());
+    }
 
-        suppress->setText(QStringLiteral("500"));
-        QTest::keyClick(suppress, Qt::Key_Enter, Qt::KeypadModifier);
-        QVERIFY(!dialog_->isVisible());
-        QCOMPARE(dialog_->result(), int(QDialog::Accepted));
+    // A new "Set!" may be a new link: the old link's last line does not stay as if it were its.
+    void setClearsTheLastLine() {
+        dialog_->Panel().AddLine(QTime::currentTime(), QStringLiteral("Nearest City : Old"));
+        Button(IDC_SET)->click();
+        QVERIFY(dialog_->Panel().LastLine()->text().isEmpty());
+        QCOMPARE(dialog_->Panel().History()->rowCount(), 1);  // the history keeps it
     }
 
     void enterOnSetPressesSetAndKeepsTheDialogOpen() {
@@ -398,11 +428,17 @@ class LumeridanDlgTest : public QObject {
         };
 
         click(IDC_LINK_SIMCONNECT);
+        // Samples at once, from the runway on, and with them the radar.
+        dialog.SetControlText(IDC_PERIOD, "0");
+        dialog.SetControlText(IDC_SUPPRESS_BELOW, "0");
         click(IDC_SET);
         QTRY_COMPARE(status->text(), QStringLiteral("Connected with FSX!"));
+        QTRY_VERIFY_WITH_TIMEOUT(process.Radar().Latest() != nullptr, 20000);
         click(IDC_LINK_FSUIPC);
         click(IDC_SET);
         QTRY_COMPARE(status->text(), QStringLiteral("Waiting for connection with FS..."));
+        // The new link has seen nothing yet: the old one's picture is gone.
+        QVERIFY(process.Radar().Latest() == nullptr);
         dialog.reject();
         QVERIFY(!dialog.Controller().HasWorker());
     }

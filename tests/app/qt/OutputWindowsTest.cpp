@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -198,8 +199,16 @@ class OutputWindowsTest : public QObject {
         panel.WebAddress()->setText(QStringLiteral("127.0.0.1:port"));
         panel.WebPageBox()->setChecked(true);
         QVERIFY(!panel.WebPageBox()->isChecked());
-        QVERIFY(panel.WebLink()->text().startsWith(
-            QStringLiteral("Cannot open the web page on 127.0.0.1:port: ")));
+        QVERIFY(panel.WebLink()->text().isEmpty());
+        // The whole reason, on the notice line, wrapped within the panel rather than cut.
+        QTRY_VERIFY(panel.NoticeLine()->text().startsWith(
+            QStringLiteral("Cannot open the web page on 127.0.0.1:port: port ")));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QLabel* notice = panel.NoticeLine();
+        QVERIFY(notice->isVisible());
+        QVERIFY(notice->width() <= panel.width());
+        QVERIFY(notice->height() >= notice->heightForWidth(notice->width()));
 
         std::string error;
         std::uint16_t port = WebPage::Open({"127.0.0.1", 0}, {}, error)->Port();  // then free
@@ -209,6 +218,8 @@ class OutputWindowsTest : public QObject {
         QVERIFY(panel.WebPageBox()->isChecked());
         QVERIFY(!panel.WebAddress()->isEnabled());
         QVERIFY(panel.WebLink()->text().contains(QStringLiteral("http://%1/").arg(address)));
+        QTRY_COMPARE(panel.NoticeLine()->text(),
+                     QStringLiteral("Web page: http://%1/").arg(address));
         dialog.Outputs().Announce(Line(kSouthend));  // handed over while served
 
         panel.WebPageBox()->setChecked(false);
@@ -233,6 +244,8 @@ class OutputWindowsTest : public QObject {
             lines << history->item(row, 1)->text();
         }
         QVERIFY(lines.contains(QStringLiteral("Speech unavailable")));
+        // Still readable once the history has scrolled on: the notice line keeps it.
+        QCOMPARE(dialog.Panel().NoticeLine()->text(), QStringLiteral("Speech unavailable"));
         QCOMPARE(dialog.Panel().LastLine()->text(), QString::fromStdString(kSouthend));
         QCOMPARE(status->text(), QStringLiteral("Connected with FS!"));
     }

@@ -88,6 +88,31 @@ TEST_F(SettingsKeeperTest, TheSwitchesTurnTheirOutputsAndEverythingLeftOpensTheN
     EXPECT_EQ(SettingsKeeper(&store, flags, outputs).Kept().dialog.periodSec, 120);
 }
 
+// An address that cannot be served is not kept: the next run opens with the last one that
+// could, or the empty box that means the default.
+TEST_F(SettingsKeeperTest, OnlyAWebAddressThatCanBeReadIsKept) {
+    struct Typed {
+        const char* address;
+        const char* kept;
+    };
+    const Typed typed[] = {
+        {"8475", "8475"},
+        {"abc:99999", "8475"},
+        {"[::1]:8476", "[::1]:8476"},
+        {"127.0.0.1:", "[::1]:8476"},
+        {"a b:80", "[::1]:8476"},
+        {"", ""},
+        {"::1", ""},
+    };
+    SettingsKeeper keeper(&store, flags, outputs);
+    for (const Typed& entry : typed) {
+        keeper.SetWebPage(false, entry.address);
+        ASSERT_TRUE(keeper.Keep());
+        EXPECT_EQ(SettingsKeeper(&store, flags, outputs).Kept().webAddress, entry.kept)
+            << entry.address;
+    }
+}
+
 TEST_F(SettingsKeeperTest, AStoreThatKeepsNothingIsToldAndNoStoreKeepsNothingQuietly) {
     store.refusing = true;
     SettingsKeeper refused(&store, flags, outputs);

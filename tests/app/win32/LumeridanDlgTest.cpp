@@ -21,6 +21,7 @@
 #include "app/resources/ResourceIds.h"
 #include "app/web/WebPage.h"
 #include "app/win32/SettingsFile.h"
+#include "tests/app/controller/TypedNumbers.h"
 #include "tests/app/win32/DialogDriver.h"
 #include "tests/support/TempDirectory.h"
 
@@ -384,17 +385,47 @@ TEST_P(LumeridanDlgAbout, TheSystemCommandOpensTheAboutBox) {
 
 INSTANTIATE_TEST_SUITE_P(MaskedIdentifiers, LumeridanDlgAbout, ::testing::Values(16, 31));
 
-TEST_F(LumeridanDlgTest, OkClosesWithValidBoxesAndStaysOpenOtherwise) {
-    driver.SetText(IDC_PERIOD, L"x");
-    driver.PostCommand(IDOK);
-    ExpectMessage(L"Enter an integer.");
-    EXPECT_TRUE(WaitUntil(
-        [&] { return driver.FocusedControl() == GetDlgItem(driver.Window(), IDC_PERIOD); }));
-    EXPECT_TRUE(IsWindow(driver.Window()));
+// Enter typed in a box, as the keyboard delivers it to the focused box.
+void PressEnterIn(const DialogDriver& driver, int id) {
+    HWND box = GetDlgItem(driver.Window(), id);
+    SendMessageW(driver.Window(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(box), TRUE);
+    PostMessageW(box, WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageW(box, WM_KEYUP, VK_RETURN, 0xC0000001);
+}
 
-    driver.SetText(IDC_PERIOD, L"30");
-    driver.PostCommand(IDOK);
-    EXPECT_EQ(driver.WaitForEnd(), IDOK);
+// Enter in a box applies as "&Set!" does and never closes: only closing the window ends the
+// program.
+TEST_F(LumeridanDlgTest, EnterInEveryBoxAppliesAsSetAndKeepsTheDialogOpen) {
+    for (const TypedNumber& entry : kTypedNumbers) {
+        driver.SetText(entry.box, WidenUtf8(entry.text));
+        PressEnterIn(driver, entry.box);
+        EXPECT_TRUE(WaitUntil([&] { return driver.settings.*entry.field == entry.value; }))
+            << entry.text;
+        EXPECT_TRUE(IsWindow(driver.Window()));
+    }
+    // The web page's address box too.
+    driver.SetText(IDC_PERIOD, L"9");
+    driver.SetText(IDC_WEB_ADDRESS, L"8475");
+    PressEnterIn(driver, IDC_WEB_ADDRESS);
+    EXPECT_TRUE(WaitUntil([&] { return driver.settings.periodSec == 9; }));
+    EXPECT_TRUE(IsWindow(driver.Window()));
+    EXPECT_TRUE(driver.Dialog().Controller().HasWorker());
+}
+
+TEST_F(LumeridanDlgTest, EnterWithARefusedBoxSaysWhyAndSelectsTheBox) {
+    driver.SetText(IDC_PERIOD, L"x");
+    PressEnterIn(driver, IDC_PERIOD);
+    ExpectMessage(L"Enter an integer.");  // titled "Lumeridan"
+    HWND period = GetDlgItem(driver.Window(), IDC_PERIOD);
+    EXPECT_TRUE(WaitUntil([&] { return driver.FocusedControl() == period; }));
+    DWORD start = 1;
+    DWORD end = 0;
+    SendMessageW(period, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 1u);
+    EXPECT_TRUE(IsWindow(driver.Window()));
+    EXPECT_FALSE(driver.Dialog().Controller().HasWorker());
 }
 
 TEST_F(LumeridanDlgTest, ClosingStopsTheTimerAndTheWorker) {
@@ -512,9 +543,23 @@ TEST_F(LumeridanDlgTest, TheWebPageServesAtItsAddressShowsItsLinkOrSaysWhyNot) {
     driver.SetText(IDC_WEB_ADDRESS, L"127.0.0.1:port");
     driver.Click(IDC_OUTPUT_WEB_PAGE);
     EXPECT_FALSE(driver.Checked(IDC_OUTPUT_WEB_PAGE));
-    EXPECT_EQ(driver.Text(IDC_WEB_LINK).rfind(L"Cannot open the web page on 127.0.0.1:port: ", 0),
-              0u)
-        << NarrowToUtf8(driver.Text(IDC_WEB_LINK));
+    EXPECT_EQ(driver.Text(IDC_WEB_LINK), L"");
+    // The whole reason, on the notice line, which has the room for it.
+    ASSERT_TRUE(WaitUntil([&] {
+        return driver.Text(IDC_NOTICE)
+                   .rfind(L"Cannot open the web page on 127.0.0.1:port: port ", 0) == 0;
+    })) << NarrowToUtf8(driver.Text(IDC_NOTICE));
+    HWND notice = GetDlgItem(driver.Window(), IDC_NOTICE);
+    const LRESULT lines = SendMessageW(notice, EM_GETLINECOUNT, 0, 0);
+    RECT room{};
+    SendMessageW(notice, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+    HDC dc = GetDC(notice);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(notice, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(notice, dc);
+    EXPECT_LE(lines * metrics.tmHeight, room.bottom - room.top) << lines << " lines";
 
     const std::uint16_t port = FreePort();
     const std::wstring address = L"127.0.0.1:" + std::to_wstring(port);
@@ -522,6 +567,8 @@ TEST_F(LumeridanDlgTest, TheWebPageServesAtItsAddressShowsItsLinkOrSaysWhyNot) {
     driver.Click(IDC_OUTPUT_WEB_PAGE);
     EXPECT_TRUE(driver.Checked(IDC_OUTPUT_WEB_PAGE));
     EXPECT_EQ(driver.Text(IDC_WEB_LINK), L"http://" + address + L"/");
+    EXPECT_TRUE(WaitUntil(
+        [&] { return driver.Text(IDC_NOTICE) == L"Web page: http://" + address + L"/"; }));
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(driver.Window(), IDC_WEB_ADDRESS)));
     EXPECT_TRUE(Served(port));
     EXPECT_TRUE(driver.Dialog().Outputs().Enabled(OutputTable::Row::Web));
@@ -559,6 +606,15 @@ TEST(LumeridanDlgWebPage, TheWebPageIsKeptWithTheOtherSettings) {
     EXPECT_FALSE(left.webPage);
     EXPECT_EQ(left.webAddress, address);
     EXPECT_EQ(left.dialog.scanRangeNm, 250);
+
+    // An address that cannot be read is not kept: the next run opens with the last good one.
+    {
+        DialogDriver driver({}, std::nullopt, std::nullopt, &file);
+        driver.SetText(IDC_WEB_ADDRESS, L"abc:99999");
+        driver.PostCommand(IDCANCEL);
+        ASSERT_NE(driver.WaitForEnd(), -2);
+    }
+    EXPECT_EQ(SettingsFile(folder.Path().wstring()).Read().webAddress, address);
 }
 
 Announcement LineOf(const std::string& text, std::int32_t displaySec) {
@@ -592,6 +648,17 @@ TEST_F(LumeridanDlgTest, ALineFromAWorkerThreadReachesTheLastLineAndTheHistory) 
     EXPECT_NE(copied.find(L"\tHighest mountain, 12 o'clock: Ben Nevis\r\n"), std::wstring::npos);
 }
 
+// A new "&Set!" may be a new link: the old link's last line does not stay as if it were its.
+TEST_F(LumeridanDlgTest, SetClearsTheLastLineAndTheHistoryKeepsIt) {
+    std::thread worker(
+        [this] { driver.Dialog().Outputs().Announce(LineOf("Nearest City : Old", 10)); });
+    worker.join();
+    ASSERT_TRUE(WaitUntil([&] { return driver.Text(IDC_LAST_LINE) == L"Nearest City : Old"; }));
+    driver.Command(IDC_SET);
+    EXPECT_EQ(driver.Text(IDC_LAST_LINE), L"");
+    EXPECT_EQ(SendMessageW(GetDlgItem(driver.Window(), IDC_HISTORY), LVM_GETITEMCOUNT, 0, 0), 1);
+}
+
 TEST_F(LumeridanDlgTest, AnOutputsNoticeGoesToTheHistoryAndLeavesTheLinkStatusAlone) {
     driver.SetText(IDC_STATUS, L"Connected with FS!");
     std::thread output([this] { driver.Dialog().ShowNotice("Speech unavailable"); });
@@ -604,6 +671,8 @@ TEST_F(LumeridanDlgTest, AnOutputsNoticeGoesToTheHistoryAndLeavesTheLinkStatusAl
     SendMessageW(history, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&selected));
     const std::wstring copied = driver.Dialog().History().SelectedText();
     EXPECT_NE(copied.find(L"\tSpeech unavailable"), std::wstring::npos) << NarrowToUtf8(copied);
+    // Still readable once the history has scrolled on: the notice line keeps it.
+    EXPECT_EQ(driver.Text(IDC_NOTICE), L"Speech unavailable");
     EXPECT_EQ(driver.Text(IDC_STATUS), L"Connected with FS!");
     EXPECT_EQ(driver.Text(IDC_LAST_LINE), L"");  // kept for the lines announced
 }
