@@ -77,8 +77,8 @@ OutputPanel::OutputPanel(QWidget* parent)
     connect(copy, &QAction::triggered, this, [this] { CopySelection(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(group);
     layout->addWidget(notice_);
+    layout->addWidget(group);
     layout->addWidget(lastLine_);
     layout->addWidget(history_, 1);
 }

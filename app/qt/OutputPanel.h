@@ -13,7 +13,7 @@
 
 namespace lumeridan::qt {
 
-// Below the dialog's own controls: the "Output" switches, the last notice, the last line
+// Below the dialog's own controls: the last notice, the "Output" switches, the last line
 // announced and the session's history (time, line), which the pilot can select and copy. As an
 // output it takes lines on the worker's thread and shows them on its own.
 class OutputPanel final : public QWidget, public AnnouncementOutput {

@@ -86,7 +86,7 @@ const std::vector<TemplateControl> kTemplate = {
     {-1, L"Button", L"FS Connection", {7, 7, 196, 42}, BS_GROUPBOX},
     {-1, L"Button", L"Settings", {7, 54, 196, 106}, BS_GROUPBOX},
     {-1, L"Static", L"  /", {128, 120, 8, 8}, kLabel},
-    {-1, L"Static", nullptr, {7, 249, 196, 8}, SS_CENTER | WS_GROUP},
+    {IDC_NOTICE, L"Edit", L"", {7, 243, 196, 20}, ES_MULTILINE | ES_READONLY | WS_TABSTOP},
     {-1, L"Button", L"Output", {7, 264, 196, 56}, BS_GROUPBOX},
     {IDC_OUTPUT_SIMULATOR, L"Button", L"In the simulator", {15, 277, 66, 10}, kCheck},
     {IDC_OUTPUT_SPEAK, L"Button", L"Speak", {85, 277, 34, 10}, kCheck},
@@ -409,7 +409,7 @@ TEST_F(LumeridanDlgTest, EnterInEveryBoxAppliesAsSetAndKeepsTheDialogOpen) {
     PressEnterIn(driver, IDC_WEB_ADDRESS);
     EXPECT_TRUE(WaitUntil([&] { return driver.settings.periodSec == 9; }));
     EXPECT_TRUE(IsWindow(driver.Window()));
-    EXPECT_TRUE(driver.Dialog().Controller().HasWorker());
+    EXPECT_TRUE(WaitUntil([&] { return driver.Dialog().Controller().HasWorker(); }));
 }
 
 TEST_F(LumeridanDlgTest, EnterWithARefusedBoxSaysWhyAndSelectsTheBox) {
