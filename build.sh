@@ -153,8 +153,9 @@ command_test() {
     run_ctest build/asan "asan+ubsan"
 
     echo "== ThreadSanitizer (clang)"
+    # The Qt tests are left out here (Qt itself is not instrumented), so neither is Qt built.
     CC=clang CXX=clang++ configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DLUMERIDAN_SANITIZE=thread
+        -DLUMERIDAN_SANITIZE=thread -DLUMERIDAN_QT=OFF
     build build/tsan
     run_ctest build/tsan "tsan" -LE 'qt|uninstrumented'
 
