@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "Wording.h"
+
 namespace lumeridan {
 
 // The value of AnnouncerSettings::linkMode: which link's worker runs and shows the lines.
@@ -13,7 +15,7 @@ enum class LinkMode : std::int32_t {
 };
 
 // The values the settings dialog writes together on each accepted "&Set!": the seven it always
-// had, then how long an announced landmark is left out (0 = never).
+// had, then how long an announced landmark is left out (0 = never) and how lines are worded.
 struct DialogSettings {
     LinkMode linkMode = LinkMode::Fsuipc;
     std::int32_t scanRangeNm = 100;
@@ -23,6 +25,7 @@ struct DialogSettings {
     std::int32_t displaySec = 10;
     std::uint32_t kindMask = 0x3F;
     std::int32_t freshMinutes = 0;
+    Wording wording{};
 };
 
 // The settings block. The dialog thread writes the process's block on each "&Set!" and every link
@@ -37,9 +40,10 @@ struct AnnouncerSettings {
     std::int32_t displaySec = 0;
     std::uint32_t kindMask = 0;
     std::int32_t freshMinutes = 0;
+    Wording wording{};
     double cosLatitude = 0.0;
 
-    // Overwrites linkMode through freshMinutes, in field order; cosLatitude is left alone.
+    // Overwrites linkMode through wording, in field order; cosLatitude is left alone.
     void Apply(const DialogSettings& values) {
         linkMode = static_cast<std::int32_t>(values.linkMode);
         scanRangeNm = values.scanRangeNm;
@@ -49,6 +53,7 @@ struct AnnouncerSettings {
         displaySec = values.displaySec;
         kindMask = values.kindMask;
         freshMinutes = values.freshMinutes;
+        wording = values.wording;
     }
 };
 

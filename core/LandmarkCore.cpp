@@ -217,13 +217,17 @@ std::optional<Announcement> LandmarkCore::AnnounceNext(const FlightSample& sampl
                 }
                 fresh_.Remember(poiKind, landmark, freshFor);
             }
-            return Announcement{poiKind,
-                                FormatAnnouncement(poiKind, clock, distanceNm, landmark),
-                                settings.displaySec,
-                                clock,
-                                distanceNm,
-                                landmark,
-                                sample};
+            Announcement made{poiKind,
+                              {},
+                              settings.displaySec,
+                              clock,
+                              distanceNm,
+                              landmark,
+                              sample,
+                              ExactDistanceNm(settings.cosLatitude, landmark, sample),
+                              settings.wording};
+            made.text = ShownLine(made);
+            return made;
         }
     }
     // Six failed tries bring the cursor back to where it started; it still moves on by one.

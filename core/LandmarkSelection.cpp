@@ -34,6 +34,17 @@ std::int32_t WholeNm(double degrees) {
     return TruncateToInt32(degrees * kNmPerDegree);
 }
 
+// How far north and east of sample record lies, in degrees of latitude.
+struct Offset {
+    double north;
+    double east;
+};
+
+Offset OffsetOf(double cosLatitude, const PoiRecord& record, const FlightSample& sample) {
+    return {record.latitude - sample.latitude,
+            LongitudeDifference(record.longitude, sample.longitude) * cosLatitude};
+}
+
 // Where record lies when it passes every test, nothing otherwise.
 std::optional<LandmarkBearing> AsCandidate(const AnnouncerSettings& settings,
                                            const PoiRecord& record, const FlightSample& sample) {
@@ -50,8 +61,7 @@ std::optional<LandmarkBearing> AsCandidate(const AnnouncerSettings& settings,
 std::optional<LandmarkBearing> MeasureLandmark(std::int32_t scanRangeNm, double cosLatitude,
                                                const PoiRecord& record,
                                                const FlightSample& sample) {
-    const double dLat = record.latitude - sample.latitude;
-    const double dEast = LongitudeDifference(record.longitude, sample.longitude) * cosLatitude;
+    const auto [dLat, dEast] = OffsetOf(cosLatitude, record, sample);
     if (WholeNm(std::fabs(dLat)) > scanRangeNm || WholeNm(std::fabs(dEast)) > scanRangeNm) {
         return std::nullopt;
     }
@@ -63,6 +73,11 @@ std::optional<LandmarkBearing> MeasureLandmark(std::int32_t scanRangeNm, double 
         return std::nullopt;
     }
     return place;
+}
+
+double ExactDistanceNm(double cosLatitude, const PoiRecord& record, const FlightSample& sample) {
+    const Offset offset = OffsetOf(cosLatitude, record, sample);
+    return std::hypot(offset.north, offset.east) * kNmPerDegree;
 }
 
 std::int32_t ClockPosition(std::int32_t relativeDeg) {

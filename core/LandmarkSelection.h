@@ -30,6 +30,9 @@ struct LandmarkBearing {
 std::optional<LandmarkBearing> MeasureLandmark(std::int32_t scanRangeNm, double cosLatitude,
                                                const PoiRecord& record, const FlightSample& sample);
 
+// How far record lies from sample in nautical miles, before it is cut to a whole figure.
+double ExactDistanceNm(double cosLatitude, const PoiRecord& record, const FlightSample& sample);
+
 // The clock position 1..12 of a relative bearing of 0..359 degrees.
 std::int32_t ClockPosition(std::int32_t relativeDeg);
 

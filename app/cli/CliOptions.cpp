@@ -78,6 +78,41 @@ std::optional<std::string> ParseLink(const std::string& name, LinkMode& link) {
     return std::nullopt;
 }
 
+// "en|de|fr", from the codes a choice is given by.
+template <typename Choice, std::size_t N>
+std::string CodeList(const std::array<ChoiceCode<Choice>, N>& codes) {
+    std::string list;
+    for (const ChoiceCode<Choice>& entry : codes) {
+        list += (list.empty() ? "" : "|") + std::string(entry.code);
+    }
+    return list;
+}
+
+template <typename Choice, std::size_t N>
+void AddChoiceOption(OptionTable& table, const char* name, const char* noun, const char* help,
+                     const std::array<ChoiceCode<Choice>, N>& codes, Choice& choice) {
+    table.Value(name, CodeList(codes),
+                std::string(help) + " (default " + CodeOf(codes, Choice{}).code + ")",
+                [&codes, &choice, noun](const std::string& value) {
+                    const std::optional<Choice> chosen = ChoiceOfCode(codes, value);
+                    if (!chosen) {
+                        return std::optional<std::string>("unknown " + std::string(noun) + " \"" +
+                                                          value + "\" (" + CodeList(codes) + ")");
+                    }
+                    choice = *chosen;
+                    return std::optional<std::string>();
+                });
+}
+
+void AddWordingOptions(OptionTable& table, Wording& wording) {
+    AddChoiceOption(table, "language", "language", "the language of every line, shown and spoken",
+                    kLanguageCodes, wording.language);
+    AddChoiceOption(table, "distance", "unit", "the unit of a landmark's distance", kDistanceCodes,
+                    wording.distance);
+    AddChoiceOption(table, "height", "unit", "the unit of a mountain's height", kHeightCodes,
+                    wording.height);
+}
+
 void AddOutputOptions(OptionTable& table, CliOptions& options) {
     table.Flag("no-sim-text", "do not hand the lines to the simulator's own text",
                [&options] { options.simulatorText = false; });
@@ -135,6 +170,7 @@ OptionTable MakeTable(CliOptions& options) {
         "nearest-mountain, greatest-other, nearest-other (default all six; empty for none)",
         [&options](const std::string& value) { return ParseKinds(value, options.kindMask); },
         OptionTable::Empty::Taken);
+    AddWordingOptions(table, options.wording);
     table.Value("data-dir", "DIR",
                 "where the three data files are opened (default: each file is looked for in the "
                 "current directory, then in the user's data directory, then beside the program)",

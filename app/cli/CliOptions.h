@@ -19,6 +19,7 @@ struct CliOptions {
     bool frontOnly = true;
     std::map<SettingField, std::string> fieldTexts;  // the numbers given; the rest keep defaults
     std::uint32_t kindMask = DialogSettings{}.kindMask;
+    Wording wording;
     std::string dataDirectory;                  // empty: the current directory
     std::map<LinkMode, std::string> endpoints;  // by link, as its endpoint option gave it
     bool exitOnQuit = false;

@@ -41,6 +41,7 @@ std::optional<FieldRefusal> ConsoleSession::Start(const CliOptions& options) {
     if (refusal) {
         return refusal;
     }
+    session_.Form().m_wording = options.wording;
     session_.ListenToStatus([this](const LinkStatus& status) { OnStatus(status); });
     session_.Apply(options.link, options.frontOnly, options.kindMask);
     return std::nullopt;

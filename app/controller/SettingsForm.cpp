@@ -44,6 +44,7 @@ void SettingsForm::Take(const DialogSettings& values) {
     m_periodSec = values.periodSec;
     m_displaySec = values.displaySec;
     m_freshMinutes = values.freshMinutes;
+    m_wording = values.wording;
 }
 
 FieldBounds SettingsForm::Bounds(SettingField field) {
@@ -71,6 +72,7 @@ DialogSettings SettingsForm::Settings(LinkMode link, bool frontOnly, std::uint32
     values.displaySec = m_displaySec;
     values.kindMask = kindMask;
     values.freshMinutes = m_freshMinutes;
+    values.wording = m_wording;
     return values;
 }
 

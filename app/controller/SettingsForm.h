@@ -49,6 +49,7 @@ class SettingsForm {
     std::int32_t m_periodSec = 120;
     std::int32_t m_displaySec = 10;
     std::int32_t m_freshMinutes = 0;  // "Skip repeats for N min"; 0 repeats as before
+    Wording m_wording;                // the language and units chosen from the lists
 };
 
 }  // namespace lumeridan

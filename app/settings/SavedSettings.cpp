@@ -40,6 +40,9 @@ constexpr std::array<SwitchEntry, 4> kSwitchEntries{{
 }};
 
 constexpr const char* kLinkKey = "link";
+constexpr const char* kLanguageKey = "language";
+constexpr const char* kDistanceUnitKey = "distanceUnit";
+constexpr const char* kHeightUnitKey = "heightUnit";
 constexpr const char* kFrontOnlyKey = "frontOnly";
 constexpr const char* kKindMaskKey = "kindMask";
 constexpr const char* kOverlayXKey = "overlayX";
@@ -82,6 +85,17 @@ std::optional<bool> ReadSwitch(const SettingsMap& saved, const char* key) {
     return *value == 1;
 }
 
+// A choice kept by its code ("de", "km"); an unknown code is damage and leaves the default.
+template <typename Choice, std::size_t N>
+void ReadChoice(const SettingsMap& saved, const char* key,
+                const std::array<ChoiceCode<Choice>, N>& codes, Choice& choice) {
+    const auto found = saved.find(key);
+    if (found == saved.end()) {
+        return;
+    }
+    choice = ChoiceOfCode(codes, found->second).value_or(choice);
+}
+
 DialogSettings ReadDialogSettings(const SettingsMap& saved) {
     DialogSettings dialog;
     if (const auto link = ReadNumber(saved, kLinkKey, {0, static_cast<int>(kLastLinkMode)})) {
@@ -99,6 +113,9 @@ DialogSettings ReadDialogSettings(const SettingsMap& saved) {
     if (const auto kindMask = ReadNumber(saved, kKindMaskKey, {0, allKinds})) {
         dialog.kindMask = static_cast<std::uint32_t>(*kindMask);
     }
+    ReadChoice(saved, kLanguageKey, kLanguageCodes, dialog.wording.language);
+    ReadChoice(saved, kDistanceUnitKey, kDistanceCodes, dialog.wording.distance);
+    ReadChoice(saved, kHeightUnitKey, kHeightCodes, dialog.wording.height);
     return dialog;
 }
 
@@ -160,6 +177,10 @@ SettingsMap WriteSavedSettings(const SavedSettings& settings) {
     }
     saved[kFrontOnlyKey] = SwitchText(settings.dialog.frontOnly != 0);
     saved[kKindMaskKey] = std::to_string(settings.dialog.kindMask);
+    const Wording& wording = settings.dialog.wording;
+    saved[kLanguageKey] = CodeOf(kLanguageCodes, wording.language).code;
+    saved[kDistanceUnitKey] = CodeOf(kDistanceCodes, wording.distance).code;
+    saved[kHeightUnitKey] = CodeOf(kHeightCodes, wording.height).code;
     for (const SwitchEntry& entry : kSwitchEntries) {
         saved[entry.key] = SwitchText(settings.outputs.*entry.field);
     }

@@ -1,6 +1,6 @@
 #include "app/speech/SpeechOutput.h"
 
-#include "app/speech/SpokenForm.h"
+#include "core/Announcer.h"
 
 namespace lumeridan {
 
@@ -35,8 +35,8 @@ void SpeechOutput::Finish() {
 void SpeechOutput::Announce(const Announcement& announcement) {
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back(
-            {SpokenForm(announcement), clock_(), std::chrono::seconds(announcement.displaySec)});
+        queue_.push_back({SpokenForm(announcement), announcement.wording.language, clock_(),
+                          std::chrono::seconds(announcement.displaySec)});
     }
     arrived_.notify_all();
 }
@@ -59,6 +59,7 @@ void SpeechOutput::SpeakQueued() {
     Line line;
     while (TakeNext(line)) {
         if (Ready()) {
+            UseLanguageOf(line);
             service_.Speak(line.words);
         }
     }
@@ -74,6 +75,21 @@ bool SpeechOutput::Ready() {
         }
     }
     return voice_ == Voice::Ready;
+}
+
+void SpeechOutput::UseLanguageOf(const Line& line) {
+    if (line.language == language_) {
+        return;
+    }
+    language_ = line.language;
+    const std::uint32_t bit = std::uint32_t{1} << static_cast<unsigned>(language_);
+    if (!service_.UseLanguage(language_) && (toldMissing_ & bit) == 0) {
+        toldMissing_ |= bit;
+        if (tellPilot_) {
+            tellPilot_(std::string("No voice for ") + CodeOf(kLanguageCodes, language_).name +
+                       ": the default voice reads the lines");
+        }
+    }
 }
 
 bool SpeechOutput::Interrupted() {

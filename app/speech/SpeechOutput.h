@@ -17,7 +17,9 @@ namespace lumeridan {
 // but only as long as it would have stayed on the simulator's screen: one whose display time has
 // passed before the voice was free is dropped, so the pilot never hears about a place already
 // behind. A display time of 0 keeps a line until the next one arrives. When the machine has no
-// voice, tellPilot hears "Speech unavailable" once and the lines are let go.
+// voice, tellPilot hears "Speech unavailable" once and the lines are let go. Each line is spoken
+// by a voice of its own language; where the machine has none, tellPilot hears so once for that
+// language and the default voice reads it.
 class SpeechOutput final : public AnnouncementOutput {
   public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -46,6 +48,7 @@ class SpeechOutput final : public AnnouncementOutput {
   private:
     struct Line {
         std::string words;
+        Language language;
         std::chrono::steady_clock::time_point arrived;
         std::chrono::seconds shownFor;
     };
@@ -54,6 +57,7 @@ class SpeechOutput final : public AnnouncementOutput {
     bool TakeNext(Line& line);
     bool Late(const Line& line) const;
     bool Ready();
+    void UseLanguageOf(const Line& line);
     bool Interrupted();
     void Serve();
 
@@ -66,6 +70,8 @@ class SpeechOutput final : public AnnouncementOutput {
     bool ending_ = false;
     bool interrupted_ = false;  // ending without finishing: a missing voice is no news
     enum class Voice { Unknown, Ready, Missing } voice_ = Voice::Unknown;
+    Language language_ = Language::English;  // the language the service was last set to
+    std::uint32_t toldMissing_ = 0;          // bit per language: told it has no voice here
     std::thread speaker_;
 };
 

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "core/Wording.h"
+
 namespace lumeridan {
 
 // A voice of the platform. Open once before the first line; Speak returns when the line has been
@@ -14,6 +16,13 @@ class SpeechService {
     // False when this machine has no such service (no daemon, no engine, no file to write).
     virtual bool Open() = 0;
     virtual void Speak(const std::string& text) = 0;
+    // Between lines, on the thread that speaks: the lines after this are in language. False when
+    // this machine has no voice of it, and the default voice reads them. Until the first call the
+    // voice is the one the user configured, which the English lines have always had.
+    virtual bool UseLanguage(Language language) {
+        (void)language;
+        return true;  // one voice for every language
+    }
     // Any thread: an Open or Speak under way returns soon, and every later one at once. The end
     // of the voice, so that a stop never waits for a service that does not answer.
     virtual void Interrupt() {}

@@ -1,5 +1,6 @@
 #include <libspeechd.h>
 
+#include <strings.h>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "app/speech/SpeechService.h"
@@ -20,6 +22,8 @@ namespace {
 constexpr auto kAnswerWait = std::chrono::seconds(2);
 // A line longer than this has surely been cut off by a daemon that went away.
 constexpr auto kLongestLine = std::chrono::seconds(60);
+// What the daemon speaks in when the pilot's language has no voice.
+constexpr const char* kDefaultLanguage = "en";
 // How long the end waits for an idle library to close the connection.
 constexpr auto kCloseWait = std::chrono::milliseconds(500);
 
@@ -67,6 +71,24 @@ void OnFinished(std::size_t messageId, std::size_t, SPDNotificationType) {
         channel->lastFinished = messageId;
     }
     channel->changed.notify_all();
+}
+
+// Whether the daemon's output module has a voice of language (a code such as "de"); a module
+// that lists no voices is taken at its word.
+bool HasVoiceOf(SPDConnection* connection, const std::string& language) {
+    SPDVoice** voices = spd_list_synthesis_voices(connection);
+    if (voices == nullptr) {
+        return true;
+    }
+    bool found = false;
+    for (SPDVoice** voice = voices; *voice != nullptr && !found; ++voice) {
+        const char* own = (*voice)->language;
+        found = own != nullptr && strncasecmp(own, language.c_str(), language.size()) == 0 &&
+                (own[language.size()] == '\0' || own[language.size()] == '-' ||
+                 own[language.size()] == '_');
+    }
+    free_spd_voices(voices);
+    return found;
 }
 
 void Serve(const std::shared_ptr<Channel>& channel) {
@@ -161,6 +183,22 @@ class SpeechDispatcher final : public SpeechService {
         channel_->changed.wait_for(lock, kLongestLine, [this, &id] {
             return channel_->interrupted || channel_->lastFinished >= static_cast<std::size_t>(*id);
         });
+    }
+
+    bool UseLanguage(Language language) override {
+        auto found = std::make_shared<bool>(false);
+        std::unique_lock lock(channel_->mutex);
+        if (channel_->connection == nullptr ||
+            !Call(lock, [channel = channel_, found,
+                         code = std::string(CodeOf(kLanguageCodes, language).code)] {
+                const bool known = HasVoiceOf(channel->connection, code);
+                spd_set_language(channel->connection, known ? code.c_str() : kDefaultLanguage);
+                std::lock_guard done(channel->mutex);
+                *found = known;
+            })) {
+            return false;
+        }
+        return *found;
     }
 
     void Interrupt() override {

@@ -2,6 +2,9 @@
 // windows.h first: sapi.h builds on its types.
 #include <sapi.h>
 
+#include <algorithm>
+#include <array>
+
 #include "app/speech/SpeechService.h"
 
 namespace lumeridan {
@@ -16,6 +19,26 @@ constexpr DWORD kPurgeWaitMs = 500;
 // SAPI's format id for a stream described by a WAVEFORMATEX; mingw-w64's sapi library lacks it.
 constexpr GUID kWaveFormatExFormat = {
     0xc31adbae, 0x527f, 0x4ff5, {0xa2, 0x30, 0xf6, 0x2b, 0xb6, 0x1f, 0xf7, 0x0c}};
+
+// Where SAPI lists the installed voices; mingw-w64's sapi.h does not name it.
+constexpr const wchar_t* kVoicesCategory =
+    L"HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Speech\\Voices";
+
+// The Language attributes (hexadecimal LCIDs) a voice of each language may carry, the most
+// likely first; English takes the user's own voice and needs none.
+struct VoiceLanguage {
+    Language language;
+    std::array<const wchar_t*, 3> attributes;  // unused places are empty
+};
+
+constexpr std::array<VoiceLanguage, 6> kVoiceLanguages{{
+    {Language::German, {L"Language=407", L"Language=C07", L"Language=807"}},
+    {Language::French, {L"Language=40C", L"Language=C0C", L"Language=100C"}},
+    {Language::Spanish, {L"Language=C0A", L"Language=40A", L"Language=80A"}},
+    {Language::Italian, {L"Language=410", L"Language=810", nullptr}},
+    {Language::Portuguese, {L"Language=416", L"Language=816", nullptr}},
+    {Language::Dutch, {L"Language=413", L"Language=813", nullptr}},
+}};
 
 std::wstring Wide(const std::string& text) {
     const int length =
@@ -82,9 +105,52 @@ class SapiVoice final : public SpeechService {
         }
     }
 
+    // English, and a language without a voice, go back to the voice of the system's settings.
+    bool UseLanguage(Language language) override {
+        ISpObjectToken* token = FindVoice(language);
+        const bool found = token != nullptr;
+        voice_->SetVoice(token);
+        Release(token);
+        return found || language == Language::English;
+    }
+
     void Interrupt() override { SetEvent(interrupt_); }
 
   private:
+    static ISpObjectToken* FindVoice(Language language) {
+        ISpObjectTokenCategory* category = nullptr;
+        if (FAILED(CoCreateInstance(CLSID_SpObjectTokenCategory, nullptr, CLSCTX_ALL,
+                                    IID_ISpObjectTokenCategory,
+                                    reinterpret_cast<void**>(&category))) ||
+            FAILED(category->SetId(kVoicesCategory, FALSE))) {
+            Release(category);
+            return nullptr;
+        }
+        ISpObjectToken* token = nullptr;
+        const auto voices = std::find_if(
+            kVoiceLanguages.begin(), kVoiceLanguages.end(),
+            [language](const VoiceLanguage& entry) { return entry.language == language; });
+        for (std::size_t at = 0;
+             voices != kVoiceLanguages.end() && token == nullptr &&
+             at < voices->attributes.size() && voices->attributes[at] != nullptr;
+             ++at) {
+            token = FirstToken(category, voices->attributes[at]);
+        }
+        Release(category);
+        return token;
+    }
+
+    static ISpObjectToken* FirstToken(ISpObjectTokenCategory* category, const wchar_t* attributes) {
+        ISpObjectToken* token = nullptr;
+        IEnumSpObjectTokens* tokens = nullptr;
+        if (SUCCEEDED(category->EnumTokens(attributes, nullptr, &tokens)) &&
+            tokens->Next(1, &token, nullptr) != S_OK) {
+            token = nullptr;
+        }
+        Release(tokens);
+        return token;
+    }
+
     bool Interrupted() const { return WaitForSingleObject(interrupt_, 0) == WAIT_OBJECT_0; }
 
     bool BindToFile() {

@@ -1,6 +1,9 @@
 #include <espeak-ng/speak_lib.h>
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
+#include <string>
 
 #include "app/speech/SpeechService.h"
 #include "app/speech/WavFile.h"
@@ -11,6 +14,17 @@ namespace {
 
 // A quarter of a second between lines, so that they do not run into each other.
 constexpr std::uint32_t kPauseDivisor = 4;
+// What the engine speaks with until it is told a language.
+constexpr const char* kDefaultVoice = "en";
+
+// espeak-ng cannot be started again in a process once it has been terminated (its synthesis then
+// never returns), so the engine is started with the first recording and left running until the
+// process ends.
+int EngineSampleRate() {
+    static const int sampleRate =
+        espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+    return sampleRate;
+}
 
 int OnSamples(short* samples, int count, espeak_EVENT* events) {
     auto* file = static_cast<WavFile*>(events->user_data);
@@ -27,24 +41,22 @@ class EspeakWavRecorder final : public SpeechService {
         : path_(std::move(path)), writeFailed_(std::move(writeFailed)) {}
     ~EspeakWavRecorder() override {
         if (file_) {
-            espeak_Terminate();
             file_->Close();
             Check();
         }
     }
 
     bool Open() override {
-        const int sampleRate =
-            espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+        const int sampleRate = EngineSampleRate();
         if (sampleRate <= 0) {
             return false;
         }
         espeak_SetSynthCallback(OnSamples);
+        espeak_SetVoiceByName(kDefaultVoice);
         file_.emplace(path_, static_cast<std::uint32_t>(sampleRate));
         sampleRate_ = static_cast<std::uint32_t>(sampleRate);
         if (!file_->IsOpen()) {
             file_.reset();
-            espeak_Terminate();
             return false;
         }
         return true;
@@ -56,6 +68,19 @@ class EspeakWavRecorder final : public SpeechService {
         espeak_Synchronize();
         file_->AppendSilence(sampleRate_ / kPauseDivisor);
         Check();
+    }
+
+    bool UseLanguage(Language language) override {
+        espeak_VOICE wanted{};
+        std::string tag = LanguageTag(language);
+        std::transform(tag.begin(), tag.end(), tag.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        wanted.languages = tag.c_str();
+        if (espeak_SetVoiceByProperties(&wanted) == EE_OK) {
+            return true;
+        }
+        espeak_SetVoiceByName(kDefaultVoice);
+        return false;
     }
 
   private:

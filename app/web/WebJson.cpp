@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "app/radar/RadarGeometry.h"
-#include "app/speech/SpokenForm.h"
+#include "core/Announcer.h"
 #include "core/Utf8.h"
 
 namespace lumeridan {
@@ -230,7 +230,8 @@ std::string JsonString(std::string_view text) {
 
 std::string AnnouncementJson(const Announcement& announcement, long long ageMs) {
     return "{\"text\":" + JsonString(announcement.text) +
-           ",\"spoken\":" + JsonString(SpokenForm(announcement)) + ",\"kind\":\"" +
+           ",\"spoken\":" + JsonString(SpokenForm(announcement)) + ",\"language\":\"" +
+           LanguageTag(announcement.wording.language) + "\",\"kind\":\"" +
            PoiKindName(announcement.kind) + "\",\"clock\":" + std::to_string(announcement.clock) +
            ",\"distanceNm\":" + std::to_string(announcement.distanceNm) +
            ",\"name\":" + JsonString(announcement.landmark.name) +

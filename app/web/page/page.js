@@ -54,6 +54,7 @@ function historyItem(a) {
 
 function showHistory() {
   view.line.textContent = history.length ? history[0].text : 'No landmark announced yet';
+  view.line.lang = history.length ? history[0].language || 'en' : 'en';
   view.history.replaceChildren(...history.slice(1).map(historyItem));
   showAges();
 }
@@ -63,12 +64,13 @@ function addAnnouncement(a) {
   history.unshift(a);
   history.length = Math.min(history.length, HISTORY_SHOWN);
   view.line.textContent = a.text;
+  view.line.lang = a.language || 'en';
   if (history.length > 1) {
     view.history.prepend(historyItem(history[1]));
     while (view.history.children.length > HISTORY_SHOWN - 1) view.history.lastChild.remove();
   }
   showAges();
-  say(a.spoken || a.text);
+  say(a.spoken || a.text, a.language);
 }
 
 function showStatus(status) {
@@ -261,11 +263,12 @@ function connect() {
   };
 }
 
-// Speech on a phone needs a tap to start it; the tap also asks to keep the screen on.
-function say(words) {
+// Speech on a phone needs a tap to start it; the tap also asks to keep the screen on. The browser
+// picks a voice of the line's language when the device has one.
+function say(words, language) {
   if (!speaking || !('speechSynthesis' in window)) return;
   const utterance = new SpeechSynthesisUtterance(words);
-  utterance.lang = 'en';
+  utterance.lang = language || 'en';
   window.speechSynthesis.speak(utterance);
 }
 

@@ -25,6 +25,7 @@ void ExpectSame(const CliOptions& actual, const CliOptions& expected) {
     EXPECT_EQ(actual.frontOnly, expected.frontOnly);
     EXPECT_EQ(actual.fieldTexts, expected.fieldTexts);
     EXPECT_EQ(actual.kindMask, expected.kindMask);
+    EXPECT_EQ(actual.wording, expected.wording);
     EXPECT_EQ(actual.dataDirectory, expected.dataDirectory);
     EXPECT_EQ(actual.endpoints, expected.endpoints);
     EXPECT_EQ(actual.exitOnQuit, expected.exitOnQuit);
@@ -75,6 +76,12 @@ TEST(CliOptionsTest, EachOptionSetsItsOwnPart) {
          [](CliOptions&) {}},
         {{"--kinds="}, [](CliOptions& o) { o.kindMask = 0; }},
         {{"--data-dir", "/data"}, [](CliOptions& o) { o.dataDirectory = "/data"; }},
+        {{"--language", "de", "--distance=km", "--height", "ft"},
+         [](CliOptions& o) {
+             o.wording = {Language::German, DistanceUnit::Kilometres, HeightUnit::Feet};
+         }},
+        {{"--language", "nl", "--distance", "mi", "--language", "en", "--height", "m"},
+         [](CliOptions& o) { o.wording.distance = DistanceUnit::StatuteMiles; }},
         {{"--web", "9000"},
          [](CliOptions& o) {
              o.web = WebAddress{"127.0.0.1", 9000};
@@ -146,6 +153,12 @@ TEST(CliOptionsTest, RefusalsNameTheOffendingArgument) {
         {{"--kinds", "largest-city,"}, "--kinds: unknown kind \"\""},
         {{"--kinds", "Largest-City"}, "--kinds: unknown kind \"Largest-City\""},
         {{"--link", "nosuchsim"}, "--link: unknown link \"nosuchsim\" (" + LinkNames() + ")"},
+        {{"--language", "klingon"},
+         "--language: unknown language \"klingon\" (en|de|fr|es|it|pt|nl)"},
+        {{"--language", "DE"}, "--language: unknown language \"DE\" (en|de|fr|es|it|pt|nl)"},
+        {{"--distance", "NM"}, "--distance: unknown unit \"NM\" (nm|km|mi)"},
+        {{"--height", "feet"}, "--height: unknown unit \"feet\" (m|ft)"},
+        {{"--language", ""}, "--language: empty value"},
         // An empty value or a following option is no value: the option lacking it is named.
         {{"--link", ""}, "--link: empty value"},
         {{"--xplane", ""}, "--xplane: empty value"},

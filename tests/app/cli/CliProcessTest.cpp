@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -131,6 +132,55 @@ TEST_F(CliProcessTest, ShowsTheReplayedLinesAndEndsOnTheQuitNoticeWhenAsked) {
     EXPECT_EQ(
         cli->Err(),
         "Waiting for connection with FSX...\nConnected with FSX!\nLost connection with FSX!\n");
+}
+
+TEST_F(CliProcessTest, WordsEveryLineAndTheLogsLineInTheChosenLanguage) {
+    const std::vector<std::string> english = ReplayedLines();
+    const std::filesystem::path logs = directory.Path() / "flights";
+    auto cli =
+        StartCli(Concat(kSettings, {"--link", "simconnect", "--replay-track", trackPath, "--period",
+                                    "0", "--exit-on-quit", "--language", "fr", "--distance", "km",
+                                    "--height", "ft", "--log", logs.string()}));
+    ASSERT_EQ(cli->WaitForExit(kRunLimit), 0) << cli->Err();
+    const std::vector<std::string> shown = Lines(cli->Out());
+    ASSERT_EQ(shown.size(), english.size());
+    for (const std::string& line : shown) {
+        EXPECT_TRUE(line.starts_with("Plus haut sommet : [") ||
+                    line.starts_with("Sommet le plus proche : [") ||
+                    line.starts_with("Plus grand site : [") ||
+                    line.starts_with("Site le plus proche : ["))
+            << line;
+        EXPECT_NE(line.find(" km] "), std::string::npos) << line;
+    }
+    // The log's other columns stay as they are in English: kinds by their names, heights in
+    // metres; only the line is French.
+    ASSERT_TRUE(std::filesystem::is_directory(logs));
+    const std::filesystem::directory_entry log = *std::filesystem::directory_iterator(logs);
+    std::ifstream file(log.path());
+    std::vector<std::string> rows;
+    for (std::string row; std::getline(file, row);) {
+        if (row.ends_with('\r')) {
+            row.pop_back();  // rows end as CSV's do
+        }
+        rows.push_back(row);
+    }
+    ASSERT_EQ(rows.size(), shown.size() + 1);
+    EXPECT_TRUE(
+        rows[0].ends_with(",kind,name,region,value,landmark_latitude,landmark_longitude,line"));
+    for (std::size_t at = 0; at < shown.size(); ++at) {
+        // The kind follows five numbers, which hold no comma.
+        std::string_view kind = rows[at + 1];
+        for (int field = 0; field < 5; ++field) {
+            kind.remove_prefix(kind.find(',') + 1);
+        }
+        kind = kind.substr(0, kind.find(','));
+        EXPECT_TRUE(kind == "highest-mountain" || kind == "nearest-mountain" ||
+                    kind == "greatest-other" || kind == "nearest-other")
+            << rows[at + 1];
+        EXPECT_TRUE(rows[at + 1].ends_with(shown[at]) ||
+                    rows[at + 1].ends_with(",\"" + shown[at] + "\""))
+            << rows[at + 1];
+    }
 }
 
 TEST_F(CliProcessTest, VerboseTellsWhichLineScanTheLoaderUses) {

@@ -17,7 +17,7 @@
 #include "app/process/LumeridanProcess.h"
 #include "app/qt/LumeridanApp.h"
 #include "app/qt/LumeridanDlg.h"
-#include "app/speech/SpokenForm.h"
+#include "core/Announcer.h"
 #include "tests/app/speech/FakeSpeechDaemon.h"
 #include "tools/data/log/FlightLogExport.h"
 

@@ -55,6 +55,23 @@ TEST(SavedSettings, EverythingWrittenReadsBackTheSame) {
     ExpectSame(ReadSavedSettings(WriteSavedSettings(edges)), edges);
 }
 
+TEST(SavedSettings, TheWordingIsKeptByItsCodes) {
+    SavedSettings changed;
+    changed.dialog.wording = {Language::Portuguese, DistanceUnit::StatuteMiles, HeightUnit::Feet};
+    const SettingsMap written = WriteSavedSettings(changed);
+    EXPECT_EQ(written.at("language"), "pt");
+    EXPECT_EQ(written.at("distanceUnit"), "mi");
+    EXPECT_EQ(written.at("heightUnit"), "ft");
+    EXPECT_EQ(ReadSavedSettings(written).dialog.wording, changed.dialog.wording);
+
+    // An unknown code leaves that choice alone at its default.
+    SettingsMap spoiled = written;
+    spoiled["language"] = "klingon";
+    spoiled["distanceUnit"] = "";
+    const Wording read = ReadSavedSettings(spoiled).dialog.wording;
+    EXPECT_EQ(read, (Wording{Language::English, DistanceUnit::NauticalMiles, HeightUnit::Feet}));
+}
+
 // Each case spoils one entry of an otherwise good file: that value alone falls back.
 TEST(SavedSettings, AnUnusableValueFallsBackToItsDefaultAndSparesTheOthers) {
     struct Case {

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
-#include "app/speech/SpokenForm.h"
+#include "core/Announcer.h"
 #include "tests/support/Eventually.h"
 
 namespace lumeridan {
@@ -41,6 +42,8 @@ class FakeVoice final : public SpeechService {
     std::chrono::steady_clock::time_point now{};
     int opens = 0;
     Strings spoken;
+    std::vector<Language> missing;  // the languages this machine has no voice of
+    std::vector<Language> chosen;
 
     bool Open() override {
         ++opens;
@@ -49,6 +52,10 @@ class FakeVoice final : public SpeechService {
     void Speak(const std::string& text) override {
         spoken.push_back(text);
         now += speaking;
+    }
+    bool UseLanguage(Language language) override {
+        chosen.push_back(language);
+        return std::find(missing.begin(), missing.end(), language) == missing.end();
     }
 };
 
@@ -154,6 +161,26 @@ TEST_F(SpeechOutputTest, AMissingVoiceIsReportedOnceAndTheLinesAreLetGo) {
     EXPECT_TRUE(voice.spoken.empty());
     EXPECT_EQ(voice.opens, 1);
     EXPECT_EQ(notes, Strings{"Speech unavailable"});
+}
+
+TEST_F(SpeechOutputTest, EachLineIsSpokenByAVoiceOfItsLanguageAndAMissingOneIsToldOnce) {
+    voice.missing = {Language::Dutch};
+    const Language languages[] = {Language::German, Language::German,  Language::Dutch,
+                                  Language::Dutch,  Language::English, Language::Dutch};
+    Strings expected;
+    for (const Language language : languages) {
+        Announcement line = Named("Line", 10);
+        line.wording.language = language;
+        expected.push_back(SpokenForm(line));
+        speech.Announce(line);
+        speech.SpeakQueued();
+    }
+    EXPECT_EQ(voice.spoken, expected);
+    // The voice is chosen when the language changes; English lines before any other keep the
+    // voice the user configured.
+    EXPECT_EQ(voice.chosen, (std::vector<Language>{Language::German, Language::Dutch,
+                                                   Language::English, Language::Dutch}));
+    EXPECT_EQ(notes, Strings{"No voice for Nederlands: the default voice reads the lines"});
 }
 
 TEST_F(SpeechOutputTest, TheVoiceIsOpenedOnlyWhenALineIsToBeSpoken) {

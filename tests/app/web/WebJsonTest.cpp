@@ -79,6 +79,39 @@ TEST(WebJson, RadarCarriesTheMapByLayerBoundedInSize) {
     EXPECT_LT(RadarJson(snapshot).size(), bare.size() + kMapPointBudget * 16 + 20000);
 }
 
+// The page shows the line and speaks its spoken form in the pilot's language; the fields that
+// describe the landmark stay the same in every language.
+TEST(WebJson, AnAnnouncementTellsItsLanguageAndKeepsItsFieldsLanguageFree) {
+    Announcement line;
+    line.kind = PoiKind::HighestMountain;
+    line.clock = 2;
+    line.distanceNm = 43;
+    line.exactDistanceNm = 43.5;
+    line.landmark = {"Mont Blanc", 4808, 45.8, 6.9, "France"};
+    const struct {
+        Wording wording;
+        const char* fields;
+    } cases[] = {
+        {{},
+         R"("spoken":"Highest mountain, 2 o'clock, 43 nautical miles: Mont Blanc, France. )"
+         R"(4,808 metres.","language":"en","kind":"highest-mountain","clock":2,)"
+         R"("distanceNm":43,"name":"Mont Blanc","region":"France","value":4808,)"},
+        {{Language::German, DistanceUnit::Kilometres, HeightUnit::Feet},
+         R"("spoken":"Höchster Berg, 2 Uhr, 80 Kilometer: Mont Blanc, France. 15.774 Fuß.",)"
+         R"("language":"de","kind":"highest-mountain","clock":2,"distanceNm":43,)"
+         R"("name":"Mont Blanc","region":"France","value":4808,)"},
+        {{Language::Portuguese, DistanceUnit::NauticalMiles, HeightUnit::Metres},
+         R"("language":"pt-BR","kind":"highest-mountain",)"},
+    };
+    for (const auto& [wording, fields] : cases) {
+        line.wording = wording;
+        line.text = ShownLine(line);
+        const std::string json = AnnouncementJson(line, 0);
+        EXPECT_NE(json.find(fields), std::string::npos) << json;
+        EXPECT_EQ(json.find("{\"text\":" + JsonString(line.text) + ","), 0u) << json;
+    }
+}
+
 TEST(WebAddress, ReadsHostAndPortWithDefaults) {
     const struct {
         const char* text;

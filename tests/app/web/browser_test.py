@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The live page in a real browser: headless Chromium follows lumeridan-cli flying a replayed
 track, shows each line within a second of standard output, holds the announced landmark on the
-radar, paints the map beneath it, comes back by itself after the program restarts, and its "What's
-around?" button brings a line when the period is too long to wait for.
+radar, paints the map beneath it, comes back by itself after the program restarts, its "What's
+around?" button brings a line when the period is too long to wait for, and in German it shows and
+speaks German.
 
 usage: browser_test.py CLI DATA_DIR TRACK [SCREENSHOT_DIR]
 """
@@ -35,12 +36,12 @@ def free_port():
 class Program:
     """One run of lumeridan-cli; its shown lines arrive in a queue with the time they came."""
 
-    def __init__(self, port, period=1, suppress_below=500):
+    def __init__(self, port, period=1, suppress_below=500, extra=()):
         self.lines = queue.Queue()
         self.process = subprocess.Popen(
             [CLI, "--web", "127.0.0.1:%d" % port, "--link", "simconnect", "--replay-track", TRACK,
              "--data-dir", DATA_DIR, "--range", "20", "--suppress-below", str(suppress_below),
-             "--period", str(period), "--exit-on-quit"],
+             "--period", str(period), "--exit-on-quit", *extra],
             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.notices = queue.Queue()
         threading.Thread(target=self._read, args=(self.process.stdout, self.lines),
@@ -161,6 +162,28 @@ def map_drawn(driver):
     return wait_for("the map on the radar", check, 5)
 
 
+GERMAN_KINDS = ("Größte Stadt", "Nächste Stadt", "Höchster Berg", "Nächster Berg",
+                "Größtes Objekt", "Nächstes Objekt")
+
+# Speech turned on as a tap would, with the browser's voice replaced by a list of what it was
+# asked to say and in which language: a headless browser has no voice to hear.
+HEAR_SPEECH = ("window.heard = [];"
+               "window.speechSynthesis.speak = u => window.heard.push([u.text, u.lang]);"
+               "speaking = true;")
+
+
+def speaks_german(driver, line):
+    """The line is German, and the page spoke it in German."""
+    label = line.split(" : ")[0]
+    assert label in GERMAN_KINDS, line
+    heard = wait_for("the page to speak " + line,
+                     lambda: [h for h in driver.execute_script("return window.heard;")
+                              if h[0].startswith(label + ",")], 5)
+    assert all(lang == "de" for _, lang in driver.execute_script("return window.heard;")), heard
+    assert driver.execute_script("return document.getElementById('line').lang;") == "de"
+    return heard[-1][0]
+
+
 def main():
     port = free_port()
     profile = tempfile.mkdtemp(prefix="lumeridan-browser-")
@@ -227,6 +250,18 @@ def main():
         time.sleep(1.5)
         assert program.lines.empty(), "a second line came: %r" % (program.lines.get(),)
         print("asked from the page: %s shown %.3f s after stdout" % (line, delay))
+
+        # The pilot's own language: the page shows the program's German lines and speaks them
+        # with a German utterance.
+        program.stop()
+        wait_for("the page to notice", lambda: page_text(driver, "live") != "Live", 10)
+        driver.execute_script(HEAR_SPEECH)
+        program = Program(port, extra=("--language", "de", "--distance", "km"))
+        wait_for("the page to come back", lambda: page_text(driver, "live") == "Live", 15)
+        program.forget_lines()
+        line, delay = follow_one_line(driver, program)
+        print("in German: %s shown %.3f s after stdout, spoken as %s" %
+              (line, delay, speaks_german(driver, line)))
     finally:
         if driver is not None:
             driver.quit()
