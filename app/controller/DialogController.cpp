@@ -1,6 +1,36 @@
 #include "app/controller/DialogController.h"
 
+#include <array>
+#include <vector>
+
 namespace lumeridan {
+
+namespace {
+
+// A list offers the choices by their names, in the codes' order.
+template <typename Choice, std::size_t N>
+void OfferChoices(DialogView& view, ControlId list, const std::array<ChoiceCode<Choice>, N>& codes,
+                  Choice chosen) {
+    std::vector<std::string> names;
+    std::int32_t index = 0;
+    for (const ChoiceCode<Choice>& entry : codes) {
+        if (entry.choice == chosen) {
+            index = static_cast<std::int32_t>(names.size());
+        }
+        names.emplace_back(entry.name);
+    }
+    view.SetListEntries(list, names);
+    view.ChooseEntry(list, index);
+}
+
+template <typename Choice, std::size_t N>
+Choice ChoiceIn(const DialogView& view, ControlId list,
+                const std::array<ChoiceCode<Choice>, N>& codes) {
+    const std::int32_t index = view.ChosenEntry(list);
+    return index >= 0 && static_cast<std::size_t>(index) < N ? codes[index].choice : Choice{};
+}
+
+}  // namespace
 
 DialogController::DialogController(DialogView& view, SessionServices services,
                                    StatusChannel& status)
@@ -39,6 +69,9 @@ void DialogController::OnInitDialog() {
     }
     // Nothing runs to answer until the first "&Set!".
     view_.EnableControl(IDC_ASK, false);
+    OfferChoices(view_, IDC_LANGUAGE, kLanguageCodes, start_.wording.language);
+    OfferChoices(view_, IDC_DISTANCE_UNIT, kDistanceCodes, start_.wording.distance);
+    OfferChoices(view_, IDC_HEIGHT_UNIT, kHeightCodes, start_.wording.height);
 }
 
 void DialogController::LoadFields() {
@@ -93,6 +126,9 @@ void DialogController::OnSetClicked() {
     }
     const std::uint32_t kindMask =
         KindMaskOf([this](ControlId box) { return view_.IsChecked(box); });
+    session_.Form().m_wording = {ChoiceIn(view_, IDC_LANGUAGE, kLanguageCodes),
+                                 ChoiceIn(view_, IDC_DISTANCE_UNIT, kDistanceCodes),
+                                 ChoiceIn(view_, IDC_HEIGHT_UNIT, kHeightCodes)};
     const DialogSettings applied =
         session_.Apply(ChosenLink(), view_.IsChecked(IDC_FRONT_ONLY), kindMask);
     view_.EnableControl(IDC_ASK, HasWorker());

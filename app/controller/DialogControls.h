@@ -32,6 +32,10 @@ enum ControlId : std::int32_t {
     IDC_LINK_XPLANE = 1023,
     IDC_FRESH_MINUTES = 1024,
     IDC_ASK = 1025,
+    // The wording's drop-down lists.
+    IDC_LANGUAGE = 1040,
+    IDC_DISTANCE_UNIT = 1041,
+    IDC_HEIGHT_UNIT = 1042,
 };
 
 // The one place where settings meet the dialogs' controls: below the views, settings are known

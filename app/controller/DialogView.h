@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/controller/DialogControls.h"
 #include "app/controller/LinkSession.h"
@@ -26,6 +27,12 @@ class DialogView : public AnnounceTimerControl {
     // radio button whose partners are unchecked, so views need not clear the others themselves.
     virtual bool IsChecked(ControlId id) const = 0;
     virtual void SetChecked(ControlId id, bool checked) = 0;
+
+    // A drop-down list (IDC_LANGUAGE, IDC_DISTANCE_UNIT, IDC_HEIGHT_UNIT): its entries in order,
+    // and the one chosen, by its place in them (-1: none).
+    virtual void SetListEntries(ControlId id, const std::vector<std::string>& entries) = 0;
+    virtual std::int32_t ChosenEntry(ControlId id) const = 0;
+    virtual void ChooseEntry(ControlId id, std::int32_t index) = 0;
 
     // Shows or hides a control; a hidden control takes no input.
     virtual void ShowControl(ControlId id, bool shown) = 0;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QFile>
@@ -337,6 +338,12 @@ void CLumeridanDlg::CreateOutputs() {
     outputs_.Add(OutputTable::Row::Web, web_, true);
     connect(panel_->WebPageBox(), &QCheckBox::toggled, this,
             [this](bool on) { SwitchWebPage(on); });
+    for (const auto& [id, list] : {std::pair{IDC_LANGUAGE, panel_->LanguageList()},
+                                   std::pair{IDC_DISTANCE_UNIT, panel_->DistanceList()},
+                                   std::pair{IDC_HEIGHT_UNIT, panel_->HeightList()}}) {
+        list->setObjectName(QString::number(id));
+        controls_[id] = list;
+    }
 }
 
 void CLumeridanDlg::SwitchWebPage(bool on) {
@@ -471,6 +478,30 @@ bool CLumeridanDlg::IsChecked(ControlId id) const {
 void CLumeridanDlg::SetChecked(ControlId id, bool checked) {
     if (QAbstractButton* button = Button(id)) {
         button->setChecked(checked);
+    }
+}
+
+QComboBox* CLumeridanDlg::List(ControlId id) const {
+    return qobject_cast<QComboBox*>(Control(id));
+}
+
+void CLumeridanDlg::SetListEntries(ControlId id, const std::vector<std::string>& entries) {
+    if (QComboBox* list = List(id)) {
+        list->clear();
+        for (const std::string& entry : entries) {
+            list->addItem(QString::fromStdString(entry));
+        }
+    }
+}
+
+std::int32_t CLumeridanDlg::ChosenEntry(ControlId id) const {
+    const QComboBox* list = List(id);
+    return list ? list->currentIndex() : -1;
+}
+
+void CLumeridanDlg::ChooseEntry(ControlId id, std::int32_t index) {
+    if (QComboBox* list = List(id)) {
+        list->setCurrentIndex(index);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "core/RadarSnapshot.h"
 
 class QAbstractButton;
+class QComboBox;
 class QLineEdit;
 
 namespace lumeridan::qt {
@@ -65,6 +66,9 @@ class CLumeridanDlg final : public QDialog, public DialogView {
     void SetControlText(ControlId id, const std::string& text) override;
     bool IsChecked(ControlId id) const override;
     void SetChecked(ControlId id, bool checked) override;
+    void SetListEntries(ControlId id, const std::vector<std::string>& entries) override;
+    std::int32_t ChosenEntry(ControlId id) const override;
+    void ChooseEntry(ControlId id, std::int32_t index) override;
     void ShowControl(ControlId id, bool shown) override;
     void EnableControl(ControlId id, bool enabled) override;
     void ShowValidationMessage(const std::string& message) override;
@@ -99,6 +103,7 @@ class CLumeridanDlg final : public QDialog, public DialogView {
     void SwitchWebPage(bool on);
     QLineEdit* Edit(ControlId id) const;
     QAbstractButton* Button(ControlId id) const;
+    QComboBox* List(ControlId id) const;
 
     std::map<ControlId, QWidget*> controls_;
     RadarPanel* radar_ = nullptr;

@@ -25,7 +25,10 @@ OutputPanel::OutputPanel(QWidget* parent)
       history_(new QTableWidget(0, 2)),
       webPage_(new QCheckBox(tr("Web page"))),
       webAddress_(new QLineEdit),
-      webLink_(new QLabel) {
+      webLink_(new QLabel),
+      language_(new QComboBox),
+      distance_(new QComboBox),
+      height_(new QComboBox) {
     simulator_->setChecked(true);
     flightLog_->setChecked(true);
     auto* group = new QGroupBox(tr("Output"));
@@ -59,6 +62,17 @@ OutputPanel::OutputPanel(QWidget* parent)
     notice_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     notice_->setWordWrap(true);
     notice_->setAccessibleName(tr("Notice"));
+    auto* wording = new QHBoxLayout;
+    rows->addLayout(wording);
+    wording->addWidget(new QLabel(tr("Language / Units")));
+    language_->setAccessibleName(tr("Language"));
+    distance_->setAccessibleName(tr("Distance unit"));
+    height_->setAccessibleName(tr("Height unit"));
+    for (QComboBox* list : {language_, distance_, height_}) {
+        list->setToolTip(tr("How every line is worded, from the next \"Set!\""));
+        wording->addWidget(list);
+    }
+    wording->addStretch();
     lastLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lastLine_->setWordWrap(true);
     lastLine_->setAccessibleName(tr("Last line"));

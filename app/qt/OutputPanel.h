@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,6 +50,10 @@ class OutputPanel final : public QWidget, public AnnouncementOutput {
     QLabel* WebLink() const { return webLink_; }
     QLabel* LastLine() const { return lastLine_; }
     QLabel* NoticeLine() const { return notice_; }
+    // The language and units every line is worded in, taken on "&Set!".
+    QComboBox* LanguageList() const { return language_; }
+    QComboBox* DistanceList() const { return distance_; }
+    QComboBox* HeightList() const { return height_; }
 
   protected:
     // Ctrl+C on the history copies whole rows, not the one cell the table would copy.
@@ -69,6 +74,9 @@ class OutputPanel final : public QWidget, public AnnouncementOutput {
     QCheckBox* webPage_;
     QLineEdit* webAddress_;
     QLabel* webLink_;
+    QComboBox* language_;
+    QComboBox* distance_;
+    QComboBox* height_;
 };
 
 }  // namespace lumeridan::qt

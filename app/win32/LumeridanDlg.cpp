@@ -27,8 +27,8 @@ constexpr RECT kColumn{0, 0, 210, 425};
 constexpr int kMargin = 7;
 // The smallest radar worth drawing, beside the column.
 constexpr int kSmallestRadar = 80;
-// The history list gives up height first, down to a few rows, so that a small screen holds all.
-constexpr int kSmallestHistory = 30;
+// The history list gives up height first, down to a row or two, so that a small screen holds all.
+constexpr int kSmallestHistory = 16;
 
 BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM areas) {
     MONITORINFO info{};
@@ -445,6 +445,23 @@ bool CLumeridanDlg::IsChecked(ControlId id) const {
 
 void CLumeridanDlg::SetChecked(ControlId id, bool checked) {
     SendMessageW(Item(id), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void CLumeridanDlg::SetListEntries(ControlId id, const std::vector<std::string>& entries) {
+    HWND list = Item(id);
+    SendMessageW(list, CB_RESETCONTENT, 0, 0);
+    for (const std::string& entry : entries) {
+        SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WidenUtf8(entry).c_str()));
+    }
+}
+
+std::int32_t CLumeridanDlg::ChosenEntry(ControlId id) const {
+    const LRESULT index = SendMessageW(Item(id), CB_GETCURSEL, 0, 0);
+    return index == CB_ERR ? -1 : static_cast<std::int32_t>(index);
+}
+
+void CLumeridanDlg::ChooseEntry(ControlId id, std::int32_t index) {
+    SendMessageW(Item(id), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 // Controls the template does not have (the FlightGear link's button) are left alone.

@@ -77,6 +77,9 @@ class CLumeridanDlg final : public DialogView {
     void SetControlText(ControlId id, const std::string& text) override;
     bool IsChecked(ControlId id) const override;
     void SetChecked(ControlId id, bool checked) override;
+    void SetListEntries(ControlId id, const std::vector<std::string>& entries) override;
+    std::int32_t ChosenEntry(ControlId id) const override;
+    void ChooseEntry(ControlId id, std::int32_t index) override;
     void ShowControl(ControlId id, bool shown) override;
     void EnableControl(ControlId id, bool enabled) override;
     void ShowValidationMessage(const std::string& message) override;

@@ -150,6 +150,34 @@ TEST_F(DialogControllerTest, KeptSettingsFillTheBoxesAndChoicesAndASetHandsThemO
     EXPECT_EQ(settings.periodSec, 90);
 }
 
+// The lists offer every language and unit by name, show the kept choice, and a "&Set!" hands on
+// what is chosen then.
+TEST_F(DialogControllerTest, TheWordingListsShowTheKeptChoiceAndASetHandsOnTheChosenOne) {
+    startSettings = DialogSettings{};
+    startSettings->wording = {Language::French, DistanceUnit::Kilometres, HeightUnit::Feet};
+    SetUp();
+    EXPECT_EQ(view.lists[IDC_LANGUAGE],
+              (std::vector<std::string>{"English", "Deutsch", "Français", "Español", "Italiano",
+                                        "Português", "Nederlands"}));
+    EXPECT_EQ(view.lists[IDC_DISTANCE_UNIT], (std::vector<std::string>{"NM", "km", "mi"}));
+    EXPECT_EQ(view.lists[IDC_HEIGHT_UNIT], (std::vector<std::string>{"m", "ft"}));
+    EXPECT_EQ(view.ChosenEntry(IDC_LANGUAGE), 2);
+    EXPECT_EQ(view.ChosenEntry(IDC_DISTANCE_UNIT), 1);
+    EXPECT_EQ(view.ChosenEntry(IDC_HEIGHT_UNIT), 1);
+
+    std::vector<DialogSettings> accepted;
+    controller->SetAcceptedListener(
+        [&accepted](const DialogSettings& applied) { accepted.push_back(applied); });
+    view.ChooseEntry(IDC_LANGUAGE, 6);
+    view.ChooseEntry(IDC_DISTANCE_UNIT, 2);
+    view.ChooseEntry(IDC_HEIGHT_UNIT, -1);  // nothing chosen: the default
+    controller->OnSetClicked();
+    const Wording expected{Language::Dutch, DistanceUnit::StatuteMiles, HeightUnit::Metres};
+    ASSERT_EQ(accepted.size(), 1u);
+    EXPECT_EQ(accepted[0].wording, expected);
+    EXPECT_EQ(settings.wording, expected);
+}
+
 // A file kept by a build with more links may name one this program lacks.
 TEST_F(DialogControllerTest, AKeptLinkTheProgramLacksTicksTheDefaultOne) {
     startSettings = DialogSettings{};

@@ -20,6 +20,20 @@ void FakeDialogView::SetChecked(ControlId id, bool checked) {
     checks[id] = checked;
 }
 
+void FakeDialogView::SetListEntries(ControlId id, const std::vector<std::string>& entries) {
+    lists[id] = entries;
+    chosen[id] = -1;
+}
+
+std::int32_t FakeDialogView::ChosenEntry(ControlId id) const {
+    const auto found = chosen.find(id);
+    return found == chosen.end() ? -1 : found->second;
+}
+
+void FakeDialogView::ChooseEntry(ControlId id, std::int32_t index) {
+    chosen[id] = index;
+}
+
 void FakeDialogView::ShowControl(ControlId id, bool isShown) {
     shown[id] = isShown;
 }

@@ -21,6 +21,9 @@ class FakeDialogView final : public DialogView {
     void SetControlText(ControlId id, const std::string& text) override;
     bool IsChecked(ControlId id) const override;
     void SetChecked(ControlId id, bool checked) override;
+    void SetListEntries(ControlId id, const std::vector<std::string>& entries) override;
+    std::int32_t ChosenEntry(ControlId id) const override;
+    void ChooseEntry(ControlId id, std::int32_t index) override;
     void ShowControl(ControlId id, bool shown) override;
     void EnableControl(ControlId id, bool enabled) override;
     void ShowNotice(const std::string& notice) override;
@@ -41,6 +44,8 @@ class FakeDialogView final : public DialogView {
     std::map<ControlId, bool> shown;    // controls shown or hidden since creation
     std::map<ControlId, bool> enabled;  // controls enabled or greyed out since creation
     std::vector<std::string> notices;
+    std::map<ControlId, std::vector<std::string>> lists;
+    std::map<ControlId, std::int32_t> chosen;  // by the entry's place
     std::vector<std::string> messages;
     std::vector<ControlId> focused;
     std::vector<std::int32_t> timerIntervals;

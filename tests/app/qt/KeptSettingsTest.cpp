@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -111,6 +112,38 @@ class KeptSettingsTest : public QObject {
         QVERIFY(dialog->Panel().SpeakBox()->isChecked());
         QVERIFY(dialog->Outputs().Enabled(OutputTable::Row::Speech));
         QCOMPARE(dialog->Overlay().pos(), placed);
+    }
+
+    // The language and units are chosen in the Output group and kept like the other settings.
+    void theChosenWordingIsKeptAndShownNextTime() {
+        {
+            LumeridanProcess process;
+            auto store = Store();
+            auto dialog = Open(process, *store);
+            auto* language = qobject_cast<QComboBox*>(dialog->Control(IDC_LANGUAGE));
+            auto* distance = qobject_cast<QComboBox*>(dialog->Control(IDC_DISTANCE_UNIT));
+            auto* height = qobject_cast<QComboBox*>(dialog->Control(IDC_HEIGHT_UNIT));
+            QVERIFY(language && distance && height);
+            QCOMPARE(language->currentText(), QStringLiteral("English"));
+            QCOMPARE(language->count(), 7);
+            QCOMPARE(distance->currentText(), QStringLiteral("NM"));
+            QCOMPARE(height->currentText(), QStringLiteral("m"));
+            language->setCurrentText(QStringLiteral("Deutsch"));
+            distance->setCurrentText(QStringLiteral("km"));
+            height->setCurrentText(QStringLiteral("ft"));
+            Press(*dialog, IDC_SET);
+            QVERIFY((ReadKeptSettings(*store).dialog.wording ==
+                     Wording{Language::German, DistanceUnit::Kilometres, HeightUnit::Feet}));
+            dialog->reject();
+        }
+        auto store = Store();
+        QCOMPARE(store->value(QStringLiteral("language")).toString(), QStringLiteral("de"));
+        LumeridanProcess process;
+        auto dialog = Open(process, *store);
+        QCOMPARE(qobject_cast<QComboBox*>(dialog->Control(IDC_LANGUAGE))->currentText(),
+                 QStringLiteral("Deutsch"));
+        QCOMPARE(qobject_cast<QComboBox*>(dialog->Control(IDC_HEIGHT_UNIT))->currentText(),
+                 QStringLiteral("ft"));
     }
 
     void aDamagedFileOpensWithTheDefaultsForWhatIsDamaged() {

@@ -45,6 +45,7 @@ constexpr DWORD kCheck = BS_AUTOCHECKBOX | WS_TABSTOP;
 // Edit controls draw their border themselves and take WS_BORDER out of their window style.
 constexpr DWORD kNumber = ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP;
 constexpr DWORD kLabel = SS_LEFT | WS_GROUP;
+constexpr DWORD kList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
 
 const std::vector<TemplateControl> kTemplate = {
     {1001, L"Button", L"FSX (Sim&Connect)", {20, 20, 73, 10}, kRadio | WS_GROUP},
@@ -87,7 +88,7 @@ const std::vector<TemplateControl> kTemplate = {
     {-1, L"Button", L"Settings", {7, 54, 196, 106}, BS_GROUPBOX},
     {-1, L"Static", L"  /", {128, 120, 8, 8}, kLabel},
     {IDC_NOTICE, L"Edit", L"", {7, 243, 196, 20}, ES_MULTILINE | ES_READONLY | WS_TABSTOP},
-    {-1, L"Button", L"Output", {7, 264, 196, 56}, BS_GROUPBOX},
+    {-1, L"Button", L"Output", {7, 264, 196, 70}, BS_GROUPBOX},
     {IDC_OUTPUT_SIMULATOR, L"Button", L"In the simulator", {15, 277, 66, 10}, kCheck},
     {IDC_OUTPUT_SPEAK, L"Button", L"Speak", {85, 277, 34, 10}, kCheck},
     {IDC_OUTPUT_OVERLAY, L"Button", L"Overlay", {121, 277, 40, 10}, kCheck},
@@ -101,8 +102,12 @@ const std::vector<TemplateControl> kTemplate = {
     {IDC_OUTPUT_WEB_PAGE, L"Button", L"Web page", {15, 305, 44, 10}, kCheck},
     {IDC_WEB_ADDRESS, L"Edit", L"", {61, 303, 54, 14}, ES_AUTOHSCROLL | WS_TABSTOP},
     {IDC_WEB_LINK, L"Edit", L"", {119, 305, 80, 10}, ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP},
-    {IDC_LAST_LINE, L"Edit", L"", {7, 325, 196, 10}, ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP},
-    {IDC_HISTORY, L"SysListView32", L"", {7, 338, 196, 80}, LVS_REPORT | LVS_SHOWSELALWAYS},
+    {-1, L"Static", L"Language / Units", {15, 321, 60, 8}, kLabel},
+    {1040, L"ComboBox", L"English", {77, 319, 56, 90}, kList},
+    {1041, L"ComboBox", L"NM", {137, 319, 28, 50}, kList},
+    {1042, L"ComboBox", L"m", {169, 319, 28, 50}, kList},
+    {IDC_LAST_LINE, L"Edit", L"", {7, 339, 196, 10}, ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP},
+    {IDC_HISTORY, L"SysListView32", L"", {7, 352, 196, 66}, LVS_REPORT | LVS_SHOWSELALWAYS},
 };
 
 std::wstring WindowText(HWND window) {
@@ -210,8 +215,9 @@ TEST_F(LumeridanDlgTest, TheWindowFollowsTheTemplateControlByControl) {
         EXPECT_EQ(actual.top, wanted.top);
         // A text that the font in use makes longer widens its control.
         EXPECT_GE(actual.right, wanted.right);
-        // The history and the radar give up room on a small screen.
-        if (expected.id != IDC_HISTORY && expected.id != IDC_RADAR) {
+        // The history and the radar give up room on a small screen; a drop-down list's template
+        // height is that of its open list.
+        if (expected.id != IDC_HISTORY && expected.id != IDC_RADAR && expected.styleBits != kList) {
             EXPECT_EQ(actual.bottom, wanted.bottom);
         }
         control = GetWindow(control, GW_HWNDNEXT);
