@@ -45,7 +45,8 @@ constexpr DWORD kCheck = BS_AUTOCHECKBOX | WS_TABSTOP;
 // Edit controls draw their border themselves and take WS_BORDER out of their window style.
 constexpr DWORD kNumber = ES_RIGHT | ES_AUTOHSCROLL | WS_TABSTOP;
 constexpr DWORD kLabel = SS_LEFT | WS_GROUP;
-constexpr DWORD kList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+// A drop-down list hands WS_VSCROLL on to its list and leaves it out of its own style.
+constexpr DWORD kList = CBS_DROPDOWNLIST | WS_TABSTOP;
 
 const std::vector<TemplateControl> kTemplate = {
     {1001, L"Button", L"FSX (Sim&Connect)", {20, 20, 73, 10}, kRadio | WS_GROUP},
