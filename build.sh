@@ -3,8 +3,9 @@
 #   ./build.sh run     install what is missing, build, and fly the bundled track
 #   ./build.sh test    install what is missing, build every configuration and run every test
 #   ./build.sh bench   install what is missing, build in release mode and run the benchmarks
-#   ./build.sh package install what is missing, build the Debian package and the Windows zips into
-#                      dist/, check them with lintian and fly the bundled track with each
+#   ./build.sh package install what is missing, build the Debian package, the Windows zips and
+#                      installers into dist/, check them with lintian, fly the bundled track with
+#                      each and install, upgrade and uninstall the win64 installer under Wine
 # Run as root (or with sudo available) on a fresh machine; later runs install nothing.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -19,10 +20,10 @@ TEST_PACKAGES=("${RUN_PACKAGES[@]}" clang libclang-rt-14-dev llvm libgtest-dev l
                googletest g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev wine64 wine
                xvfb xauth imagemagick python3 libbenchmark-dev valgrind gawk locales dpkg-dev
                fakeroot file lintian help2man gzip zip unzip libxml2-utils chromium
-               chromium-driver python3-selenium ccache)
+               chromium-driver python3-selenium ccache nsis)
 BENCH_PACKAGES=("${RUN_PACKAGES[@]}" libbenchmark-dev valgrind gawk libgtest-dev curl)
 PACKAGE_PACKAGES=("${RUN_PACKAGES[@]}" g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev
-                  wine64 wine dpkg-dev fakeroot file lintian help2man gzip zip unzip)
+                  wine64 wine dpkg-dev fakeroot file lintian help2man gzip zip unzip nsis)
 
 install_missing() {
     local missing=()
@@ -168,7 +169,7 @@ command_test() {
 
     echo "== packages"
     if package_and_check >build/package.log 2>&1; then
-        echo "package: passed ($(cd dist && echo lumeridan_*.deb Lumeridan-*.zip))"
+        echo "package: passed ($(cd dist && echo lumeridan_*.deb Lumeridan-*.zip Lumeridan-*.exe))"
         PASSED=$((PASSED + 1))
     else
         tail -n 60 build/package.log
@@ -226,10 +227,11 @@ command_bench() {
     bench/run build/bench "$@"
 }
 
-# Builds the packages into dist/: the Debian package from a release build, and a zip archive from
-# a release cross build for each Windows architecture (only the two programs are compiled there).
+# Builds the packages into dist/: the Debian package from a release build, and a zip archive and
+# an installer from a release cross build for each Windows architecture (only the programs are
+# compiled there).
 make_packages() {
-    rm -f dist/lumeridan_*.deb dist/Lumeridan-*.zip
+    rm -f dist/lumeridan_*.deb dist/Lumeridan-*.zip dist/Lumeridan-*-setup.exe
     local linux=build/package/linux
     configure "$linux" -DCMAKE_BUILD_TYPE=Release -DLUMERIDAN_TESTS=OFF -DLUMERIDAN_PACKAGE=ON \
         -DLUMERIDAN_QT=ON
@@ -244,7 +246,51 @@ make_packages() {
         ninja -C "$dir" -j "$JOBS" Lumeridan lumeridan-cli lumeridan-data >/dev/null ||
             ninja -C "$dir" -j 1 Lumeridan lumeridan-cli lumeridan-data
         (cd "$dir" && cpack -G ZIP >cpack.log) || { cat "$dir/cpack.log"; return 1; }
+        make_installer "$dir" "$(windows_arch_name "$arch")" dist
     done
+}
+
+windows_arch_name() {
+    [ "$1" = x86_64 ] && echo win64 || echo win32
+}
+
+# make_installer BUILD_DIR win64|win32 OUT_DIR [VERSION]: OUT_DIR/Lumeridan-VERSION-ARCH-setup.exe
+# from the build's install step (VERSION: the project's own).
+make_installer() {
+    local dir=$1 arch=$2 out=$3 version=${4:-}
+    [ -n "$version" ] || version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$dir/CMakeCache.txt")
+    local files=$ROOT/$dir/installer
+    rm -rf "$files"
+    cmake --install "$dir" --prefix "$files/stage" --strip >/dev/null
+    write_nsis_file_lists "$files/stage" "$files"
+    cp app/resources/lumeridan.ico "$files/Lumeridan.ico"
+    makensis -V2 -DVERSION="$version" -DARCH="$arch" -DFILES="$files" \
+        -DOUTFILE="$(realpath "$out")/Lumeridan-$version-$arch-setup.exe" packaging/Lumeridan.nsi
+}
+
+# The installer's File commands and the uninstaller's Delete and RMDir commands for every file and
+# folder under STAGE, so that the uninstaller removes exactly what was installed.
+write_nsis_file_lists() {
+    local stage=$1 out=$2 dir file
+    local installed=$out/installed-files.nsh uninstalled=$out/uninstalled-files.nsh
+    : >"$installed"
+    : >"$uninstalled"
+    while IFS= read -r dir; do
+        echo "SetOutPath \"\$INSTDIR$(windows_path "$dir")\"" >>"$installed"
+        while IFS= read -r file; do
+            echo "File \"$stage/$dir/$file\"" >>"$installed"
+            echo "Delete \"\$INSTDIR$(windows_path "$dir/$file")\"" >>"$uninstalled"
+        done < <(cd "$stage/$dir" && find . -maxdepth 1 -type f -printf '%f\n' | sort)
+    done < <(cd "$stage" && find . -type d | sort)
+    (cd "$stage" && find . -mindepth 1 -type d | sort -r) | while IFS= read -r dir; do
+        echo "RMDir \"\$INSTDIR$(windows_path "$dir")\""
+    done >>"$uninstalled"
+}
+
+# ./data/tracks -> \data\tracks
+windows_path() {
+    local path=${1#.}
+    echo "${path//\//\\}"
 }
 
 # Flies the bundled London-Paris track with PROGRAM (a command line) from DIR, without
@@ -303,8 +349,91 @@ package_and_check() {
     fly_installed "$scratch/elsewhere" "$folder/data/tracks/EGLL_LFPG.csv" \
         wine "$folder/lumeridan-cli.exe" || status=1
     speak_under_wine "$scratch/elsewhere" "$folder" || status=1
+    # The 32-bit installer cannot run here either: it is only checked for being one.
+    file dist/Lumeridan-*-win32-setup.exe | grep -q 'PE32 executable.*Nullsoft' || status=1
+    install_under_wine "$scratch" build/package/windows-x86_64 || status=1
     wineserver -k >/dev/null 2>&1 || true
     return $status
+}
+
+# The win64 installer under Wine, in the package check's prefix (where Wine runs elevated, so a
+# plain install is for all users): silent over an older build, with the programs, the shortcut and
+# the uninstall entry there, the pilot's settings in %APPDATA%\Lumeridan kept and the simulator's
+# list holding one entry; the silent uninstall takes all that away but the settings; and the same
+# per user with /CURRENTUSER.
+install_under_wine() {
+    local scratch=$1 build=$2
+    local version older setup
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+    setup=$(echo dist/Lumeridan-"$version"-win64-setup.exe)
+    make_installer "$build" win64 "$scratch" 0.0.0.1
+    older=$scratch/Lumeridan-0.0.0.1-win64-setup.exe
+    local appdata localappdata
+    appdata=$(wine_folder APPDATA)
+    localappdata=$(wine_folder LOCALAPPDATA)
+    local settings=$appdata/Lumeridan/Lumeridan.ini launchList=$appdata/Microsoft/FSX/exe.xml
+    mkdir -p "$appdata/Lumeridan" "$appdata/Microsoft/FSX"
+    printf '[Settings]\r\nScanRange=77\r\n' >"$settings"
+    local machine='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lumeridan'
+    local programs=$WINEPREFIX/drive_c/Program\ Files/Lumeridan
+    local menu=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs
+    wine "$older" /S
+    [ "$(uninstall_value "$machine" DisplayVersion)" = 0.0.0.1 ] || { echo "no older build"; return 1; }
+    wine "$setup" /S
+    check_installed "$build" "$programs" "$machine" "$version" "$menu" || return 1
+    grep -q ScanRange=77 "$settings" || { echo "the upgrade lost the settings"; return 1; }
+    [ "$(grep -c '<Name>Lumeridan</Name>' "$launchList")" = 1 ] ||
+        { cat "$launchList"; echo "not one entry in exe.xml"; return 1; }
+    wine "$programs/Uninstall Lumeridan.exe" /S
+    check_uninstalled "$programs" "$machine" "$menu" || return 1
+    grep -q ScanRange=77 "$settings" || { echo "the uninstaller took the settings"; return 1; }
+    ! grep -q '<Name>Lumeridan</Name>' "$launchList" || { echo "exe.xml kept our entry"; return 1; }
+
+    local user='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Lumeridan'
+    wine "$setup" /S /CURRENTUSER
+    check_installed "$build" "$localappdata/Programs/Lumeridan" "$user" "$version" \
+        "$appdata/Microsoft/Windows/Start Menu/Programs" || return 1
+    wine "$localappdata/Programs/Lumeridan/Uninstall Lumeridan.exe" /S
+    check_uninstalled "$localappdata/Programs/Lumeridan" "$user" \
+        "$appdata/Microsoft/Windows/Start Menu/Programs" || return 1
+    echo "installer under Wine: installed, upgraded and uninstalled, for all users and per user"
+}
+
+# A Windows folder of the prefix's user (APPDATA, LOCALAPPDATA) as a path here.
+wine_folder() {
+    winepath -u "$(wine cmd /c echo "%$1%" | tr -d '\r')"
+}
+
+uninstall_value() {
+    wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v name="$2" '$1 == name { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
+}
+
+# check_installed BUILD FOLDER KEY VERSION MENU: FOLDER holds the release build's install step and
+# the uninstaller, nothing else; KEY is the entry for VERSION; MENU has the shortcut.
+check_installed() {
+    local build=$1 folder=$2 key=$3 version=$4 menu=$5
+    diff <(cd "$build/installer/stage" && find . -type f | sort) \
+        <(cd "$folder" && find . -type f ! -name 'Uninstall Lumeridan.exe' | sort) ||
+        { echo "$folder is not the installed tree"; return 1; }
+    [ -f "$folder/Uninstall Lumeridan.exe" ] || { echo "no uninstaller in $folder"; return 1; }
+    [ -f "$menu/Lumeridan.lnk" ] || { echo "no shortcut in $menu"; return 1; }
+    [ "$(uninstall_value "$key" DisplayVersion)" = "$version" ] &&
+        [ "$(uninstall_value "$key" Publisher)" = "The Lumeridan developers" ] &&
+        [ -n "$(uninstall_value "$key" EstimatedSize)" ] &&
+        uninstall_value "$key" UninstallString | grep -q Uninstall ||
+        { wine reg query "$key"; echo "the uninstall entry $key is wrong"; return 1; }
+}
+
+# The uninstaller runs from a copy of itself, in the background: its folder going is its end.
+check_uninstalled() {
+    local folder=$1 key=$2 menu=$3 tries=0
+    while [ -e "$folder" ] && [ $tries -lt 60 ]; do
+        sleep 0.5
+        tries=$((tries + 1))
+    done
+    [ ! -e "$folder" ] || { find "$folder"; echo "the uninstaller left $folder"; return 1; }
+    [ ! -e "$menu/Lumeridan.lnk" ] || { echo "the uninstaller left the shortcut"; return 1; }
+    ! wine reg query "$key" >/dev/null 2>&1 || { echo "the uninstaller left $key"; return 1; }
 }
 
 # The Windows voice (SAPI) under Wine: a short flight narrated into a WAV file either gives a WAV

@@ -4,8 +4,9 @@
 ; so that the uninstaller removes every file the installer put there and nothing else.
 ;
 ; Per user (no administrator rights, %LOCALAPPDATA%\Programs\Lumeridan) unless run elevated: then
-; for all users (Program Files). /S installs silently, /D=folder picks the folder (last on the
-; line). The pilot's own files in %APPDATA%\Lumeridan are never touched.
+; for all users (Program Files); /CURRENTUSER asks for the per-user install even then. /S installs
+; silently, /D=folder picks the folder (last on the line). The pilot's own files in
+; %APPDATA%\Lumeridan are never touched.
 
 Unicode true
 !if ${ARCH} == win64
@@ -36,8 +37,8 @@ VIAddVersionKey /LANG=1033 CompanyName "${PUBLISHER}"
 VIAddVersionKey /LANG=1033 FileDescription "${PRODUCT} setup"
 VIAddVersionKey /LANG=1033 LegalCopyright "${PUBLISHER}"
 
-!define MUI_ICON "${FILES}\Lumeridan.ico"
-!define MUI_UNICON "${FILES}\Lumeridan.ico"
+!define MUI_ICON "${FILES}/Lumeridan.ico"
+!define MUI_UNICON "${FILES}/Lumeridan.ico"
 !define MUI_COMPONENTSPAGE_NODESC
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_COMPONENTS
@@ -48,16 +49,12 @@ VIAddVersionKey /LANG=1033 LegalCopyright "${PUBLISHER}"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE English
 
-; "HKLM" for all users, "HKCU" for this user; the uninstaller works it out again.
-Var scope
-
+; The registry's SHCTX, the shortcuts' and the folders' constants follow this context.
 !macro UseScope elevated
     ${If} ${elevated} == 1
         SetShellVarContext all
-        StrCpy $scope HKLM
     ${Else}
         SetShellVarContext current
-        StrCpy $scope HKCU
     ${EndIf}
 !macroend
 
@@ -72,34 +69,24 @@ Var scope
     ${EndIf}
 !macroend
 
-!macro ReadUninstallValue result name
-    ${If} $scope == HKLM
-        ReadRegStr ${result} HKLM "${UNINSTALL_KEY}" ${name}
-    ${Else}
-        ReadRegStr ${result} HKCU "${UNINSTALL_KEY}" ${name}
-    ${EndIf}
-!macroend
-
-!macro WriteUninstallValue type name value
-    ${If} $scope == HKLM
-        WriteReg${type} HKLM "${UNINSTALL_KEY}" ${name} "${value}"
-    ${Else}
-        WriteReg${type} HKCU "${UNINSTALL_KEY}" ${name} "${value}"
-    ${EndIf}
-!macroend
-
 Function .onInit
     !if ${ARCH} == win64
         SetRegView 64
     !endif
     !insertmacro IsElevated $0
+    ${GetParameters} $2
+    ClearErrors
+    ${GetOptions} $2 /CURRENTUSER $3
+    ${IfNot} ${Errors}
+        StrCpy $0 0
+    ${EndIf}
     !insertmacro UseScope $0
     ${If} $INSTDIR == ""
         ; An installed version is replaced where it is.
-        !insertmacro ReadUninstallValue $1 InstallLocation
+        ReadRegStr $1 SHCTX "${UNINSTALL_KEY}" InstallLocation
         ${If} $1 != ""
             StrCpy $INSTDIR $1
-        ${ElseIf} $scope == HKLM
+        ${ElseIf} $0 == 1
             !if ${ARCH} == win64
                 StrCpy $INSTDIR "$PROGRAMFILES64\${PRODUCT}"
             !else
@@ -114,7 +101,7 @@ FunctionEnd
 ; An older version's files go first, by its own uninstaller, so that none of them stays behind;
 ; it leaves the simulators' lists to the new version.
 Function RemoveOlderVersion
-    !insertmacro ReadUninstallValue $0 InstallLocation
+    ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" InstallLocation
     ${If} $0 != ""
     ${AndIf} ${FileExists} "$0\${UNINSTALLER}"
         ExecWait '"$0\${UNINSTALLER}" /S /KEEPSIMULATORS _?=$0'
@@ -126,20 +113,20 @@ FunctionEnd
 Section "Lumeridan" SectionProgram
     SectionIn RO
     Call RemoveOlderVersion
-    !include "${FILES}\installed-files.nsh"
+    !include "${FILES}/installed-files.nsh"
     WriteUninstaller "$INSTDIR\${UNINSTALLER}"
     CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\Lumeridan.exe"
     ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
-    !insertmacro WriteUninstallValue Str DisplayName "${PRODUCT}"
-    !insertmacro WriteUninstallValue Str DisplayVersion "${VERSION}"
-    !insertmacro WriteUninstallValue Str Publisher "${PUBLISHER}"
-    !insertmacro WriteUninstallValue Str DisplayIcon "$INSTDIR\Lumeridan.exe"
-    !insertmacro WriteUninstallValue Str InstallLocation "$INSTDIR"
-    !insertmacro WriteUninstallValue Str UninstallString '"$INSTDIR\${UNINSTALLER}"'
-    !insertmacro WriteUninstallValue Str QuietUninstallString '"$INSTDIR\${UNINSTALLER}" /S'
-    !insertmacro WriteUninstallValue DWORD EstimatedSize $0
-    !insertmacro WriteUninstallValue DWORD NoModify 1
-    !insertmacro WriteUninstallValue DWORD NoRepair 1
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" DisplayName "${PRODUCT}"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" DisplayVersion "${VERSION}"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" Publisher "${PUBLISHER}"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" DisplayIcon "$INSTDIR\Lumeridan.exe"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" InstallLocation "$INSTDIR"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" UninstallString '"$INSTDIR\${UNINSTALLER}"'
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" QuietUninstallString '"$INSTDIR\${UNINSTALLER}" /S'
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" EstimatedSize $0
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" NoModify 1
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" NoRepair 1
 SectionEnd
 
 Section "Start Lumeridan with my flight simulator" SectionSimulators
@@ -167,12 +154,8 @@ Section "Uninstall"
         ExecWait '"$INSTDIR\Lumeridan.exe" --start-with-simulators remove'
     ${EndIf}
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
-    !include "${FILES}\uninstalled-files.nsh"
+    !include "${FILES}/uninstalled-files.nsh"
     Delete "$INSTDIR\${UNINSTALLER}"
     RMDir "$INSTDIR"
-    ${If} $scope == HKLM
-        DeleteRegKey HKLM "${UNINSTALL_KEY}"
-    ${Else}
-        DeleteRegKey HKCU "${UNINSTALL_KEY}"
-    ${EndIf}
+    DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 SectionEnd

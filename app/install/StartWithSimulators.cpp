@@ -177,18 +177,21 @@ std::vector<SimulatorLaunchFile> SimulatorLaunchFiles(const fs::path& appData,
                                                       const fs::path& localAppData) {
     const fs::path packages = localAppData / "Packages";
     std::vector<SimulatorLaunchFile> files{
-        {"Microsoft Flight Simulator 2024 (Microsoft Store)",
+        {"Microsoft Flight Simulator 2024 (Microsoft Store)", "MSFS 2024 Store",
          packages / "Microsoft.Limitless_8wekyb3d8bbwe" / "LocalCache"},
-        {"Microsoft Flight Simulator 2024 (Steam)", appData / "Microsoft Flight Simulator 2024"},
-        {"Microsoft Flight Simulator 2020 (Microsoft Store)",
+        {"Microsoft Flight Simulator 2024 (Steam)", "MSFS 2024 Steam",
+         appData / "Microsoft Flight Simulator 2024"},
+        {"Microsoft Flight Simulator 2020 (Microsoft Store)", "MSFS 2020 Store",
          packages / "Microsoft.FlightSimulator_8wekyb3d8bbwe" / "LocalCache"},
-        {"Microsoft Flight Simulator 2020 (Steam)", appData / "Microsoft Flight Simulator"},
-        {"FSX", appData / "Microsoft" / "FSX"},
-        {"FSX: Steam Edition", appData / "Microsoft" / "FSX-SE"},
+        {"Microsoft Flight Simulator 2020 (Steam)", "MSFS 2020 Steam",
+         appData / "Microsoft Flight Simulator"},
+        {"FSX", "FSX", appData / "Microsoft" / "FSX"},
+        {"FSX: Steam Edition", "FSX-SE", appData / "Microsoft" / "FSX-SE"},
     };
     for (int version = 2; version <= 6; ++version) {
         const std::string name = "Prepar3D v" + std::to_string(version);
-        files.push_back({name, appData / "Lockheed Martin" / name});
+        files.push_back(
+            {name, "P3D v" + std::to_string(version), appData / "Lockheed Martin" / name});
     }
     return files;
 }
@@ -215,6 +218,20 @@ std::optional<StartWithSimulatorsAction> StartWithSimulatorsActionNamed(std::str
         return StartWithSimulatorsAction::Status;
     }
     return std::nullopt;
+}
+
+bool StartsWithEverySimulator(const std::vector<SimulatorLaunchFile>& found,
+                              std::string_view programPath) {
+    for (const SimulatorLaunchFile& simulator : found) {
+        std::string problem;
+        const std::optional<std::string> content = ReadFile(simulator.File(), problem);
+        // Adding would change nothing exactly when our one entry starts this program.
+        if (!content ||
+            AddLaunchEntry(*content, programPath).outcome != LaunchListEdit::Outcome::Unchanged) {
+            return false;
+        }
+    }
+    return !found.empty();
 }
 
 StartWithSimulatorsReport StartWithSimulators(StartWithSimulatorsAction action,

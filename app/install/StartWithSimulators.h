@@ -14,6 +14,7 @@ namespace lumeridan {
 // One simulator's launch list: exe.xml in folder, which exists where the simulator is installed.
 struct SimulatorLaunchFile {
     std::string simulator;  // "Microsoft Flight Simulator 2020 (Steam)"
+    std::string shortName;  // "MSFS 2020 Steam", where room is short
     std::filesystem::path folder;
 
     std::filesystem::path File() const { return folder / "exe.xml"; }
@@ -47,5 +48,9 @@ struct StartWithSimulatorsReport {
 StartWithSimulatorsReport StartWithSimulators(StartWithSimulatorsAction action,
                                               const std::vector<SimulatorLaunchFile>& found,
                                               std::string_view programPath);
+
+// Whether every found simulator's list starts programPath (false when none was found).
+bool StartsWithEverySimulator(const std::vector<SimulatorLaunchFile>& found,
+                              std::string_view programPath);
 
 }  // namespace lumeridan

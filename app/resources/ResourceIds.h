@@ -28,3 +28,6 @@
 #define IDC_WEB_ADDRESS 1111
 #define IDC_WEB_LINK 1112
 #define IDC_NOTICE 1120
+// Starting with the simulators found (their exe.xml), and ending when the simulator quits.
+#define IDC_START_WITH_SIMULATORS 1130
+#define IDC_CLOSE_WITH_SIMULATOR 1131

@@ -57,6 +57,7 @@ constexpr FieldBounds kAnywhere{std::numeric_limits<std::int32_t>::min(),
 constexpr FieldBounds kWindowSide{1, 100000};
 constexpr const char* kWebPageKey = "webPage";
 constexpr const char* kWebAddressKey = "webAddress";
+constexpr const char* kCloseWithSimulatorKey = "closeWithSimulator";
 constexpr std::size_t kLongestWebAddress = 300;
 
 constexpr LinkMode kLastLinkMode = LinkMode::XPlane;
@@ -162,6 +163,7 @@ SavedSettings ReadSavedSettings(const SettingsMap& saved) {
     settings.overlayPosition = ReadPosition(saved);
     settings.dialogPlace = ReadDialogPlace(saved);
     settings.webPage = ReadSwitch(saved, kWebPageKey).value_or(false);
+    settings.closeWithSimulator = ReadSwitch(saved, kCloseWithSimulatorKey).value_or(false);
     if (const auto found = saved.find(kWebAddressKey);
         found != saved.end() && IsAddressText(found->second)) {
         settings.webAddress = found->second;
@@ -196,6 +198,7 @@ SettingsMap WriteSavedSettings(const SavedSettings& settings) {
     }
     saved[kWebPageKey] = SwitchText(settings.webPage);
     saved[kWebAddressKey] = settings.webAddress;
+    saved[kCloseWithSimulatorKey] = SwitchText(settings.closeWithSimulator);
     return saved;
 }
 

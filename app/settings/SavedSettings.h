@@ -45,6 +45,8 @@ struct SavedSettings {
     // default). The address is checked when the page is opened, not here.
     bool webPage = false;
     std::string webAddress;
+    // The program ends when the simulator says it quits, as a program it starts should.
+    bool closeWithSimulator = false;
 };
 
 // Reads what a settings file held. Every value stands alone: one that is missing, unreadable or

@@ -42,6 +42,7 @@ class SettingsKeeper {
     // The web page as the pilot left it: served or not, and the address typed. An address that
     // cannot be read ("abc:99999") is not kept: the last one that could stays.
     void SetWebPage(bool on, const std::string& address);
+    void SetCloseWithSimulator(bool on) { kept_.closeWithSimulator = on; }
     void SetOverlayPosition(const ScreenPoint& place) { kept_.overlayPosition = place; }
     void SetDialogPlace(const ScreenRect& place) { kept_.dialogPlace = place; }
 

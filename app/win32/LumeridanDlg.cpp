@@ -15,6 +15,7 @@
 #include "app/win32/ApplicationName.h"
 #include "app/win32/DataFileDialog.h"
 #include "app/win32/DialogFit.h"
+#include "app/win32/StartWithSimulatorsOption.h"
 
 namespace lumeridan::win32 {
 
@@ -23,7 +24,7 @@ namespace {
 constexpr UINT_PTR kAnnounceTimerId = 1;
 constexpr UINT kSystemCommandMask = 0xFFF0;
 // The settings column, in dialog units: the template's width and height.
-constexpr RECT kColumn{0, 0, 210, 425};
+constexpr RECT kColumn{0, 0, 210, 453};
 constexpr int kMargin = 7;
 // The smallest radar worth drawing, beside the column.
 constexpr int kSmallestRadar = 80;
@@ -77,8 +78,12 @@ CLumeridanDlg::CLumeridanDlg(HINSTANCE instance, SessionServices services, Statu
         keeper_.SetAccepted(applied);
         keeper_.Keep();
     });
-    controller_.SetStatusListener(
-        [this](const LinkStatus& status) { flightLog_.OnLinkState(status.state); });
+    controller_.SetStatusListener([this](const LinkStatus& status) {
+        flightLog_.OnLinkState(status.state);
+        if (status.state == LinkState::Lost && closeWithSimulator_) {
+            PostToDialogThread([this] { controller_.OnCancel(); });
+        }
+    });
     speech_.Start();
 }
 
@@ -173,6 +178,9 @@ BOOL CLumeridanDlg::OnInitDialog(HWND window) {
     if (kept.webPage) {
         SwitchWebPage(true);
     }
+    closeWithSimulator_ = kept.closeWithSimulator;
+    SetChecked(static_cast<ControlId>(IDC_CLOSE_WITH_SIMULATOR), kept.closeWithSimulator);
+    ShowStartWithSimulators();
     radar_.Create(window_, IDC_RADAR);
     if (radarFeed_ != nullptr) {
         radar_.Watch(*radarFeed_);
@@ -254,6 +262,17 @@ void CLumeridanDlg::OnCommand(WORD id, WORD notification) {
                 OnOpenFlights();
             }
             break;
+        case IDC_START_WITH_SIMULATORS:
+            if (notification == BN_CLICKED) {
+                OnStartWithSimulators();
+            }
+            break;
+        case IDC_CLOSE_WITH_SIMULATOR:
+            if (notification == BN_CLICKED) {
+                closeWithSimulator_ = IsChecked(static_cast<ControlId>(id));
+                keeper_.SetCloseWithSimulator(closeWithSimulator_);
+            }
+            break;
         default:
             break;
     }
@@ -311,6 +330,30 @@ void CLumeridanDlg::SwitchWebPage(bool on) {
     }
     EnableWindow(address, FALSE);
     keeper_.SetWebPage(true, typed);
+}
+
+void CLumeridanDlg::ShowStartWithSimulators() {
+    simulators_ = FoundSimulators(SimulatorLaunchFiles());
+    std::string names;
+    for (const SimulatorLaunchFile& simulator : simulators_) {
+        names += (names.empty() ? "" : ", ") + simulator.shortName;
+    }
+    const auto box = static_cast<ControlId>(IDC_START_WITH_SIMULATORS);
+    SetControlText(box,
+                   names.empty() ? "Start with my simulator (none found)" : "Start with " + names);
+    EnableWindow(Item(box), !simulators_.empty());
+    SetChecked(box, StartsWithEverySimulator(simulators_, ThisProgram()));
+}
+
+void CLumeridanDlg::OnStartWithSimulators() {
+    const auto box = static_cast<ControlId>(IDC_START_WITH_SIMULATORS);
+    const StartWithSimulatorsReport report = StartWithSimulators(
+        IsChecked(box) ? StartWithSimulatorsAction::Add : StartWithSimulatorsAction::Remove,
+        simulators_, ThisProgram());
+    for (const std::string& line : report.lines) {
+        ShowNotice(line);
+    }
+    SetChecked(box, StartsWithEverySimulator(simulators_, ThisProgram()));
 }
 
 // Ctrl+C on the history copies the selected rows.

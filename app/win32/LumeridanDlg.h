@@ -2,15 +2,18 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/controller/DialogController.h"
 #include "app/controller/DialogView.h"
 #include "app/flightlog/FlightLog.h"
+#include "app/install/StartWithSimulators.h"
 #include "app/outputs/OutputTable.h"
 #include "app/settings/SavedSettings.h"
 #include "app/settings/SettingsKeeper.h"
@@ -105,6 +108,11 @@ class CLumeridanDlg final : public DialogView {
     // beside it and in the history.
     void SwitchWebPage(bool on);
     void OnOpenFlights();
+    // The box names the simulators found and is ticked when each of them starts this program.
+    void ShowStartWithSimulators();
+    // Adds this program to the simulators' lists or takes it out; what came of it goes to the
+    // history.
+    void OnStartWithSimulators();
     bool OnNotify(const NMHDR& header);
     void OnDestroy();
     void OnGetMinMaxInfo(MINMAXINFO& limits) const;
@@ -135,6 +143,9 @@ class CLumeridanDlg final : public DialogView {
     WebPageSwitch web_;
     OutputTable outputs_;
     SettingsKeeper keeper_;
+    std::vector<SimulatorLaunchFile> simulators_;
+    // Read by the worker's status listener.
+    std::atomic<bool> closeWithSimulator_{false};
 };
 
 }  // namespace lumeridan::win32

@@ -76,12 +76,15 @@ std::optional<int> RunStartWithSimulatorsOption() {
         WriteLines({"--start-with-simulators wants add, remove or status"});
         return 2;
     }
-    const std::u8string program = ExecutablePath().u8string();
     const StartWithSimulatorsReport report =
-        StartWithSimulators(*action, FoundSimulators(SimulatorLaunchFiles()),
-                            std::string(program.begin(), program.end()));
+        StartWithSimulators(*action, FoundSimulators(SimulatorLaunchFiles()), ThisProgram());
     WriteLines(report.lines);
     return report.done ? 0 : 1;
+}
+
+std::string ThisProgram() {
+    const std::u8string program = ExecutablePath().u8string();
+    return std::string(program.begin(), program.end());
 }
 
 }  // namespace lumeridan::win32

@@ -87,6 +87,7 @@ TEST_F(StartWithSimulatorsTest, EachSimulatorKeepsItsListWhereItIsKnownToLookFor
         EXPECT_EQ(files_[i].File(), expected[i].second / "exe.xml");
     }
     EXPECT_TRUE(FoundSimulators(files_).empty());
+    EXPECT_FALSE(StartsWithEverySimulator({}, kProgram));
 }
 
 TEST_F(StartWithSimulatorsTest, AddCreatesOrEditsEveryFoundListAndKeepsTheFirstBackupOnce) {
@@ -98,8 +99,11 @@ TEST_F(StartWithSimulatorsTest, AddCreatesOrEditsEveryFoundListAndKeepsTheFirstB
         "</SimBase.Document>\r\n";
     Write(fsx, original);
 
+    EXPECT_FALSE(StartsWithEverySimulator(FoundSimulators(files_), kProgram));
     const StartWithSimulatorsReport added = Do(StartWithSimulatorsAction::Add);
     EXPECT_TRUE(added.done);
+    EXPECT_TRUE(StartsWithEverySimulator(FoundSimulators(files_), kProgram));
+    EXPECT_FALSE(StartsWithEverySimulator(FoundSimulators(files_), "D:\\Other\\Lumeridan.exe"));
     ASSERT_EQ(added.lines.size(), 2u);
     EXPECT_EQ(added.lines[0],
               "Microsoft Flight Simulator 2020 (Steam): Lumeridan added to " + steam.string());
@@ -118,6 +122,7 @@ TEST_F(StartWithSimulatorsTest, AddCreatesOrEditsEveryFoundListAndKeepsTheFirstB
     EXPECT_EQ(removed.lines[1], "FSX: Lumeridan removed from " + fsx.string());
     EXPECT_EQ(Read(fsx), original);
     EXPECT_TRUE(FindLaunchEntries(Read(steam)).programs.empty());
+    EXPECT_FALSE(StartsWithEverySimulator(FoundSimulators(files_), kProgram));
     EXPECT_TRUE(Mentions(Do(StartWithSimulatorsAction::Status), "FSX: does not start Lumeridan"));
 
     // The backup is the file as the pilot had it before our first change, not a later one.

@@ -22,6 +22,7 @@ void ExpectSame(const SavedSettings& read, const SavedSettings& expected) {
     EXPECT_EQ(Fields(read.outputs), Fields(expected.outputs));
     EXPECT_EQ(read.webPage, expected.webPage);
     EXPECT_EQ(read.webAddress, expected.webAddress);
+    EXPECT_EQ(read.closeWithSimulator, expected.closeWithSimulator);
     ASSERT_EQ(read.overlayPosition.has_value(), expected.overlayPosition.has_value());
     if (expected.overlayPosition) {
         EXPECT_EQ(read.overlayPosition->x, expected.overlayPosition->x);
@@ -48,6 +49,7 @@ TEST(SavedSettings, EverythingWrittenReadsBackTheSame) {
     changed.dialogPlace = ScreenRect{-1900, 12, 800, 600};
     changed.webPage = true;
     changed.webAddress = "0.0.0.0:9000";
+    changed.closeWithSimulator = true;
     ExpectSame(ReadSavedSettings(WriteSavedSettings(changed)), changed);
 
     SavedSettings edges;
@@ -104,6 +106,7 @@ TEST(SavedSettings, AnUnusableValueFallsBackToItsDefaultAndSparesTheOthers) {
         {"dialogWidth", "0"},
         {"dialogHeight", "100001"},
         {"dialogY", "top"},
+        {"closeWithSimulator", "2"},
     };
     // Every value differs from its default, so a fallback shows.
     SavedSettings good;
@@ -111,6 +114,7 @@ TEST(SavedSettings, AnUnusableValueFallsBackToItsDefaultAndSparesTheOthers) {
     good.outputs = {false, true, true, false};
     good.overlayPosition = ScreenPoint{300, 700};
     good.dialogPlace = ScreenRect{1024, 0, 900, 700};
+    good.closeWithSimulator = true;
     for (const Case& entry : cases) {
         SCOPED_TRACE(std::string(entry.key) + "=" + entry.text);
         SettingsMap saved = WriteSavedSettings(good);
