@@ -250,6 +250,11 @@ make_packages() {
     done
 }
 
+# The project's version as BUILD_DIR was configured with it.
+project_version() {
+    sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$1/CMakeCache.txt"
+}
+
 windows_arch_name() {
     [ "$1" = x86_64 ] && echo win64 || echo win32
 }
@@ -258,8 +263,9 @@ windows_arch_name() {
 # from the build's install step (VERSION: the project's own).
 make_installer() {
     local dir=$1 arch=$2 out=$3 version=${4:-}
-    [ -n "$version" ] || version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$dir/CMakeCache.txt")
-    local files=$ROOT/$dir/installer
+    [ -n "$version" ] || version=$(project_version "$dir")
+    local files
+    files=$(realpath "$dir")/installer
     rm -rf "$files"
     cmake --install "$dir" --prefix "$files/stage" --strip >/dev/null
     write_nsis_file_lists "$files/stage" "$files"
@@ -364,7 +370,7 @@ package_and_check() {
 install_under_wine() {
     local scratch=$1 build=$2
     local version older setup
-    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+    version=$(project_version "$build")
     setup=$(echo dist/Lumeridan-"$version"-win64-setup.exe)
     make_installer "$build" win64 "$scratch" 0.0.0.1
     older=$scratch/Lumeridan-0.0.0.1-win64-setup.exe
@@ -378,7 +384,8 @@ install_under_wine() {
     local programs=$WINEPREFIX/drive_c/Program\ Files/Lumeridan
     local menu=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs
     wine "$older" /S
-    [ "$(uninstall_value "$machine" DisplayVersion)" = 0.0.0.1 ] || { echo "no older build"; return 1; }
+    [ "$(uninstall_value "$machine" DisplayVersion)" = 0.0.0.1 ] ||
+        { echo "the older build is not installed"; return 1; }
     wine "$setup" /S
     check_installed "$build" "$programs" "$machine" "$version" "$menu" || return 1
     grep -q ScanRange=77 "$settings" || { echo "the upgrade lost the settings"; return 1; }
@@ -404,8 +411,10 @@ wine_folder() {
     winepath -u "$(wine cmd /c echo "%$1%" | tr -d '\r')"
 }
 
+# uninstall_value KEY NAME: the value's text ("" when there is none).
 uninstall_value() {
-    wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | awk -v name="$2" '$1 == name { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
+    wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
+        awk -v name="$2" '$1 == name { $1 = ""; $2 = ""; sub(/^ +/, ""); print }'
 }
 
 # check_installed BUILD FOLDER KEY VERSION MENU: FOLDER holds the release build's install step and

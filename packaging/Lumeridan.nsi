@@ -1,4 +1,5 @@
-; The Windows installer: makensis -DVERSION=1.2.3.4 -DARCH=win64|win32 -DFILES=dir -DOUTFILE=setup.exe
+; The Windows installer:
+;   makensis -DVERSION=1.2.3.4 -DARCH=win64|win32 -DFILES=dir -DOUTFILE=setup.exe
 ; FILES holds the installed tree's two lists, made by build.sh from the release build's install
 ; step: installed-files.nsh (File commands) and uninstalled-files.nsh (Delete and RMDir commands),
 ; so that the uninstaller removes every file the installer put there and nothing else.
