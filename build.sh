@@ -259,19 +259,21 @@ windows_arch_name() {
     [ "$1" = x86_64 ] && echo win64 || echo win32
 }
 
-# make_installer BUILD_DIR win64|win32 OUT_DIR [VERSION]: OUT_DIR/Lumeridan-VERSION-ARCH-setup.exe
-# from the build's install step (VERSION: the project's own).
+# make_installer BUILD_DIR win64|win32 OUT_DIR [VERSION [COMPRESSOR]]:
+# OUT_DIR/Lumeridan-VERSION-ARCH-setup.exe from the build's install step (VERSION: the project's
+# own; COMPRESSOR: NSIS's, solid LZMA by default).
 make_installer() {
-    local dir=$1 arch=$2 out=$3 version=${4:-}
+    local dir=$1 arch=$2 out=$3 version=${4:-} compressor=${5:-/SOLID lzma}
     [ -n "$version" ] || version=$(project_version "$dir")
     local files
     files=$(realpath "$dir")/installer
     rm -rf "$files"
     cmake --install "$dir" --prefix "$files/stage" --strip >/dev/null
     write_nsis_file_lists "$files/stage" "$files"
-    cp app/resources/lumeridan.ico "$files/Lumeridan.ico"
-    makensis -V2 -DVERSION="$version" -DARCH="$arch" -DFILES="$files" \
-        -DOUTFILE="$(realpath "$out")/Lumeridan-$version-$arch-setup.exe" packaging/Lumeridan.nsi
+    cp "$ROOT/app/resources/lumeridan.ico" "$files/Lumeridan.ico"
+    makensis -V2 -DVERSION="$version" -DARCH="$arch" -DFILES="$files" -DCOMPRESSOR="$compressor" \
+        -DOUTFILE="$(realpath "$out")/Lumeridan-$version-$arch-setup.exe" \
+        "$ROOT/packaging/Lumeridan.nsi"
 }
 
 # The installer's File commands and the uninstaller's Delete and RMDir commands for every file and
@@ -372,7 +374,7 @@ install_under_wine() {
     local version older setup
     version=$(project_version "$build")
     setup=$(echo dist/Lumeridan-"$version"-win64-setup.exe)
-    make_installer "$build" win64 "$scratch" 0.0.0.1
+    make_installer "$build" win64 "$scratch" 0.0.0.1 zlib
     older=$scratch/Lumeridan-0.0.0.1-win64-setup.exe
     local appdata localappdata
     appdata=$(wine_folder APPDATA)

@@ -13,7 +13,11 @@ Unicode true
 !if ${ARCH} == win64
     Target amd64-unicode
 !endif
-SetCompressor /SOLID lzma
+; The packages' installers are small; a test's throw-away build may ask for a quicker one.
+!ifndef COMPRESSOR
+    !define COMPRESSOR "/SOLID lzma"
+!endif
+SetCompressor ${COMPRESSOR}
 RequestExecutionLevel user
 
 !include MUI2.nsh
