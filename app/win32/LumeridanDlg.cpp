@@ -24,7 +24,7 @@ namespace {
 constexpr UINT_PTR kAnnounceTimerId = 1;
 constexpr UINT kSystemCommandMask = 0xFFF0;
 // The settings column, in dialog units: the template's width and height.
-constexpr RECT kColumn{0, 0, 210, 453};
+constexpr RECT kColumn{0, 0, 210, 439};
 constexpr int kMargin = 7;
 // The smallest radar worth drawing, beside the column.
 constexpr int kSmallestRadar = 80;
@@ -339,10 +339,24 @@ void CLumeridanDlg::ShowStartWithSimulators() {
         names += (names.empty() ? "" : ", ") + simulator.shortName;
     }
     const auto box = static_cast<ControlId>(IDC_START_WITH_SIMULATORS);
-    SetControlText(box,
-                   names.empty() ? "Start with my simulator (none found)" : "Start with " + names);
+    simulatorNames_ = WidenUtf8(names.empty() ? "No simulator found" : "Found: " + names);
+    AddToolTip(Item(box), simulatorNames_);
     EnableWindow(Item(box), !simulators_.empty());
     SetChecked(box, StartsWithEverySimulator(simulators_, ThisProgram()));
+}
+
+// The row has no room for the list of simulators: it shows where the pointer rests on the box.
+void CLumeridanDlg::AddToolTip(HWND control, std::wstring& text) {
+    HWND tip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr,
+                               instance_, nullptr);
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = text.data();
+    SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void CLumeridanDlg::OnStartWithSimulators() {

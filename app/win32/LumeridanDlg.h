@@ -108,8 +108,9 @@ class CLumeridanDlg final : public DialogView {
     // beside it and in the history.
     void SwitchWebPage(bool on);
     void OnOpenFlights();
-    // The box names the simulators found and is ticked when each of them starts this program.
+    // The box is ticked when each simulator found starts this program; its tip names them.
     void ShowStartWithSimulators();
+    void AddToolTip(HWND control, std::wstring& text);
     // Adds this program to the simulators' lists or takes it out; what came of it goes to the
     // history.
     void OnStartWithSimulators();
@@ -144,6 +145,7 @@ class CLumeridanDlg final : public DialogView {
     OutputTable outputs_;
     SettingsKeeper keeper_;
     std::vector<SimulatorLaunchFile> simulators_;
+    std::wstring simulatorNames_;
     // Read by the worker's status listener.
     std::atomic<bool> closeWithSimulator_{false};
 };

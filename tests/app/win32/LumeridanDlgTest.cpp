@@ -89,7 +89,7 @@ const std::vector<TemplateControl> kTemplate = {
     {-1, L"Button", L"Settings", {7, 54, 196, 106}, BS_GROUPBOX},
     {-1, L"Static", L"  /", {128, 120, 8, 8}, kLabel},
     {IDC_NOTICE, L"Edit", L"", {7, 243, 196, 20}, ES_MULTILINE | ES_READONLY | WS_TABSTOP},
-    {-1, L"Button", L"Output", {7, 264, 196, 98}, BS_GROUPBOX},
+    {-1, L"Button", L"Output", {7, 264, 196, 84}, BS_GROUPBOX},
     {IDC_OUTPUT_SIMULATOR, L"Button", L"In the simulator", {15, 277, 66, 10}, kCheck},
     {IDC_OUTPUT_SPEAK, L"Button", L"Speak", {85, 277, 34, 10}, kCheck},
     {IDC_OUTPUT_OVERLAY, L"Button", L"Overlay", {121, 277, 40, 10}, kCheck},
@@ -107,11 +107,10 @@ const std::vector<TemplateControl> kTemplate = {
     {1040, L"ComboBox", L"English", {77, 319, 56, 90}, kList},
     {1041, L"ComboBox", L"NM", {137, 319, 28, 50}, kList},
     {1042, L"ComboBox", L"m", {169, 319, 28, 50}, kList},
-    // Its text names the simulators found on the machine.
-    {IDC_START_WITH_SIMULATORS, L"Button", nullptr, {15, 333, 184, 10}, kCheck},
-    {IDC_CLOSE_WITH_SIMULATOR, L"Button", L"Close with the simulator", {15, 347, 110, 10}, kCheck},
-    {IDC_LAST_LINE, L"Edit", L"", {7, 367, 196, 10}, ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP},
-    {IDC_HISTORY, L"SysListView32", L"", {7, 380, 196, 66}, LVS_REPORT | LVS_SHOWSELALWAYS},
+    {IDC_START_WITH_SIMULATORS, L"Button", L"Start with simulator", {15, 333, 80, 10}, kCheck},
+    {IDC_CLOSE_WITH_SIMULATOR, L"Button", L"Close with the simulator", {99, 333, 98, 10}, kCheck},
+    {IDC_LAST_LINE, L"Edit", L"", {7, 353, 196, 10}, ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP},
+    {IDC_HISTORY, L"SysListView32", L"", {7, 366, 196, 66}, LVS_REPORT | LVS_SHOWSELALWAYS},
 };
 
 std::wstring WindowText(HWND window) {
@@ -628,14 +627,14 @@ TEST(LumeridanDlgWebPage, TheWebPageIsKeptWithTheOtherSettings) {
 }
 
 // "Close with the simulator" is off at first and kept with the settings; ticked, the program ends
-// when the link says the simulator has gone. The test prefix has no simulator to start with.
+// when the link says the simulator has gone. The test prefix has no simulator to start with, so
+// "Start with simulator" cannot be ticked.
 TEST(LumeridanDlgSimulatorBoxes, TheDialogClosesWithTheSimulatorWhenAsked) {
     const TempDirectory folder;
     SettingsFile file(folder.Path().wstring());
     {
         DialogDriver driver({}, std::nullopt, std::nullopt, &file);
         EXPECT_FALSE(driver.Checked(IDC_CLOSE_WITH_SIMULATOR));
-        EXPECT_EQ(driver.Text(IDC_START_WITH_SIMULATORS), L"Start with my simulator (none found)");
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(driver.Window(), IDC_START_WITH_SIMULATORS)));
         driver.Click(IDC_CLOSE_WITH_SIMULATOR);
         driver.status.Publish(LinkState::Lost, "Lost connection with the simulator");
@@ -869,23 +868,23 @@ TEST_F(LumeridanDlgTest, TheDialogFitsItsScreenWithTheRadarAndTheHistoryInSight)
 // The kept sizes are no smaller than the dialog's smallest, which its output rows decide.
 TEST(LumeridanDlgKeptPlace, TheDialogOpensWhereItWasLeftOrOnThePrimaryScreenWhenThatHasGone) {
     {
-        DialogDriver driver({}, std::nullopt, ScreenRect{30, 10, 700, 740});
+        DialogDriver driver({}, std::nullopt, ScreenRect{30, 5, 700, 760});
         RECT place;
         GetWindowRect(driver.Window(), &place);
         EXPECT_EQ(place.left, 30);
-        EXPECT_EQ(place.top, 10);
+        EXPECT_EQ(place.top, 5);
         EXPECT_EQ(place.right - place.left, 700);
-        EXPECT_EQ(place.bottom - place.top, 740);
-        SetWindowPos(driver.Window(), nullptr, 50, 15, 720, 745, SWP_NOZORDER);
+        EXPECT_EQ(place.bottom - place.top, 760);
+        SetWindowPos(driver.Window(), nullptr, 50, 15, 720, 765, SWP_NOZORDER);
         driver.PostCommand(IDCANCEL);
         ASSERT_NE(driver.WaitForEnd(), -2);
         const std::optional<ScreenRect> left = driver.Dialog().CurrentDialogPlace();
         ASSERT_TRUE(left);
         EXPECT_EQ(std::tuple(left->x, left->y, left->width, left->height),
-                  std::tuple(50, 15, 720, 745));
+                  std::tuple(50, 15, 720, 765));
     }
     // A second monitor to the left that is no longer there.
-    DialogDriver driver({}, std::nullopt, ScreenRect{-1500, 100, 700, 740});
+    DialogDriver driver({}, std::nullopt, ScreenRect{-1500, 100, 700, 760});
     RECT place;
     GetWindowRect(driver.Window(), &place);
     EXPECT_TRUE(Inside(place, WorkAreaOf(driver.Window())));
