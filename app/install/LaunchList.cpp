@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/install/TextEncoding.h"
 #include "app/install/XmlDocument.h"
 
 namespace lumeridan {
@@ -16,14 +17,6 @@ constexpr std::string_view kEntry = "Launch.Addon";
 constexpr std::string_view kOurName = "Lumeridan";
 constexpr std::string_view kOurProgram = "lumeridan.exe";
 constexpr std::string_view kDefaultIndent = "    ";
-
-std::string Lowered(std::string_view text) {
-    std::string lowered(text);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return lowered;
-}
 
 std::string_view Trimmed(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -82,7 +75,7 @@ bool IsOurs(const XmlElement& entry) {
     if (entry.name != kEntry || TextOf(entry, "Name") != kOurName) {
         return false;
     }
-    const std::string path = Lowered(TextOf(entry, "Path"));
+    const std::string path = AsciiLowered(TextOf(entry, "Path"));
     const std::size_t slash = path.find_last_of("\\/");
     return path.substr(slash == std::string::npos ? 0 : slash + 1) == kOurProgram;
 }
@@ -198,7 +191,7 @@ std::string WithOurs(std::string_view file, const OpenedList& list, std::string_
 }
 
 bool SamePath(std::string_view a, std::string_view b) {
-    return Lowered(a) == Lowered(b);
+    return AsciiLowered(a) == AsciiLowered(b);
 }
 
 LaunchListEdit Refused(std::string reason) {

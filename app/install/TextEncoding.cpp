@@ -17,11 +17,16 @@ constexpr std::array<std::uint16_t, 32> kWindows1252High{{
 
 }  // namespace
 
-std::optional<TextEncoding> TextEncodingNamed(std::string_view name) {
-    std::string lowered(name);
+std::string AsciiLowered(std::string_view text) {
+    std::string lowered(text);
     std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](char c) {
         return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     });
+    return lowered;
+}
+
+std::optional<TextEncoding> TextEncodingNamed(std::string_view name) {
+    const std::string lowered = AsciiLowered(name);
     if (lowered.empty() || lowered == "utf-8" || lowered == "utf8") {
         return TextEncoding::Utf8;
     }

@@ -14,6 +14,9 @@ enum class TextEncoding { Utf8, Windows1252 };
 // The encoding an XML declaration names ("" names none: UTF-8); nothing for one not read here.
 std::optional<TextEncoding> TextEncodingNamed(std::string_view name);
 
+// ASCII letters in lower case, every other byte as it is.
+std::string AsciiLowered(std::string_view text);
+
 void AppendUtf8(std::string& out, std::uint32_t codePoint);
 // One byte of text in encoding, appended as UTF-8.
 void AppendDecoded(std::string& out, char byte, TextEncoding encoding);
