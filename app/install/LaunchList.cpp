@@ -1,6 +1,5 @@
 #include "app/install/LaunchList.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <utility>
