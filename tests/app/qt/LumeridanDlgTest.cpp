@@ -174,6 +174,10 @@ class LumeridanDlgTest : public QObject {
                                   IDC_SET,
                                   IDC_ASK,
                                   IDC_STATUS,
+                                  // the output panel's lists, then round again
+                                  IDC_LANGUAGE,
+                                  IDC_DISTANCE_UNIT,
+                                  IDC_HEIGHT_UNIT,
                                   IDC_LINK_SIMCONNECT,
                                   IDC_LINK_FSUIPC,
                                   IDC_LINK_FLIGHTGEAR,
