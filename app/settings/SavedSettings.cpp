@@ -180,9 +180,11 @@ SettingsMap WriteSavedSettings(const SavedSettings& settings) {
     saved[kFrontOnlyKey] = SwitchText(settings.dialog.frontOnly != 0);
     saved[kKindMaskKey] = std::to_string(settings.dialog.kindMask);
     const Wording& wording = settings.dialog.wording;
-    saved[kLanguageKey] = CodeOf(kLanguageCodes, wording.language).code;
-    saved[kDistanceUnitKey] = CodeOf(kDistanceCodes, wording.distance).code;
-    saved[kHeightUnitKey] = CodeOf(kHeightCodes, wording.height).code;
+    // Moved in, not assigned from the code's characters: GCC 12 at -O3 takes a copy of so short
+    // a text for overlapping (-Wrestrict, a known false alarm).
+    saved[kLanguageKey] = std::string(CodeOf(kLanguageCodes, wording.language).code);
+    saved[kDistanceUnitKey] = std::string(CodeOf(kDistanceCodes, wording.distance).code);
+    saved[kHeightUnitKey] = std::string(CodeOf(kHeightCodes, wording.height).code);
     for (const SwitchEntry& entry : kSwitchEntries) {
         saved[entry.key] = SwitchText(settings.outputs.*entry.field);
     }
