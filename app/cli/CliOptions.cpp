@@ -83,7 +83,10 @@ template <typename Choice, std::size_t N>
 std::string CodeList(const std::array<ChoiceCode<Choice>, N>& codes) {
     std::string list;
     for (const ChoiceCode<Choice>& entry : codes) {
-        list += (list.empty() ? "" : "|") + std::string(entry.code);
+        if (!list.empty()) {
+            list += '|';
+        }
+        list += entry.code;
     }
     return list;
 }
