@@ -189,9 +189,12 @@ std::vector<SimulatorLaunchFile> SimulatorLaunchFiles(const fs::path& appData,
         {"FSX: Steam Edition", "FSX-SE", appData / "Microsoft" / "FSX-SE"},
     };
     for (int version = 2; version <= 6; ++version) {
-        const std::string name = "Prepar3D v" + std::to_string(version);
-        files.push_back(
-            {name, "P3D v" + std::to_string(version), appData / "Lockheed Martin" / name});
+        // Appended, not put before the number: GCC 12 at -O3 takes that for an overlapping copy.
+        std::string name = "Prepar3D v";
+        name += std::to_string(version);
+        std::string label = "P3D v";
+        label += std::to_string(version);
+        files.push_back({name, label, appData / "Lockheed Martin" / name});
     }
     return files;
 }
