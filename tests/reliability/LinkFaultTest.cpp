@@ -186,8 +186,10 @@ TEST_F(LinkFault, GarbageRecordsOfEveryLengthReachNothingButTheirOwnCheck) {
 // The quit notice, then the simulator back: the same worker says so and connects again.
 TEST_F(LinkFault, TheSimulatorQuittingSaysSoAndItsReturnIsFoundByItself) {
     ConnectSimConnect();
+    const std::size_t first = rig.PublishedCount();
     rig.simulator.Inject(SimConnectRecord::Make(SimConnectRecord::kQuit));
-    ASSERT_TRUE(rig.WaitForStatus(DialogRig::kFsxLost));
+    // The return can follow so closely that the status line never shows the loss.
+    ASSERT_TRUE(rig.PumpUntil([&] { return rig.PublishedSince(first, DialogRig::kFsxLost); }));
     ASSERT_TRUE(rig.WaitForStatus(DialogRig::kFsxConnected));
     EXPECT_TRUE(rig.TickForSample());  // the quit no longer stops the run
 }
