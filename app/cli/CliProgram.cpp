@@ -168,6 +168,7 @@ int Serve(const CliOptions& options, ConsoleOutput& output, LumeridanProcess& pr
         terminalLines.emplace(&ReadStandardInputLine, [&session] { session.Ask(); });
     }
     const std::unique_ptr<WebPage> web = OpenWebPage(options, output, process, session);
+    process.SetRadarShown(web != nullptr);
     if (web) {
         outputs.Add(OutputTable::Row::Web, *web, true);
     }

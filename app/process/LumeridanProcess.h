@@ -64,6 +64,8 @@ class LumeridanProcess final : private LinkEvents {
     LinkFlags& Flags() { return flags_; }
     // What the core saw after each processed sample, for a radar on the dialog thread.
     const RadarFeed& Radar() const { return core_.Radar(); }
+    // Off when nothing shows the radar (a console run without the page): no snapshot is taken.
+    void SetRadarShown(bool shown) { core_.SetRadarShown(shown); }
     StatusChannel& Status() { return status_; }
     // The flags, settings block, hand-over pauses and the work of a run for each row.
     SessionServices Services();
