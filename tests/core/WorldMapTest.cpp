@@ -174,9 +174,29 @@ TEST(WorldMapTest, TheBundledMapHoldsEveryLayerItsSourcesGive) {
     }
     EXPECT_EQ(perLayer[0] + perLayer[1] + perLayer[2] + perLayer[3] + perLayer[4],
               map->PieceCount());
-    for (MapLayer layer : {MapLayer::Coast, MapLayer::Lakes, MapLayer::Rivers, MapLayer::Urban}) {
+    for (MapLayer layer :
+         {MapLayer::Coast, MapLayer::Lakes, MapLayer::Rivers, MapLayer::Urban, MapLayer::Borders}) {
         EXPECT_GT(perLayer[static_cast<std::size_t>(layer)], 100u) << static_cast<int>(layer);
     }
+}
+
+// The border between the United States and Canada runs along 49 degrees north from the Lake of
+// the Woods to the Strait of Georgia: the map's border there lies on it, and no further north.
+TEST(WorldMapTest, TheBundledBorderFollowsTheFortyNinthParallel) {
+    const std::shared_ptr<const WorldMap> map =
+        LoadWorldMap(LUMERIDAN_DATA_DIR "/" + std::string(kMapFileName));
+    ASSERT_NE(map, nullptr);
+    std::size_t onTheParallel = 0;
+    for (const MapPiece& piece : map->Near(49.0, -110.0, 60.0)) {
+        if (piece.layer != MapLayer::Borders) {
+            continue;
+        }
+        for (const MapPoint& point : piece.points) {
+            EXPECT_NEAR(point.latitude, 49000, 2) << point.longitude;
+            onTheParallel += point.longitude > -112000 && point.longitude < -108000;
+        }
+    }
+    EXPECT_GT(onTheParallel, 0u);
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 
 Reads Natural Earth 1:10m shapefiles (public domain), as Debian's flightgear-data-base ships them
 in /usr/share/games/flightgear/Geodata: coastline, lakes, rivers and lake centre lines, urban
-areas. Each outline is simplified (Douglas-Peucker) and quantised to what a radar of 20 NM and
-more can show; lines are cut into short pieces so that the reader's grid finds only what is near.
+areas; and the national borders of GSHHG's high-resolution WDBII borders (LGPL), as Debian's
+gmt-gshhg-high ships them in /usr/share/gmt-gshhg (read with python3-h5py). Each outline is
+simplified (Douglas-Peucker) and quantised to what a radar of 20 NM and more can show; lines are
+cut into short pieces so that the reader's grid finds only what is near.
 
-Usage: make_map.py GEODATA_DIRECTORY > Lumeridan_Map.bin
+Usage: make_map.py GEODATA_DIRECTORY GSHHG_DIRECTORY > Lumeridan_Map.bin
 
 The file (little-endian; docs/data.md tells it):
   magic      8 bytes "LUMMAP1\\n"
@@ -139,7 +141,46 @@ def pieces_of(parts, closed, tolerance, smallest):
                 yield line[start:start + LINE_PIECE_POINTS]
 
 
-def main(directory):
+BORDERS_FILE = "binned_border_h.nc"
+BORDERS_LAYER = 4
+BORDERS_TOLERANCE = 0.003
+NATIONAL_BORDER = 1  # GSHHG's levels: 1 national, 2 internal (states), 3 maritime
+
+
+def read_borders(path):
+    """Yields the national borders of a GSHHG binned border file, as polyline parts.
+
+    The world is cut into square bins, numbered row by row from the north-west corner; each
+    segment lies within its bin, its points given from the bin's south-west corner in 65535ths of
+    the bin's side.
+    """
+    import h5py
+    import numpy
+    data = h5py.File(path, "r")
+    side = data["Bin_size_in_minutes"][0] / 60.0
+    columns = int(data["N_bins_in_360_longitude_range"][0])
+    segment_count = data["N_segments_in_a_bin"][:]
+    first_segment = data["Id_of_first_segment_in_a_bin"][:]
+    level = data["Hierarchial_level_of_a_segment"][:]
+    first_point = data["Id_of_first_point_in_a_segment"][:]
+    point_count = data["N_points_for_a_segment"][:]
+    dx = data["Relative_longitude_from_SW_corner_of_bin"][:].astype(numpy.uint16)
+    dy = data["Relative_latitude_from_SW_corner_of_bin"][:].astype(numpy.uint16)
+    for bin_id in range(len(segment_count)):
+        west = (bin_id % columns) * side
+        south = 90.0 - (bin_id // columns + 1) * side
+        for segment in range(first_segment[bin_id], first_segment[bin_id] + segment_count[bin_id]):
+            if level[segment] != NATIONAL_BORDER:
+                continue
+            at, count = first_point[segment], point_count[segment]
+            part = []
+            for x, y in zip(dx[at:at + count], dy[at:at + count]):
+                lon = west + int(x) * side / 65535.0
+                part.append((lon - 360.0 if lon > 180.0 else lon, south + int(y) * side / 65535.0))
+            yield [part]
+
+
+def main(directory, gshhg_directory):
     pieces = []
     counts = {}
     for name, layer, closed, tolerance, smallest in LAYERS:
@@ -147,6 +188,10 @@ def main(directory):
             for piece in pieces_of(parts, closed, tolerance, smallest):
                 pieces.append(encode(layer, piece))
                 counts[name] = counts.get(name, 0) + 1
+    for parts in read_borders(os.path.join(gshhg_directory, BORDERS_FILE)):
+        for piece in pieces_of(parts, False, BORDERS_TOLERANCE, 0.0):
+            pieces.append(encode(BORDERS_LAYER, piece))
+            counts[BORDERS_FILE] = counts.get(BORDERS_FILE, 0) + 1
     out = sys.stdout.buffer
     out.write(b"LUMMAP1\n")
     out.write(struct.pack("<I", len(pieces)))
@@ -157,6 +202,6 @@ def main(directory):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
+    if len(sys.argv) != 3:
         sys.exit(__doc__)
-    main(sys.argv[1])
+    main(sys.argv[1], sys.argv[2])
