@@ -145,7 +145,9 @@ CLumeridanDlg::CLumeridanDlg(SessionServices services, StatusChannel& status,
       store_(kept != nullptr ? std::make_unique<QSettingsStore>(*kept) : nullptr),
       keeper_(store_.get(), services.flags, outputs_),
       web_([&status] { return status.Text(); },
-           [this] { PostToDialogThread([this] { controller_.OnAsk(); }); }) {
+           [this] { PostToDialogThread([this] { controller_.OnAsk(); }); }),
+      joystick_([this] { PostToDialogThread([this] { controller_.OnAsk(); }); },
+                [this](const AskButton&) { PostToDialogThread([this] { KeepAskButton(); }); }) {
     setWindowTitle(QStringLiteral("Lumeridan V1.0"));
     QFont dialogFont = font();
     dialogFont.setPointSize(10);
@@ -338,6 +340,14 @@ void CLumeridanDlg::CreateOutputs() {
     outputs_.Add(OutputTable::Row::Web, web_, true);
     connect(panel_->WebPageBox(), &QCheckBox::toggled, this,
             [this](bool on) { SwitchWebPage(on); });
+    connect(panel_->LearnButton(), &QPushButton::clicked, this, [this] {
+        joystick_.ToggleLearning();
+        ShowAskButton();
+    });
+    connect(panel_->ClearButton(), &QPushButton::clicked, this, [this] {
+        joystick_.Choose(std::nullopt);
+        KeepAskButton();
+    });
     for (const auto& [id, list] : {std::pair{IDC_LANGUAGE, panel_->LanguageList()},
                                    std::pair{IDC_DISTANCE_UNIT, panel_->DistanceList()},
                                    std::pair{IDC_HEIGHT_UNIT, panel_->HeightList()}}) {
@@ -374,6 +384,16 @@ void CLumeridanDlg::SwitchWebPage(bool on) {
     panel_->WebLink()->setText(links.join(QStringLiteral(" ")));
 }
 
+void CLumeridanDlg::ShowAskButton() {
+    panel_->AskButtonName()->setText(QString::fromStdString(joystick_.Label()));
+    panel_->LearnButton()->setText(QString::fromStdString(joystick_.LearnCaption()));
+}
+
+void CLumeridanDlg::KeepAskButton() {
+    keeper_.SetAskButton(joystick_.Chosen());
+    ShowAskButton();
+}
+
 void CLumeridanDlg::RestoreOutputs(const SavedSettings& saved) {
     panel_->SimulatorBox()->setChecked(saved.outputs.simulatorText);
     panel_->SpeakBox()->setChecked(saved.outputs.speak);
@@ -391,6 +411,8 @@ void CLumeridanDlg::RestoreOutputs(const SavedSettings& saved) {
     connect(panel_->PlaceButton(), &QPushButton::toggled, this, [this] { overlayPlaced_ = true; });
     panel_->WebAddress()->setText(QString::fromStdString(saved.webAddress));
     panel_->WebPageBox()->setChecked(saved.webPage);
+    joystick_.Choose(saved.askButton);
+    ShowAskButton();
 }
 
 void CLumeridanDlg::KeepSettings() {

@@ -8,6 +8,7 @@
 #include "app/controller/DialogController.h"
 #include "app/controller/DialogView.h"
 #include "app/flightlog/FlightLog.h"
+#include "app/joystick/JoystickAsk.h"
 #include "app/outputs/OutputTable.h"
 #include "app/qt/KeptSettings.h"
 #include "app/qt/OutputPanel.h"
@@ -101,6 +102,10 @@ class CLumeridanDlg final : public QDialog, public DialogView {
     void KeepSettings();
     // Serves the page at the address box's address, or stops it; the link or the reason shows.
     void SwitchWebPage(bool on);
+    // The ask button's name and the learn button's caption as the choice and learning stand.
+    void ShowAskButton();
+    // The pilot chose the ask button by learning or clearing it: it is kept.
+    void KeepAskButton();
     QLineEdit* Edit(ControlId id) const;
     QAbstractButton* Button(ControlId id) const;
     QComboBox* List(ControlId id) const;
@@ -121,6 +126,8 @@ class CLumeridanDlg final : public QDialog, public DialogView {
     bool keepingFailureTold_ = false;
     bool overlayPlaced_ = false;  // a place kept or chosen by the pilot, worth keeping
     WebPageSwitch web_;
+    // Last: its thread ends before anything it posts to goes away.
+    JoystickAsk joystick_;
 };
 
 }  // namespace lumeridan::qt

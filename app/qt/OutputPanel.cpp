@@ -28,7 +28,10 @@ OutputPanel::OutputPanel(QWidget* parent)
       webLink_(new QLabel),
       language_(new QComboBox),
       distance_(new QComboBox),
-      height_(new QComboBox) {
+      height_(new QComboBox),
+      askButtonName_(new QLabel(tr("None"))),
+      learn_(new QPushButton(tr("Learn"))),
+      clear_(new QPushButton(tr("Clear"))) {
     simulator_->setChecked(true);
     flightLog_->setChecked(true);
     auto* group = new QGroupBox(tr("Output"));
@@ -73,6 +76,17 @@ OutputPanel::OutputPanel(QWidget* parent)
         wording->addWidget(list);
     }
     wording->addStretch();
+    auto* askButton = new QHBoxLayout;
+    rows->addLayout(askButton);
+    askButton->addWidget(new QLabel(tr("Ask button")));
+    askButtonName_->setTextFormat(Qt::PlainText);
+    askButtonName_->setAccessibleName(tr("Ask button"));
+    askButton->addWidget(askButtonName_, 1);
+    learn_->setToolTip(tr("Press a joystick, yoke or throttle button to ask for a line with"));
+    for (QPushButton* button : {learn_, clear_}) {
+        button->setAutoDefault(false);
+        askButton->addWidget(button);
+    }
     lastLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lastLine_->setWordWrap(true);
     lastLine_->setAccessibleName(tr("Last line"));

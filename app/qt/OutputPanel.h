@@ -54,6 +54,11 @@ class OutputPanel final : public QWidget, public AnnouncementOutput {
     QComboBox* LanguageList() const { return language_; }
     QComboBox* DistanceList() const { return distance_; }
     QComboBox* HeightList() const { return height_; }
+    // The joystick button that asks for a line: its name (or "None", or "Press a button..."),
+    // "Learn" (or "Cancel" while learning) and "Clear".
+    QLabel* AskButtonName() const { return askButtonName_; }
+    QPushButton* LearnButton() const { return learn_; }
+    QPushButton* ClearButton() const { return clear_; }
 
   protected:
     // Ctrl+C on the history copies whole rows, not the one cell the table would copy.
@@ -77,6 +82,9 @@ class OutputPanel final : public QWidget, public AnnouncementOutput {
     QComboBox* language_;
     QComboBox* distance_;
     QComboBox* height_;
+    QLabel* askButtonName_;
+    QPushButton* learn_;
+    QPushButton* clear_;
 };
 
 }  // namespace lumeridan::qt

@@ -58,6 +58,7 @@ constexpr FieldBounds kWindowSide{1, 100000};
 constexpr const char* kWebPageKey = "webPage";
 constexpr const char* kWebAddressKey = "webAddress";
 constexpr const char* kCloseWithSimulatorKey = "closeWithSimulator";
+constexpr const char* kAskButtonKey = "askButton";
 constexpr std::size_t kLongestWebAddress = 300;
 
 constexpr LinkMode kLastLinkMode = LinkMode::XPlane;
@@ -168,6 +169,9 @@ SavedSettings ReadSavedSettings(const SettingsMap& saved) {
         found != saved.end() && IsAddressText(found->second)) {
         settings.webAddress = found->second;
     }
+    if (const auto found = saved.find(kAskButtonKey); found != saved.end()) {
+        settings.askButton = ParseAskButton(found->second);
+    }
     return settings;
 }
 
@@ -201,6 +205,8 @@ SettingsMap WriteSavedSettings(const SavedSettings& settings) {
     saved[kWebPageKey] = SwitchText(settings.webPage);
     saved[kWebAddressKey] = settings.webAddress;
     saved[kCloseWithSimulatorKey] = SwitchText(settings.closeWithSimulator);
+    // Empty for none, so that clearing the choice is kept too.
+    saved[kAskButtonKey] = settings.askButton ? AskButtonText(*settings.askButton) : std::string();
     return saved;
 }
 

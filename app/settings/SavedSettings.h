@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/joystick/AskButton.h"
 #include "app/settings/SettingsStore.h"
 #include "core/AnnouncerSettings.h"
 
@@ -47,6 +48,8 @@ struct SavedSettings {
     std::string webAddress;
     // The program ends when the simulator says it quits, as a program it starts should.
     bool closeWithSimulator = false;
+    // The joystick button that asks for a line; nothing: none does.
+    std::optional<AskButton> askButton;
 };
 
 // Reads what a settings file held. Every value stands alone: one that is missing, unreadable or

@@ -43,6 +43,7 @@ class SettingsKeeper {
     // cannot be read ("abc:99999") is not kept: the last one that could stays.
     void SetWebPage(bool on, const std::string& address);
     void SetCloseWithSimulator(bool on) { kept_.closeWithSimulator = on; }
+    void SetAskButton(std::optional<AskButton> button) { kept_.askButton = std::move(button); }
     void SetOverlayPosition(const ScreenPoint& place) { kept_.overlayPosition = place; }
     void SetDialogPlace(const ScreenRect& place) { kept_.dialogPlace = place; }
 

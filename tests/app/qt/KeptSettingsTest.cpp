@@ -146,6 +146,42 @@ class KeptSettingsTest : public QObject {
                  QStringLiteral("ft"));
     }
 
+    // The joystick button: "None" at first; learning says so and can be cancelled; the kept
+    // choice shows next time, and clearing it is kept too.
+    void theAskButtonIsShownLearnedAndClearedAndKept() {
+        {
+            LumeridanProcess process;
+            auto store = Store();
+            auto dialog = Open(process, *store);
+            OutputPanel& panel = dialog->Panel();
+            QCOMPARE(panel.AskButtonName()->text(), QStringLiteral("None"));
+            panel.LearnButton()->click();
+            QCOMPARE(panel.AskButtonName()->text(), QStringLiteral("Press a button..."));
+            QCOMPARE(panel.LearnButton()->text(), QStringLiteral("Cancel"));
+            panel.LearnButton()->click();
+            QCOMPARE(panel.AskButtonName()->text(), QStringLiteral("None"));
+            QCOMPARE(panel.LearnButton()->text(), QStringLiteral("Learn"));
+            dialog->reject();
+        }
+        QVERIFY(!ReadKeptSettings(*Store()).askButton);
+        {
+            auto store = Store();
+            store->setValue(QStringLiteral("askButton"), QStringLiteral("Yoke button 2"));
+        }
+        {
+            LumeridanProcess process;
+            auto store = Store();
+            auto dialog = Open(process, *store);
+            QCOMPARE(dialog->Panel().AskButtonName()->text(), QStringLiteral("Yoke button 2"));
+            dialog->Panel().LearnButton()->click();
+            dialog->Panel().ClearButton()->click();
+            QCOMPARE(dialog->Panel().AskButtonName()->text(), QStringLiteral("None"));
+            QCOMPARE(dialog->Panel().LearnButton()->text(), QStringLiteral("Learn"));
+            dialog->reject();
+        }
+        QVERIFY(!ReadKeptSettings(*Store()).askButton);
+    }
+
     void aDamagedFileOpensWithTheDefaultsForWhatIsDamaged() {
         QFile file(File());
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -23,6 +23,7 @@ void ExpectSame(const SavedSettings& read, const SavedSettings& expected) {
     EXPECT_EQ(read.webPage, expected.webPage);
     EXPECT_EQ(read.webAddress, expected.webAddress);
     EXPECT_EQ(read.closeWithSimulator, expected.closeWithSimulator);
+    EXPECT_EQ(read.askButton, expected.askButton);
     ASSERT_EQ(read.overlayPosition.has_value(), expected.overlayPosition.has_value());
     if (expected.overlayPosition) {
         EXPECT_EQ(read.overlayPosition->x, expected.overlayPosition->x);
@@ -50,7 +51,9 @@ TEST(SavedSettings, EverythingWrittenReadsBackTheSame) {
     changed.webPage = true;
     changed.webAddress = "0.0.0.0:9000";
     changed.closeWithSimulator = true;
+    changed.askButton = AskButton{"Throttle - HOTAS Warthog", 27};
     ExpectSame(ReadSavedSettings(WriteSavedSettings(changed)), changed);
+    EXPECT_EQ(WriteSavedSettings(changed).at("askButton"), "Throttle - HOTAS Warthog button 28");
 
     SavedSettings edges;
     edges.dialog = {LinkMode::SimConnect, 500, 1, 0, 0, 36000, 0};
@@ -107,6 +110,8 @@ TEST(SavedSettings, AnUnusableValueFallsBackToItsDefaultAndSparesTheOthers) {
         {"dialogHeight", "100001"},
         {"dialogY", "top"},
         {"closeWithSimulator", "2"},
+        {"askButton", "Throttle button 0"},
+        {"askButton", "Throttle"},
     };
     // Every value differs from its default, so a fallback shows.
     SavedSettings good;
@@ -115,6 +120,7 @@ TEST(SavedSettings, AnUnusableValueFallsBackToItsDefaultAndSparesTheOthers) {
     good.overlayPosition = ScreenPoint{300, 700};
     good.dialogPlace = ScreenRect{1024, 0, 900, 700};
     good.closeWithSimulator = true;
+    good.askButton = AskButton{"Yoke", 2};
     for (const Case& entry : cases) {
         SCOPED_TRACE(std::string(entry.key) + "=" + entry.text);
         SettingsMap saved = WriteSavedSettings(good);
