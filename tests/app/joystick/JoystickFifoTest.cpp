@@ -56,6 +56,11 @@ class FakeJoystick {
     }
     void Press(std::uint8_t number) { Send(JS_EVENT_BUTTON, number, 1); }
     void Release(std::uint8_t number) { Send(JS_EVENT_BUTTON, number, 0); }
+    // Let go and pressed again.
+    void PressAgain(std::uint8_t number) {
+        Release(number);
+        Press(number);
+    }
     // The states the driver tells first when a device is opened.
     void StartsWith(std::uint8_t number, bool down) {
         Send(JS_EVENT_BUTTON | JS_EVENT_INIT, number, down ? 1 : 0);
@@ -119,6 +124,11 @@ class JoystickFifoTest : public ::testing::Test {
         const std::lock_guard lock(mutex_);
         learned_.reset();
     }
+    // The asks once everything device sent has been told.
+    int SettledAsks(FakeJoystick& device, const std::string& name) {
+        Settle(device, name);
+        return asks_;
+    }
     std::optional<AskButton> Learned() {
         const std::lock_guard lock(mutex_);
         return learned_;
@@ -146,8 +156,7 @@ TEST_F(JoystickFifoTest, PressesAskOnceEachAcrossHoldsAndReplugging) {
     stick.StartsWith(3, true);
     stick.StartsWith(4, false);
     stick.Press(3);
-    Settle(stick, "js0");
-    EXPECT_EQ(asks_, 0);
+    EXPECT_EQ(SettledAsks(stick, "js0"), 0);
 
     stick.Release(3);
     stick.PressInHalves(3);
@@ -157,20 +166,16 @@ TEST_F(JoystickFifoTest, PressesAskOnceEachAcrossHoldsAndReplugging) {
     stick.Press(3);
     stick.Send(JS_EVENT_AXIS, 1, 12000);
     stick.Release(4);
-    Settle(stick, "js0");
-    EXPECT_EQ(asks_, 1);
-    stick.Release(3);
-    stick.Press(3);
+    EXPECT_EQ(SettledAsks(stick, "js0"), 1);
+    stick.PressAgain(3);
     EXPECT_TRUE(AsksReach(2));
 
     // Unplugged with the button down, and plugged in again while it still is.
     stick.Unplug();
     stick.Plug();
     stick.StartsWith(3, true);
-    Settle(stick, "js0");
-    EXPECT_EQ(asks_, 2);
-    stick.Release(3);
-    stick.Press(3);
+    EXPECT_EQ(SettledAsks(stick, "js0"), 2);
+    stick.PressAgain(3);
     EXPECT_TRUE(AsksReach(3));
 }
 
@@ -179,11 +184,11 @@ TEST_F(JoystickFifoTest, OnlyTheChosenDeviceAsksAndAnyCanBeLearned) {
     ask_.Choose(AskButton{"js1", 0});
     // Plugged in after the watch began: found by the next scan.
     FakeJoystick yoke(folder_, "js1");
-    throttle.StartsWith(0, false);
-    yoke.StartsWith(0, false);
+    for (FakeJoystick* device : {&throttle, &yoke}) {
+        device->StartsWith(0, false);
+    }
     throttle.Press(0);
-    Settle(throttle, "js0");
-    EXPECT_EQ(asks_, 0);
+    EXPECT_EQ(SettledAsks(throttle, "js0"), 0);
     yoke.Press(0);
     EXPECT_TRUE(AsksReach(1));
 
@@ -193,8 +198,7 @@ TEST_F(JoystickFifoTest, OnlyTheChosenDeviceAsksAndAnyCanBeLearned) {
     EXPECT_TRUE(Eventually([this] { return Learned() == AskButton{"js0", 2}; }));
     EXPECT_EQ(ask_.Label(), "js0 button 3");
     EXPECT_EQ(asks_, 1);
-    throttle.Release(2);
-    throttle.Press(2);
+    throttle.PressAgain(2);
     EXPECT_TRUE(AsksReach(2));
 }
 
