@@ -31,3 +31,7 @@
 // Starting with the simulators found (their exe.xml), and ending when the simulator quits.
 #define IDC_START_WITH_SIMULATORS 1130
 #define IDC_CLOSE_WITH_SIMULATOR 1131
+// The joystick button that asks for a line: its name, learning it, and clearing it.
+#define IDC_ASK_BUTTON_NAME 1150
+#define IDC_ASK_BUTTON_LEARN 1151
+#define IDC_ASK_BUTTON_CLEAR 1152

@@ -24,7 +24,7 @@ namespace {
 constexpr UINT_PTR kAnnounceTimerId = 1;
 constexpr UINT kSystemCommandMask = 0xFFF0;
 // The settings column, in dialog units: the template's width and height.
-constexpr RECT kColumn{0, 0, 210, 439};
+constexpr RECT kColumn{0, 0, 210, 442};
 constexpr int kMargin = 7;
 // The smallest radar worth drawing, beside the column.
 constexpr int kSmallestRadar = 80;
@@ -66,7 +66,9 @@ CLumeridanDlg::CLumeridanDlg(HINSTANCE instance, SessionServices services, Statu
       flightLog_(DefaultFlightDirectory(), [this](const std::string& note) { ShowNotice(note); }),
       web_([&status] { return status.Text(); },
            [this] { PostToDialogThread([this] { controller_.OnAsk(); }); }),
-      keeper_(kept, services.flags, outputs_) {
+      keeper_(kept, services.flags, outputs_),
+      joystick_([this] { PostToDialogThread([this] { controller_.OnAsk(); }); },
+                [this](const AskButton&) { PostToDialogThread([this] { KeepAskButton(); }); }) {
     outputs_.Add(OutputTable::Row::Window, history_, true);
     outputs_.Add(OutputTable::Row::Speech, speech_, false);
     outputs_.Add(OutputTable::Row::Overlay, overlay_, false);
@@ -180,6 +182,8 @@ BOOL CLumeridanDlg::OnInitDialog(HWND window) {
     }
     closeWithSimulator_ = kept.closeWithSimulator;
     SetChecked(static_cast<ControlId>(IDC_CLOSE_WITH_SIMULATOR), kept.closeWithSimulator);
+    joystick_.Choose(kept.askButton);
+    ShowAskButton();
     ShowStartWithSimulators();
     radar_.Create(window_, IDC_RADAR);
     if (radarFeed_ != nullptr) {
@@ -273,9 +277,31 @@ void CLumeridanDlg::OnCommand(WORD id, WORD notification) {
                 keeper_.SetCloseWithSimulator(closeWithSimulator_);
             }
             break;
+        case IDC_ASK_BUTTON_LEARN:
+            if (notification == BN_CLICKED) {
+                joystick_.ToggleLearning();
+                ShowAskButton();
+            }
+            break;
+        case IDC_ASK_BUTTON_CLEAR:
+            if (notification == BN_CLICKED) {
+                joystick_.Choose(std::nullopt);
+                KeepAskButton();
+            }
+            break;
         default:
             break;
     }
+}
+
+void CLumeridanDlg::ShowAskButton() {
+    SetControlText(static_cast<ControlId>(IDC_ASK_BUTTON_NAME), joystick_.Label());
+    SetControlText(static_cast<ControlId>(IDC_ASK_BUTTON_LEARN), joystick_.LearnCaption());
+}
+
+void CLumeridanDlg::KeepAskButton() {
+    keeper_.SetAskButton(joystick_.Chosen());
+    ShowAskButton();
 }
 
 void CLumeridanDlg::OnOutputSwitch(WORD id) {

@@ -14,6 +14,7 @@
 #include "app/controller/DialogView.h"
 #include "app/flightlog/FlightLog.h"
 #include "app/install/StartWithSimulators.h"
+#include "app/joystick/JoystickAsk.h"
 #include "app/outputs/OutputTable.h"
 #include "app/settings/SavedSettings.h"
 #include "app/settings/SettingsKeeper.h"
@@ -108,6 +109,10 @@ class CLumeridanDlg final : public DialogView {
     // beside it and in the history.
     void SwitchWebPage(bool on);
     void OnOpenFlights();
+    // The ask button's name and the learn button's caption as the choice and learning stand.
+    void ShowAskButton();
+    // The pilot chose the ask button by learning or clearing it: it is kept.
+    void KeepAskButton();
     // The box is ticked when each simulator found starts this program; its tip names them.
     void ShowStartWithSimulators();
     void AddToolTip(HWND control, std::wstring& text);
@@ -148,6 +153,8 @@ class CLumeridanDlg final : public DialogView {
     std::wstring simulatorNames_;
     // Read by the worker's status listener.
     std::atomic<bool> closeWithSimulator_{false};
+    // Last: its thread ends before anything it posts to goes away.
+    JoystickAsk joystick_;
 };
 
 }  // namespace lumeridan::win32

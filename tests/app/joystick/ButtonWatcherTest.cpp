@@ -189,8 +189,8 @@ TEST(JoystickAskTest, LabelAndCaptionFollowLearning) {
     EXPECT_EQ(ask.LearnCaption(), "Cancel");
     ask.ToggleLearning();
     EXPECT_EQ(ask.Label(), "None");
-    ask.Choose(AskButton{"Saitek Pro Flight Yoke", 0});
-    EXPECT_EQ(ask.Label(), "Saitek Pro Flight Yoke button 1");
+    ask.Choose(AskButton{"Pro Flight Yoke", 0});
+    EXPECT_EQ(ask.Label(), "Pro Flight Yoke button 1");
 }
 
 struct TextCase {

@@ -51,9 +51,9 @@ TEST(SavedSettings, EverythingWrittenReadsBackTheSame) {
     changed.webPage = true;
     changed.webAddress = "0.0.0.0:9000";
     changed.closeWithSimulator = true;
-    changed.askButton = AskButton{"Throttle - HOTAS Warthog", 27};
+    changed.askButton = AskButton{"Throttle - HOTAS", 27};
     ExpectSame(ReadSavedSettings(WriteSavedSettings(changed)), changed);
-    EXPECT_EQ(WriteSavedSettings(changed).at("askButton"), "Throttle - HOTAS Warthog button 28");
+    EXPECT_EQ(WriteSavedSettings(changed).at("askButton"), "Throttle - HOTAS button 28");
 
     SavedSettings edges;
     edges.dialog = {LinkMode::SimConnect, 500, 1, 0, 0, 36000, 0};

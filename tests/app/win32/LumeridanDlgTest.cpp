@@ -89,28 +89,32 @@ const std::vector<TemplateControl> kTemplate = {
     {-1, L"Button", L"Settings", {7, 54, 196, 106}, BS_GROUPBOX},
     {-1, L"Static", L"  /", {128, 120, 8, 8}, kLabel},
     {IDC_NOTICE, L"Edit", L"", {7, 243, 196, 20}, ES_MULTILINE | ES_READONLY | WS_TABSTOP},
-    {-1, L"Button", L"Output", {7, 264, 196, 84}, BS_GROUPBOX},
-    {IDC_OUTPUT_SIMULATOR, L"Button", L"In the simulator", {15, 277, 66, 10}, kCheck},
-    {IDC_OUTPUT_SPEAK, L"Button", L"Speak", {85, 277, 34, 10}, kCheck},
-    {IDC_OUTPUT_OVERLAY, L"Button", L"Overlay", {121, 277, 40, 10}, kCheck},
-    {IDC_OVERLAY_PLACE, L"Button", L"Place", {163, 274, 34, 14}, kCheck | BS_PUSHLIKE},
-    {IDC_OUTPUT_FLIGHT_LOG, L"Button", L"Keep a flight log", {15, 291, 70, 10}, kCheck},
+    {-1, L"Button", L"Output", {7, 264, 196, 87}, BS_GROUPBOX},
+    {IDC_OUTPUT_SIMULATOR, L"Button", L"In the simulator", {15, 275, 66, 10}, kCheck},
+    {IDC_OUTPUT_SPEAK, L"Button", L"Speak", {85, 275, 34, 10}, kCheck},
+    {IDC_OUTPUT_OVERLAY, L"Button", L"Overlay", {121, 275, 40, 10}, kCheck},
+    {IDC_OVERLAY_PLACE, L"Button", L"Place", {163, 273, 34, 12}, kCheck | BS_PUSHLIKE},
+    {IDC_OUTPUT_FLIGHT_LOG, L"Button", L"Keep a flight log", {15, 287, 70, 10}, kCheck},
     {IDC_OPEN_FLIGHTS,
      L"Button",
      L"Open flights folder",
-     {121, 289, 76, 14},
+     {121, 285, 76, 12},
      BS_PUSHBUTTON | WS_TABSTOP},
-    {IDC_OUTPUT_WEB_PAGE, L"Button", L"Web page", {15, 305, 44, 10}, kCheck},
-    {IDC_WEB_ADDRESS, L"Edit", L"", {61, 303, 54, 14}, ES_AUTOHSCROLL | WS_TABSTOP},
-    {IDC_WEB_LINK, L"Edit", L"", {119, 305, 80, 10}, ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP},
-    {-1, L"Static", L"Language / Units", {15, 321, 60, 8}, kLabel},
-    {1040, L"ComboBox", L"English", {77, 319, 56, 90}, kList},
-    {1041, L"ComboBox", L"NM", {137, 319, 28, 50}, kList},
-    {1042, L"ComboBox", L"m", {169, 319, 28, 50}, kList},
-    {IDC_START_WITH_SIMULATORS, L"Button", L"Start with simulator", {15, 333, 80, 10}, kCheck},
-    {IDC_CLOSE_WITH_SIMULATOR, L"Button", L"Close with the simulator", {99, 333, 98, 10}, kCheck},
-    {IDC_LAST_LINE, L"Edit", L"", {7, 353, 196, 10}, ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP},
-    {IDC_HISTORY, L"SysListView32", L"", {7, 366, 196, 66}, LVS_REPORT | LVS_SHOWSELALWAYS},
+    {IDC_OUTPUT_WEB_PAGE, L"Button", L"Web page", {15, 299, 44, 10}, kCheck},
+    {IDC_WEB_ADDRESS, L"Edit", L"", {61, 297, 54, 12}, ES_AUTOHSCROLL | WS_TABSTOP},
+    {IDC_WEB_LINK, L"Edit", L"", {119, 299, 80, 10}, ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP},
+    {-1, L"Static", L"Language / Units", {15, 311, 60, 8}, kLabel},
+    {1040, L"ComboBox", L"English", {77, 309, 56, 90}, kList},
+    {1041, L"ComboBox", L"NM", {137, 309, 28, 50}, kList},
+    {1042, L"ComboBox", L"m", {169, 309, 28, 50}, kList},
+    {IDC_START_WITH_SIMULATORS, L"Button", L"Start with simulator", {15, 323, 80, 10}, kCheck},
+    {IDC_CLOSE_WITH_SIMULATOR, L"Button", L"Close with the simulator", {99, 323, 98, 10}, kCheck},
+    {-1, L"Static", L"Ask button", {15, 337, 38, 8}, kLabel},
+    {IDC_ASK_BUTTON_NAME, L"Static", L"None", {55, 337, 88, 8}, SS_LEFT | SS_NOPREFIX},
+    {IDC_ASK_BUTTON_LEARN, L"Button", L"Learn", {145, 335, 26, 12}, BS_PUSHBUTTON | WS_TABSTOP},
+    {IDC_ASK_BUTTON_CLEAR, L"Button", L"Clear", {173, 335, 24, 12}, BS_PUSHBUTTON | WS_TABSTOP},
+    {IDC_LAST_LINE, L"Edit", L"", {7, 356, 196, 10}, ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP},
+    {IDC_HISTORY, L"SysListView32", L"", {7, 369, 196, 66}, LVS_REPORT | LVS_SHOWSELALWAYS},
 };
 
 std::wstring WindowText(HWND window) {
@@ -643,6 +647,40 @@ TEST(LumeridanDlgSimulatorBoxes, TheDialogClosesWithTheSimulatorWhenAsked) {
     EXPECT_TRUE(SettingsFile(folder.Path().wstring()).Read().closeWithSimulator);
 }
 
+// The joystick button: "None" at first; learning says so and can be cancelled; the kept choice
+// shows next time, and clearing it is kept too. Wine has no joystick, so nothing is learned.
+TEST(LumeridanDlgAskButton, TheAskButtonIsShownLearnedAndClearedAndKept) {
+    const TempDirectory folder;
+    SettingsFile file(folder.Path().wstring());
+    {
+        DialogDriver driver({}, std::nullopt, std::nullopt, &file);
+        EXPECT_EQ(driver.Text(IDC_ASK_BUTTON_NAME), L"None");
+        driver.Click(IDC_ASK_BUTTON_LEARN);
+        EXPECT_EQ(driver.Text(IDC_ASK_BUTTON_NAME), L"Press a button...");
+        EXPECT_EQ(driver.Text(IDC_ASK_BUTTON_LEARN), L"Cancel");
+        driver.Click(IDC_ASK_BUTTON_LEARN);
+        EXPECT_EQ(driver.Text(IDC_ASK_BUTTON_NAME), L"None");
+        EXPECT_EQ(driver.Text(IDC_ASK_BUTTON_LEARN), L"Learn");
+        driver.PostCommand(IDCANCEL);
+        ASSERT_NE(driver.WaitForEnd(), -2);
+    }
+    SavedSettings kept = SettingsFile(folder.Path().wstring()).Read();
+    EXPECT_FALSE(kept.askButton);
+    kept.askButton = AskButton{"Yoke", 1};
+    file.Write(kept);
+    {
+        DialogDriver driver({}, std::nullopt, std::nullopt, &file);
+        EXPECT_EQ(driver.Text(IDC_ASK_BUTTON_NAME), L"Yoke button 2");
+        driver.Click(IDC_ASK_BUTTON_LEARN);
+        driver.Click(IDC_ASK_BUTTON_CLEAR);
+        EXPECT_EQ(driver.Text(IDC_ASK_BUTTON_NAME), L"None");
+        EXPECT_EQ(driver.Text(IDC_ASK_BUTTON_LEARN), L"Learn");
+        driver.PostCommand(IDCANCEL);
+        ASSERT_NE(driver.WaitForEnd(), -2);
+    }
+    EXPECT_FALSE(SettingsFile(folder.Path().wstring()).Read().askButton);
+}
+
 Announcement LineOf(const std::string& text, std::int32_t displaySec) {
     Announcement announcement;
     announcement.text = text;
@@ -868,23 +906,23 @@ TEST_F(LumeridanDlgTest, TheDialogFitsItsScreenWithTheRadarAndTheHistoryInSight)
 // The kept sizes are no smaller than the dialog's smallest, which its output rows decide.
 TEST(LumeridanDlgKeptPlace, TheDialogOpensWhereItWasLeftOrOnThePrimaryScreenWhenThatHasGone) {
     {
-        DialogDriver driver({}, std::nullopt, ScreenRect{30, 5, 700, 760});
+        DialogDriver driver({}, std::nullopt, ScreenRect{30, 3, 700, 765});
         RECT place;
         GetWindowRect(driver.Window(), &place);
         EXPECT_EQ(place.left, 30);
-        EXPECT_EQ(place.top, 5);
+        EXPECT_EQ(place.top, 3);
         EXPECT_EQ(place.right - place.left, 700);
-        EXPECT_EQ(place.bottom - place.top, 760);
-        SetWindowPos(driver.Window(), nullptr, 50, 15, 720, 765, SWP_NOZORDER);
+        EXPECT_EQ(place.bottom - place.top, 765);
+        SetWindowPos(driver.Window(), nullptr, 50, 15, 720, 770, SWP_NOZORDER);
         driver.PostCommand(IDCANCEL);
         ASSERT_NE(driver.WaitForEnd(), -2);
         const std::optional<ScreenRect> left = driver.Dialog().CurrentDialogPlace();
         ASSERT_TRUE(left);
         EXPECT_EQ(std::tuple(left->x, left->y, left->width, left->height),
-                  std::tuple(50, 15, 720, 765));
+                  std::tuple(50, 15, 720, 770));
     }
     // A second monitor to the left that is no longer there.
-    DialogDriver driver({}, std::nullopt, ScreenRect{-1500, 100, 700, 760});
+    DialogDriver driver({}, std::nullopt, ScreenRect{-1500, 100, 700, 765});
     RECT place;
     GetWindowRect(driver.Window(), &place);
     EXPECT_TRUE(Inside(place, WorkAreaOf(driver.Window())));
