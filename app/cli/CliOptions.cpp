@@ -147,6 +147,17 @@ void AddOutputOptions(OptionTable& table, CliOptions& options) {
                     options.web = address;
                     return std::optional<std::string>();
                 });
+    table.Value("ask-button", "\"DEVICE button N\"",
+                "a joystick, yoke or throttle button that asks for a line now, as the dialog "
+                "shows it after \"Learn\"",
+                [&options](const std::string& value) {
+                    options.askButton = ParseAskButton(value);
+                    return options.askButton ? std::optional<std::string>()
+                                             : std::optional<std::string>(
+                                                   "not a device's name, \" button \" and a "
+                                                   "number from 1: \"" +
+                                                   value + "\"");
+                });
     table.Flag("overlay", "refused: the overlay is a window of the dialog program",
                [&options] { options.overlay = true; });
 }

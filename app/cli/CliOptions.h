@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/controller/SettingFields.h"
+#include "app/joystick/AskButton.h"
 #include "app/web/WebAddress.h"
 #include "core/AnnouncerSettings.h"
 
@@ -34,6 +35,8 @@ struct CliOptions {
     bool version = false;
     // The live web page, when asked for.
     std::optional<WebAddress> web;
+    // The joystick button that asks for a line now, when one was named.
+    std::optional<AskButton> askButton;
 };
 
 struct CliOptionsResult {

@@ -10,6 +10,7 @@
 #include "app/cli/TerminalLines.h"
 #include "app/cli/TerminalPrompt.h"
 #include "app/flightlog/FlightLog.h"
+#include "app/joystick/JoystickAsk.h"
 #include "app/outputs/OutputTable.h"
 #include "app/process/LumeridanProcess.h"
 #include "app/signals/StopSignals.h"
@@ -166,6 +167,12 @@ int Serve(const CliOptions& options, ConsoleOutput& output, LumeridanProcess& pr
         [&terminal](const std::string& file) { return terminal.AskForDataFile(file); });
     if (StandardInputIsTerminal()) {
         terminalLines.emplace(&ReadStandardInputLine, [&session] { session.Ask(); });
+    }
+    // After the session it asks: its thread ends first.
+    std::optional<JoystickAsk> joystick;
+    if (options.askButton) {
+        joystick.emplace([&session] { session.Ask(); }, [](const AskButton&) {});
+        joystick->Choose(options.askButton);
     }
     const std::unique_ptr<WebPage> web = OpenWebPage(options, output, process, session);
     process.SetRadarShown(web != nullptr);

@@ -38,6 +38,7 @@ void ExpectSame(const CliOptions& actual, const CliOptions& expected) {
         EXPECT_EQ(actual.web->host, expected.web->host);
         EXPECT_EQ(actual.web->port, expected.web->port);
     }
+    EXPECT_EQ(actual.askButton, expected.askButton);
 }
 
 TEST(CliOptionsTest, EachOptionSetsItsOwnPart) {
@@ -85,6 +86,10 @@ TEST(CliOptionsTest, EachOptionSetsItsOwnPart) {
         {{"--web", "9000"},
          [](CliOptions& o) {
              o.web = WebAddress{"127.0.0.1", 9000};
+         }},
+        {{"--ask-button", "Throttle Quadrant button 12"},
+         [](CliOptions& o) {
+             o.askButton = AskButton{"Throttle Quadrant", 11};
          }},
         {{"--web=0.0.0.0:8080"},
          [](CliOptions& o) {
@@ -176,6 +181,8 @@ TEST(CliOptionsTest, RefusalsNameTheOffendingArgument) {
         {{"--log="}, "--log: empty value"},
         {{"--data-dir", "/nonexistent"}, "--data-dir: no such directory: /nonexistent"},
         {{"--web", "host:99999"}, "--web: port not a whole number from 1 to 65535: \"99999\""},
+        {{"--ask-button", "Yoke button 0"},
+         "--ask-button: not a device's name, \" button \" and a number from 1: \"Yoke button 0\""},
         {{"--data-dir", aFile}, "--data-dir: not a directory: " + aFile},
     };
     for (const Case& c : cases) {
