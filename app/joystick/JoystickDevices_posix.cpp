@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -31,7 +32,11 @@ std::string DeviceName(int fd, const std::filesystem::path& path) {
     if (ioctl(fd, JSIOCGNAME(name.size() - 1), name.data()) < 0 || name[0] == '\0') {
         return path.filename().string();
     }
-    return std::string(name.data());
+    std::string text(name.data());
+    // Kept in a settings file a line a value: no control characters.
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < ' '; }, ' ');
+    return text;
 }
 
 // A pipe whose reading end becomes readable when the watch is to stop, so that a stop ends the
@@ -90,9 +95,12 @@ class JsDevices {
 };
 
 void JsDevices::OpenNew() {
+    // Stepped with error codes: the folder may change while it is read, and nothing may throw
+    // on the watching thread.
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(scan_.directory, error)) {
-        const std::filesystem::path& path = entry.path();
+    for (std::filesystem::directory_iterator entry(scan_.directory, error), end;
+         !error && entry != end; entry.increment(error)) {
+        const std::filesystem::path& path = entry->path();
         if (!path.filename().string().starts_with("js") || open_.contains(path.string())) {
             continue;
         }
@@ -122,6 +130,7 @@ void JsDevices::ReadUntil(Clock::time_point next, const StopPipe& wake,
         }
         if (poll(waits.data(), waits.size(), static_cast<int>(left.count())) < 0 &&
             errno != EINTR) {
+            scan_.sleeper->SleepUnlessStopped(left, stop);  // never a busy loop
             return;
         }
         for (std::size_t i = 0; i < paths.size(); ++i) {
