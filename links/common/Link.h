@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/Announcer.h"
@@ -21,7 +22,8 @@ struct SampleRead {
 
 // One way of talking to a simulator. The worker loop (LinkWorker.h) drives every link the same
 // way: Open until it succeeds, KeepUp on every pass, ReadSample on every tick, ShowText for the
-// lines of its linkMode, Close when the connection is lost or the worker stops. All calls come
+// lines of its linkMode, IdentButton on every pass while the pilot asks with IDENT, Close when
+// the connection is lost or the worker stops. All calls come
 // from the worker thread; a link gives way to stopRequested inside any wait of its own.
 class Link {
   public:
@@ -39,6 +41,11 @@ class Link {
     // Called on every pass of the worker between ticks, so that a link whose simulator sends on
     // its own can take in what came. False when that showed the simulator has gone.
     virtual bool KeepUp() { return true; }
+
+    // Whether the transponder's IDENT button is on now; nullopt when this link cannot tell (its
+    // simulator has no such thing to read, or did not say this time). The worker turns a change
+    // from off to on into an ask.
+    virtual std::optional<bool> IdentButton() { return std::nullopt; }
 
     // The aircraft's position now, for one tick.
     virtual SampleRead ReadSample() = 0;

@@ -17,6 +17,9 @@ struct LinkFlags {
     // Whether a run hands its lines to the simulator's own text at all; off for simulators that
     // cannot show it, where speech or the overlay carry the lines.
     RelaxedAtomic<bool> simulatorText{true};
+    // Whether a press of the transponder's IDENT button in the cockpit asks, where the simulator
+    // can tell; off, the button is not even read.
+    RelaxedAtomic<bool> askWithIdent{false};
 };
 
 }  // namespace lumeridan

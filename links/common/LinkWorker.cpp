@@ -1,6 +1,7 @@
 #include "links/common/LinkWorker.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace lumeridan {
@@ -87,7 +88,9 @@ class Worker {
 
     // True when the connection was lost, false when a stop ended the service.
     bool ServeUntilLostOrStopped() {
+        identBefore_.reset();
         while (!Stopped()) {
+            ReadIdent(IdentPress::Asks);
             if (environment_.flags.tickPending || environment_.flags.askPending) {
                 const bool lost = ServeTick(environment_.flags.askPending);
                 // Lowered only now: what came while the line was made is served by it.
@@ -96,12 +99,34 @@ class Worker {
                 if (lost) {
                     return true;
                 }
+                ReadIdent(IdentPress::AnsweredByTheLine);
             } else if (!link_.KeepUp()) {
                 return true;
             }
             SleepUnlessStopped(environment_, kPassPause);
         }
         return false;
+    }
+
+    enum class IdentPress { Asks, AnsweredByTheLine };
+
+    // A press is the change from off to on, so a held button asks once. The first reading of a
+    // connection, or after the setting was turned on, only tells where the button stands; so does
+    // the reading right after a line, as a press while the line was made is answered by it like
+    // any other ask then.
+    void ReadIdent(IdentPress press) {
+        if (!environment_.flags.askWithIdent) {
+            identBefore_.reset();
+            return;
+        }
+        const std::optional<bool> on = link_.IdentButton();
+        if (!on) {
+            return;
+        }
+        if (press == IdentPress::Asks && *on && identBefore_ == false) {
+            environment_.flags.askPending = true;
+        }
+        identBefore_ = *on;
     }
 
     bool ServeTick(bool asked) {
@@ -128,6 +153,7 @@ class Worker {
     Link& link_;
     LinkEnvironment& environment_;
     std::string name_;
+    std::optional<bool> identBefore_;
 };
 
 }  // namespace

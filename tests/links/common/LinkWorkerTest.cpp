@@ -40,6 +40,9 @@ class ScriptedLink final : public Link {
     std::deque<SampleRead::Outcome> reads;
     bool keepUp = true;
     bool takesText = true;
+    // What IdentButton answers now; nullopt plays a link without IDENT. Each reading is counted.
+    std::optional<bool> ident;
+    int identReads = 0;
     // Run inside Open and ReadSample before they answer, e.g. to raise a stop "meanwhile".
     std::function<void()> onOpen;
     std::function<void()> onRead;
@@ -63,6 +66,11 @@ class ScriptedLink final : public Link {
     bool KeepUp() override {
         log_.push_back("keep up");
         return keepUp;
+    }
+
+    std::optional<bool> IdentButton() override {
+        ++identReads;
+        return ident;
     }
 
     SampleRead ReadSample() override {
@@ -173,6 +181,7 @@ class LinkWorkerTest : public ::testing::Test {
         environment.stop = stop.get_token();
         flags.tickPending = false;
         flags.askPending = false;
+        flags.askWithIdent = false;
     }
 
     std::optional<Announcement> Announce() {
@@ -347,6 +356,86 @@ TEST_F(LinkWorkerTest, AnAskIsServedAsATickAndOnlyItsSilenceIsTold) {
         expected.insert(expected.end(), c.served.begin(), c.served.end());
         EXPECT_EQ(calls, expected);
         EXPECT_FALSE(flags.askPending);
+    }
+}
+
+// The IDENT button read on every pass asks on its change from off to on, as one more ask.
+// button[k] is where it stands on the pass after pause k (button[0]: the first pass of the
+// connection); the run stops at pause 6.
+TEST_F(LinkWorkerTest, APressOfTheIdentButtonAsksOnce) {
+    using Button = std::optional<bool>;
+    constexpr Button on = true;
+    constexpr Button off = false;
+    struct Case {
+        const char* name;
+        std::vector<Button> button;
+        Strings served;               // what the run did after "Connected", up to its close
+        std::size_t settingFrom = 0;  // the pause after which IDENT asks; past 6: never
+        std::size_t tickAt = 0;       // a timed tick raised in this pause (0: none)
+        bool pressWhileReading = false;
+    };
+    const Strings none{"keep up", "keep up", "keep up", "keep up", "keep up", "keep up", "close"};
+    const Case cases[] = {
+        {"pressed and held",
+         {off, on, on, on, off, off},
+         {"keep up", "read", "show line 1", "keep up", "keep up", "keep up", "keep up", "close"}},
+        {"pressed twice",
+         {off, on, off, on, off, off},
+         {"keep up", "read", "show line 1", "keep up", "read", "show line 2", "keep up", "keep up",
+          "close"}},
+        {"already on when the link opens",
+         {on, on, on, off, on, off},
+         {"keep up", "keep up", "keep up", "keep up", "read", "show line 1", "keep up", "close"}},
+        {"held when the setting is turned on",
+         {on, on, on, on, off, on},
+         {"keep up", "keep up", "keep up", "keep up", "keep up", "read", "show line 1", "close"},
+         2},
+        {"setting off", {off, on, off, on, off, on}, none, 7},
+        {"a link without IDENT",
+         {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+         none},
+        {"a reading missed between",
+         {off, std::nullopt, on, on, on, on},
+         {"keep up", "keep up", "read", "show line 1", "keep up", "keep up", "keep up", "close"}},
+        // The line being made answers the press, as it answers any ask raised meanwhile.
+        {"pressed while a line is made",
+         {off, off, on, on, on, on},
+         {"keep up", "read", "show line 1", "keep up", "keep up", "keep up", "keep up", "close"},
+         0,
+         1,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Strings calls;
+        ScriptedLink caseLink("Sim", calls);
+        StartCase();
+        events.onStatus = [&calls](const LinkStatus& published) {
+            calls.push_back("status " + published.text);
+        };
+        flags.askWithIdent = c.settingFrom == 0;
+        caseLink.ident = c.button[0];
+        caseLink.onRead = [&caseLink, &c] {
+            if (c.pressWhileReading) {
+                caseLink.ident = true;
+            }
+        };
+        onPause = [this, &c, &caseLink](std::size_t pause) {
+            if (pause < c.button.size()) {
+                caseLink.ident = c.button[pause];
+            }
+            flags.askWithIdent = flags.askWithIdent || pause == c.settingFrom;
+            flags.tickPending = flags.tickPending || pause == c.tickAt;
+            StopWhen(pause == 6);
+        };
+        Run(caseLink);
+        Strings expected{kWaiting, "open", kConnected};
+        expected.insert(expected.end(), c.served.begin(), c.served.end());
+        EXPECT_EQ(calls, expected);
+        EXPECT_FALSE(flags.askPending);
+        if (c.settingFrom > 6) {
+            EXPECT_EQ(caseLink.identReads, 0) << "the button is not read while the setting is off";
+        }
     }
 }
 
