@@ -79,6 +79,21 @@ std::optional<double> ParseHeadingNode(std::string_view body) {
     return NumberValue(Parse(body));
 }
 
+std::optional<bool> ParseSwitchNode(std::string_view body) {
+    const Json node = Parse(body);
+    if (!node.is_object()) {
+        return std::nullopt;
+    }
+    const auto value = node.find("value");
+    if (value != node.end() && value->is_boolean()) {
+        return value->get<bool>();
+    }
+    if (const std::optional<double> number = NumberValue(node)) {
+        return *number != 0.0;
+    }
+    return std::nullopt;
+}
+
 std::string MakeShowMessageArguments(std::string_view text, std::int32_t delaySec) {
     const Json arguments = {
         {"name", ""},

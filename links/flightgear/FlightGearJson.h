@@ -20,6 +20,10 @@ std::optional<FlightSample> ParsePositionNode(std::string_view body);
 // From the answer to GET /json/orientation/heading-deg: its numeric value.
 std::optional<double> ParseHeadingNode(std::string_view body);
 
+// From the answer to GET /json/<a switch's path>: whether it is on. FlightGear gives a bool
+// property's value as true or false; a number counts as on unless it is 0.
+std::optional<bool> ParseSwitchNode(std::string_view body);
+
 // The argument node of the show-message command, which shows label on screen for delaySec
 // seconds. The command reads its label as a format, so every '%' is doubled to appear as itself;
 // bytes that are not UTF-8 are replaced, since JSON can carry only UTF-8.

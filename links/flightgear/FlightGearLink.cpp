@@ -8,6 +8,7 @@ namespace {
 
 constexpr const char* kPositionPath = "/json/position";
 constexpr const char* kHeadingPath = "/json/orientation/heading-deg";
+constexpr const char* kIdentPath = "/json/instrumentation/transponder/inputs/ident-btn";
 constexpr const char* kShowMessagePath = "/run.cgi?value=show-message";
 
 }  // namespace
@@ -19,6 +20,11 @@ FlightGearLink::FlightGearLink(NetworkEndpoint endpoint, std::stop_token stop,
 SampleRead FlightGearLink::ReadSample() {
     const std::optional<FlightSample> sample = ReadPosition();
     return sample ? SampleRead::Of(*sample) : SampleRead::Lost();
+}
+
+std::optional<bool> FlightGearLink::IdentButton() {
+    const std::optional<std::string> ident = Http().Get(kIdentPath);
+    return ident ? ParseSwitchNode(*ident) : std::nullopt;
 }
 
 std::optional<FlightSample> FlightGearLink::ReadPosition() const {

@@ -25,6 +25,8 @@ class FlightGearLink final : public Link {
 
     std::string DisplayName() const override { return "FlightGear"; }
     bool Open() override { return ReadPosition().has_value(); }
+    // The transponder's IDENT input, as the shared transponder panels set it.
+    std::optional<bool> IdentButton() override;
     SampleRead ReadSample() override;
     bool ShowText(const Announcement& announcement) override;
     void Close() override {}

@@ -82,6 +82,7 @@ std::string DoubleNode(const std::string& path, const std::string& name, double 
 
 FakeFlightGear::FakeFlightGear() {
     command_.body = "ok.";
+    ident_.body = IdentNode(false);
     Listen(0);
 }
 
@@ -180,6 +181,11 @@ void FakeFlightGear::SetCommandAnswer(Answer answer) {
     command_ = std::move(answer);
 }
 
+void FakeFlightGear::SetIdent(bool on) {
+    std::lock_guard lock(mutex_);
+    ident_ = {200, IdentNode(on)};
+}
+
 std::vector<FakeFlightGear::Command> FakeFlightGear::Commands() const {
     std::lock_guard lock(mutex_);
     return commands_;
@@ -199,6 +205,9 @@ std::pair<int, std::string> FakeFlightGear::Route(const std::string& method,
     }
     if (method == "GET" && path == "/json/orientation/heading-deg") {
         return Serve(heading_);
+    }
+    if (method == "GET" && path == "/json/instrumentation/transponder/inputs/ident-btn") {
+        return Serve(ident_);
     }
     if (method == "POST" && path == "/run.cgi") {
         {
@@ -237,6 +246,12 @@ std::string FakeFlightGear::PositionNode(const FlightSample& sample) {
 
 std::string FakeFlightGear::HeadingNode(double heading) {
     return DoubleNode("/orientation/heading-deg", "heading-deg", heading);
+}
+
+std::string FakeFlightGear::IdentNode(bool on) {
+    return std::string(R"({"path":"/instrumentation/transponder/inputs/ident-btn",)") +
+           R"("name":"ident-btn","value":)" + (on ? "true" : "false") +
+           R"(,"type":"bool","index":0,"nChildren":0})";
 }
 
 }  // namespace lumeridan

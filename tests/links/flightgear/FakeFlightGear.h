@@ -16,9 +16,10 @@
 namespace lumeridan {
 
 // A property server on 127.0.0.1 that answers like FlightGear's --httpd: /json/position,
-// /json/orientation/heading-deg and /run.cgi. Each answer can be replaced, to play a simulator
-// that is missing nodes, talks garbage or answers late; and the server can be stopped and
-// started again on its port, to play a simulator that quits and comes back.
+// /json/orientation/heading-deg, the transponder's IDENT input (off until pressed) and /run.cgi.
+// Each answer can be replaced, to play a simulator that is missing nodes, talks garbage or answers
+// late; and the server can be stopped and started again on its port, to play a simulator that quits
+// and comes back.
 class FakeFlightGear {
   public:
     struct Answer {
@@ -53,12 +54,15 @@ class FakeFlightGear {
     void SetPositionAnswer(Answer answer);
     void SetHeadingAnswer(Answer answer);
     void SetCommandAnswer(Answer answer);
+    // The IDENT button pressed (true) or let go, as a cockpit panel sets it.
+    void SetIdent(bool on);
 
     std::vector<Command> Commands() const;
     std::size_t Requests() const;
 
     static std::string PositionNode(const FlightSample& sample);
     static std::string HeadingNode(double heading);
+    static std::string IdentNode(bool on);
 
   private:
     // The listening socket, its thread and the thread of each connection it accepted.
@@ -75,6 +79,7 @@ class FakeFlightGear {
     Answer position_;
     Answer heading_;
     Answer command_;
+    Answer ident_;
     std::vector<Command> commands_;
     std::size_t requests_ = 0;
     std::unique_ptr<Listener> listener_;

@@ -117,4 +117,20 @@ TEST_F(FlightGearLinkTest, AReadCutShortByAStopIsNoLostConnection) {
     EXPECT_TRUE(processed.empty());
 }
 
+// The pilot presses IDENT in the cockpit (at pause 2) and holds it: one line, as for any ask.
+TEST_F(FlightGearLinkTest, APressOfTheIdentButtonBringsOneLine) {
+    flags.askWithIdent = true;
+    onPause = [this] {
+        if (Pauses() == 2) {
+            fake.SetIdent(true);
+        }
+        stop.RaiseWhen(Pauses() == 6);
+    };
+    RunWorker();
+    EXPECT_EQ(processed.size(), 1u);
+    ASSERT_EQ(fake.Commands().size(), 1u);
+    EXPECT_EQ(fake.Commands()[0].name, "show-message");
+    EXPECT_FALSE(flags.askPending);
+}
+
 }  // namespace lumeridan

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "links/flightgear/FlightGearHttp.h"
+#include "links/flightgear/FlightGearJson.h"
 #include "tests/links/flightgear/FlightGearLinkFixture.h"
 
 namespace lumeridan {
@@ -102,6 +103,27 @@ TEST_F(FlightGearReadTest, AStopEndsTheWaitForALateAnswer) {
     EXPECT_FALSE(http.Get("/json/position"));
     // Well below the 1.5 s the answer takes; only a wait for the answer reaches it.
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+}
+
+TEST(FlightGearSwitchNode, ReadsABoolOrANumberAndNothingElse) {
+    struct Case {
+        const char* body;
+        std::optional<bool> on;
+    };
+    const Case cases[] = {
+        {R"({"name":"ident-btn","value":true,"type":"bool"})", true},
+        {R"({"name":"ident-btn","value":false,"type":"bool"})", false},
+        {R"({"name":"ident-btn","value":1,"type":"int"})", true},
+        {R"({"name":"ident-btn","value":0.0,"type":"double"})", false},
+        {R"({"name":"ident-btn","value":"true","type":"string"})", std::nullopt},
+        {R"({"name":"ident-btn","type":"none"})", std::nullopt},
+        {R"([true])", std::nullopt},
+        {"not json", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        EXPECT_EQ(ParseSwitchNode(c.body), c.on);
+    }
 }
 
 }  // namespace lumeridan
