@@ -54,10 +54,6 @@ XPlaneInputCounts Since(const XPlaneInputCounts& now, const XPlaneInputCounts& b
             now.notFinite - before.notFinite};
 }
 
-bool KnownIndex(std::int32_t index) {
-    return index >= 0 && static_cast<std::size_t>(index) < kXPlanePositionDatarefs.size();
-}
-
 }  // namespace
 
 std::optional<NetworkEndpoint> XPlaneEndpointFromVariable(const char* value) {
@@ -132,6 +128,21 @@ bool XPlaneLink::KeepUp() {
     return !Silent();
 }
 
+std::optional<bool> XPlaneLink::IdentButton() {
+    if (!simulatorAddress_) {
+        return std::nullopt;
+    }
+    if (!identSubscribed_) {
+        const Subscription subscription{kXPlaneFrequency, kXPlaneIdentIndex, kXPlaneIdentDataref};
+        identSubscribed_ = socket_->SendTo(*simulatorAddress_, EncodeSubscription(subscription));
+    }
+    TakeWaitingDatagrams();
+    if (!ident_) {
+        return std::nullopt;
+    }
+    return *ident_ != 0.0f;
+}
+
 SampleRead XPlaneLink::ReadSample() {
     TakeWaitingDatagrams();
     if (Silent()) {
@@ -146,6 +157,10 @@ void XPlaneLink::Close() {
         return;
     }
     SendSubscriptions(0);
+    if (identSubscribed_) {
+        socket_->SendTo(*simulatorAddress_,
+                        EncodeSubscription({0, kXPlaneIdentIndex, kXPlaneIdentDataref}));
+    }
     socket_->Close();
     // Counted for this connection alone: a run may see the simulator come and go.
     const XPlaneInputCounts counts = InputCounts();
@@ -153,6 +168,8 @@ void XPlaneLink::Close() {
     toldCounts_ = counts;
     simulatorAddress_.reset();
     values_ = {};
+    identSubscribed_ = false;
+    ident_.reset();
     lastTaken_.reset();
 }
 
@@ -217,10 +234,20 @@ void XPlaneLink::Take(const Datagram& datagram) {
         }
     }
     for (const IndexedValue& value : decoded.values) {
-        values_[static_cast<std::size_t>(value.index)] = value.value;
+        if (value.index == kXPlaneIdentIndex) {
+            ident_ = value.value;
+        } else {
+            values_[static_cast<std::size_t>(value.index)] = value.value;
+        }
     }
     lastTaken_ = clock_();
     Count(&XPlaneInputCounts::taken);
+}
+
+// The index of the IDENT light is ours only while it is subscribed.
+bool XPlaneLink::KnownIndex(std::int32_t index) const {
+    return (index >= 0 && static_cast<std::size_t>(index) < kXPlanePositionDatarefs.size()) ||
+           (index == kXPlaneIdentIndex && identSubscribed_);
 }
 
 void XPlaneLink::Count(std::uint64_t XPlaneInputCounts::*field) {

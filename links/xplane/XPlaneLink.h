@@ -49,6 +49,10 @@ inline constexpr std::array<const char*, 4> kXPlanePositionDatarefs = {
     "sim/flightmodel/position/elevation",
     "sim/flightmodel/position/true_psi",
 };
+// The transponder's IDENT light, on while the transponder squawks ident after a press of its
+// button; subscribed under the index after the four only once the worker asks for the button.
+inline constexpr const char* kXPlaneIdentDataref = "sim/cockpit2/radios/indicators/transponder_id";
+inline constexpr auto kXPlaneIdentIndex = static_cast<std::int32_t>(kXPlanePositionDatarefs.size());
 // How often X-Plane is asked to send them, per second: often enough that a tick finds them fresh
 // and that 5 s of silence means the simulator is gone, no more.
 inline constexpr std::int32_t kXPlaneFrequency = 4;
@@ -69,6 +73,8 @@ class XPlaneLink final : public Link {
     bool Open() override;
     std::string OpenProblem() const override { return openProblem_; }
     bool KeepUp() override;
+    // Subscribes to the IDENT light at the first call of a connection; nothing until it came.
+    std::optional<bool> IdentButton() override;
     SampleRead ReadSample() override;
     // X-Plane's data interface has nothing that shows a line; the other outputs carry it.
     bool ShowText(const Announcement&) override { return false; }
@@ -86,6 +92,7 @@ class XPlaneLink final : public Link {
     bool SendSubscriptions(std::int32_t frequency);
     void TakeWaitingDatagrams();
     void Take(const Datagram& datagram);
+    bool KnownIndex(std::int32_t index) const;
     void Count(std::uint64_t XPlaneInputCounts::*field);
     bool Silent() const;
     std::string WaitingHint(const XPlaneInputCounts& arrived) const;
@@ -98,6 +105,8 @@ class XPlaneLink final : public Link {
     std::optional<UdpAddress> simulatorAddress_;  // set while the socket is open
     std::string openProblem_;
     std::array<std::optional<float>, kXPlanePositionDatarefs.size()> values_;
+    bool identSubscribed_ = false;
+    std::optional<float> ident_;
     std::optional<std::chrono::steady_clock::time_point> lastTaken_;
     mutable std::mutex countsMutex_;
     XPlaneInputCounts counts_;

@@ -14,7 +14,13 @@ constexpr double kMetresPerFoot = 1.0 / 3.28084;
 // What a --foreign answer says instead: plainly not the track, so that a test sees it leak.
 constexpr float kForeignValue = 12345.0f;
 
-std::optional<float> ValueOf(const std::string& path, const FlightSample& sample) {
+// How long a transponder squawks ident after its button was pressed.
+constexpr double kIdentSec = 18.0;
+
+std::optional<float> ValueOf(const std::string& path, const FlightSample& sample, bool ident) {
+    if (path == "sim/cockpit2/radios/indicators/transponder_id") {
+        return ident ? 1.0f : 0.0f;
+    }
     if (path == "sim/flightmodel/position/latitude") {
         return static_cast<float>(sample.latitude);
     }
@@ -139,10 +145,11 @@ XPlaneStandin::Client& XPlaneStandin::ClientAt(const UdpAddress& address) {
 
 void XPlaneStandin::Answer(const UdpAddress& address, Client& client, TimePoint now) {
     const FlightSample sample = SampleAt(now);
+    const bool ident = IdentAt(now);
     std::vector<IndexedValue> values;
     std::vector<IndexedValue> foreignValues;
     for (const auto& [index, path] : client.paths) {
-        if (const std::optional<float> value = ValueOf(path, sample)) {
+        if (const std::optional<float> value = ValueOf(path, sample, ident)) {
             values.push_back({index, *value});
             foreignValues.push_back({index, kForeignValue});
         }
@@ -160,6 +167,12 @@ void XPlaneStandin::Answer(const UdpAddress& address, Client& client, TimePoint 
     const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(1.0 / client.frequency));
     client.nextAnswer = std::max(client.nextAnswer + period, now);
+}
+
+bool XPlaneStandin::IdentAt(TimePoint now) const {
+    const double seconds = std::chrono::duration<double>(now - start_).count();
+    return options_.identAfterSec && seconds >= *options_.identAfterSec &&
+           seconds < *options_.identAfterSec + kIdentSec;
 }
 
 FlightSample XPlaneStandin::SampleAt(TimePoint now) const {

@@ -46,6 +46,7 @@ class XPlaneStandin {
     Client& ClientAt(const UdpAddress& address);
     void Answer(const UdpAddress& address, Client& client, TimePoint now);
     FlightSample SampleAt(TimePoint now) const;
+    bool IdentAt(TimePoint now) const;
     void SendGarbage(const UdpAddress& address);
 
     XPlaneStandinOptions options_;

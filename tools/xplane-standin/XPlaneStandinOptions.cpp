@@ -80,6 +80,9 @@ OptionTable MakeTable(XPlaneStandinOptions& options) {
                [&options] { options.garbage = true; });
     table.Flag("foreign", "send each answer, with other values, from a second port as well",
                [&options] { options.foreign = true; });
+    table.Value("ident-after", "S",
+                "press the transponder's IDENT button after S seconds: its light is on for 18 s",
+                SecondsInto(options.identAfterSec));
     table.Flag("help", "show this help", [&options] { options.help = true; });
     return table;
 }

@@ -18,6 +18,7 @@ struct XPlaneStandinOptions {
     double downSec = 8.0;                   // ...this long, ignoring all that comes
     bool garbage = false;                   // sends a malformed datagram before each answer
     bool foreign = false;  // sends each answer, with other values, from a second port too
+    std::optional<double> identAfterSec;  // then the IDENT button is pressed, its light on 18 s
     bool help = false;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -23,14 +24,17 @@ namespace {
 // between attempts take half a second and 0.3 s, while the stand-in keeps real time.
 constexpr int kSpeedUp = 10;
 
-// Every pass of the worker finds a tick pending, so that samples come as fast as it can read.
+// Every pass of the worker finds a tick pending, so that samples come as fast as it can read;
+// unless ticking is turned off, when only an ask brings one.
 class FastSleeper final : public Sleeper {
   public:
     explicit FastSleeper(LinkFlags& flags) : flags_(flags) {}
     void Sleep(std::chrono::milliseconds duration) override {
         std::this_thread::sleep_for(duration / kSpeedUp);
-        flags_.tickPending = true;
+        flags_.tickPending = flags_.tickPending || ticking;
     }
+
+    std::atomic<bool> ticking{true};
 
   private:
     LinkFlags& flags_;
@@ -200,5 +204,32 @@ TEST_F(XPlaneEndToEnd, FindsTheSimulatorAgainAfterItRestarted) {
 }
 
 }  // namespace
+
+// No tick comes: the IDENT light going on in the cockpit alone brings a sample, and only one
+// while it stays on.
+TEST_F(XPlaneEndToEnd, APressOfTheIdentButtonBringsOneSample) {
+    sleeper.ticking = false;
+    flags.askWithIdent = true;
+    // Late enough that the link has seen the light off first, on a busy machine too.
+    StartWorker(StartStandin({"--ident-after", "2"}));
+    bool identSubscribed = false;
+    while (!identSubscribed) {
+        const auto line = standin->WaitForLine("subscription from port ", 10s);
+        ASSERT_TRUE(line);
+        identSubscribed = line->find(kXPlaneIdentDataref) != std::string::npos;
+    }
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_TRUE(samples.empty()) << "no tick came";
+    }
+    ASSERT_TRUE(Eventually([this] {
+        std::lock_guard lock(mutex);
+        return !samples.empty();
+    }));
+    // Held for longer than the ten passes of the link this takes.
+    std::this_thread::sleep_for(200ms);
+    StopWorker();
+    EXPECT_EQ(samples.size(), 1u);
+}
 
 }  // namespace lumeridan
