@@ -59,6 +59,7 @@ constexpr const char* kWebPageKey = "webPage";
 constexpr const char* kWebAddressKey = "webAddress";
 constexpr const char* kCloseWithSimulatorKey = "closeWithSimulator";
 constexpr const char* kAskButtonKey = "askButton";
+constexpr const char* kAskWithIdentKey = "askWithIdent";
 constexpr std::size_t kLongestWebAddress = 300;
 
 constexpr LinkMode kLastLinkMode = LinkMode::XPlane;
@@ -165,6 +166,7 @@ SavedSettings ReadSavedSettings(const SettingsMap& saved) {
     settings.dialogPlace = ReadDialogPlace(saved);
     settings.webPage = ReadSwitch(saved, kWebPageKey).value_or(false);
     settings.closeWithSimulator = ReadSwitch(saved, kCloseWithSimulatorKey).value_or(false);
+    settings.askWithIdent = ReadSwitch(saved, kAskWithIdentKey).value_or(false);
     if (const auto found = saved.find(kWebAddressKey);
         found != saved.end() && IsAddressText(found->second)) {
         settings.webAddress = found->second;
@@ -207,6 +209,7 @@ SettingsMap WriteSavedSettings(const SavedSettings& settings) {
     saved[kCloseWithSimulatorKey] = SwitchText(settings.closeWithSimulator);
     // Empty for none, so that clearing the choice is kept too.
     saved[kAskButtonKey] = settings.askButton ? AskButtonText(*settings.askButton) : std::string();
+    saved[kAskWithIdentKey] = SwitchText(settings.askWithIdent);
     return saved;
 }
 

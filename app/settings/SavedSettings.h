@@ -50,6 +50,8 @@ struct SavedSettings {
     bool closeWithSimulator = false;
     // The joystick button that asks for a line; nothing: none does.
     std::optional<AskButton> askButton;
+    // A press of the transponder's IDENT button in the cockpit asks for a line, as "Say it now".
+    bool askWithIdent = false;
 };
 
 // Reads what a settings file held. Every value stands alone: one that is missing, unreadable or

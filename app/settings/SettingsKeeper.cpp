@@ -40,6 +40,11 @@ void SettingsKeeper::SetWebPage(bool on, const std::string& address) {
     }
 }
 
+void SettingsKeeper::SetAskWithIdent(bool on) {
+    flags_.askWithIdent = on;
+    kept_.askWithIdent = on;
+}
+
 bool SettingsKeeper::Keep() {
     return store_ == nullptr || WriteSavedSettings(*store_, kept_);
 }

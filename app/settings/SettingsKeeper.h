@@ -44,6 +44,8 @@ class SettingsKeeper {
     void SetWebPage(bool on, const std::string& address);
     void SetCloseWithSimulator(bool on) { kept_.closeWithSimulator = on; }
     void SetAskButton(std::optional<AskButton> button) { kept_.askButton = std::move(button); }
+    // The transponder's IDENT asks, or is not even read, from the next pass of the link on.
+    void SetAskWithIdent(bool on);
     void SetOverlayPosition(const ScreenPoint& place) { kept_.overlayPosition = place; }
     void SetDialogPlace(const ScreenRect& place) { kept_.dialogPlace = place; }
 

@@ -24,6 +24,7 @@ void ExpectSame(const SavedSettings& read, const SavedSettings& expected) {
     EXPECT_EQ(read.webAddress, expected.webAddress);
     EXPECT_EQ(read.closeWithSimulator, expected.closeWithSimulator);
     EXPECT_EQ(read.askButton, expected.askButton);
+    EXPECT_EQ(read.askWithIdent, expected.askWithIdent);
     ASSERT_EQ(read.overlayPosition.has_value(), expected.overlayPosition.has_value());
     if (expected.overlayPosition) {
         EXPECT_EQ(read.overlayPosition->x, expected.overlayPosition->x);
@@ -52,6 +53,7 @@ TEST(SavedSettings, EverythingWrittenReadsBackTheSame) {
     changed.webAddress = "0.0.0.0:9000";
     changed.closeWithSimulator = true;
     changed.askButton = AskButton{"Throttle - HOTAS", 27};
+    changed.askWithIdent = true;
     ExpectSame(ReadSavedSettings(WriteSavedSettings(changed)), changed);
     EXPECT_EQ(WriteSavedSettings(changed).at("askButton"), "Throttle - HOTAS button 28");
 
@@ -112,6 +114,7 @@ TEST(SavedSettings, AnUnusableValueFallsBackToItsDefaultAndSparesTheOthers) {
         {"closeWithSimulator", "2"},
         {"askButton", "Throttle button 0"},
         {"askButton", "Throttle"},
+        {"askWithIdent", "true"},
     };
     // Every value differs from its default, so a fallback shows.
     SavedSettings good;
@@ -121,6 +124,7 @@ TEST(SavedSettings, AnUnusableValueFallsBackToItsDefaultAndSparesTheOthers) {
     good.dialogPlace = ScreenRect{1024, 0, 900, 700};
     good.closeWithSimulator = true;
     good.askButton = AskButton{"Yoke", 2};
+    good.askWithIdent = true;
     for (const Case& entry : cases) {
         SCOPED_TRACE(std::string(entry.key) + "=" + entry.text);
         SettingsMap saved = WriteSavedSettings(good);

@@ -68,6 +68,8 @@ TEST_F(SettingsKeeperTest, TheSwitchesTurnTheirOutputsAndEverythingLeftOpensTheN
     keeper.SetWebPage(true, "0.0.0.0:8474");
     keeper.SetOverlayPosition({-40, 700});
     keeper.SetDialogPlace({10, 20, 700, 720});
+    keeper.SetAskWithIdent(true);
+    EXPECT_TRUE(flags.askWithIdent);
     ASSERT_TRUE(keeper.Keep());
 
     EXPECT_EQ(store.entries.at("simulatorText"), "0");
@@ -80,6 +82,7 @@ TEST_F(SettingsKeeperTest, TheSwitchesTurnTheirOutputsAndEverythingLeftOpensTheN
     EXPECT_TRUE(next.outputs.overlay);
     EXPECT_TRUE(next.outputs.flightLog);
     EXPECT_TRUE(next.webPage);
+    EXPECT_TRUE(next.askWithIdent);
     ASSERT_TRUE(next.overlayPosition && next.dialogPlace);
     EXPECT_EQ(next.overlayPosition->y, 700);
     EXPECT_EQ(next.dialogPlace->height, 720);
