@@ -330,6 +330,8 @@ void CLumeridanDlg::CreateOutputs() {
     connect(panel_->PlaceButton(), &QPushButton::toggled, &overlay_, &OverlayWindow::SetPlacing);
     connect(panel_->FlightLogBox(), &QCheckBox::toggled, this,
             [this](bool on) { keeper_.Switch(OutputSwitch::FlightLog, on); });
+    connect(panel_->IdentBox(), &QCheckBox::toggled, this,
+            [this](bool on) { keeper_.SetAskWithIdent(on); });
     connect(panel_->OpenFlightsButton(), &QPushButton::clicked, this, [] {
         // The folder is made with the first flight; the pilot may look before that.
         const std::filesystem::path flights = DefaultFlightDirectory();
@@ -399,6 +401,7 @@ void CLumeridanDlg::RestoreOutputs(const SavedSettings& saved) {
     panel_->SpeakBox()->setChecked(saved.outputs.speak);
     panel_->OverlayBox()->setChecked(saved.outputs.overlay);
     panel_->FlightLogBox()->setChecked(saved.outputs.flightLog);
+    panel_->IdentBox()->setChecked(saved.askWithIdent);
     // A place on a screen that has gone since (a second monitor unplugged) would hide the
     // subtitles: the overlay then keeps its own place.
     if (saved.overlayPosition) {

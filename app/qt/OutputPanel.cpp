@@ -31,7 +31,8 @@ OutputPanel::OutputPanel(QWidget* parent)
       height_(new QComboBox),
       askButtonName_(new QLabel(tr("None"))),
       learn_(new QPushButton(tr("Learn"))),
-      clear_(new QPushButton(tr("Clear"))) {
+      clear_(new QPushButton(tr("Clear"))),
+      ident_(new QCheckBox(tr("Ask with the transponder's IDENT"))) {
     simulator_->setChecked(true);
     flightLog_->setChecked(true);
     auto* group = new QGroupBox(tr("Output"));
@@ -87,6 +88,8 @@ OutputPanel::OutputPanel(QWidget* parent)
         button->setAutoDefault(false);
         askButton->addWidget(button);
     }
+    ident_->setToolTip(tr("Pressing IDENT in the cockpit asks for a line, as \"Say it now\""));
+    rows->addWidget(ident_);
     lastLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lastLine_->setWordWrap(true);
     lastLine_->setAccessibleName(tr("Last line"));

@@ -59,6 +59,8 @@ class OutputPanel final : public QWidget, public AnnouncementOutput {
     QLabel* AskButtonName() const { return askButtonName_; }
     QPushButton* LearnButton() const { return learn_; }
     QPushButton* ClearButton() const { return clear_; }
+    // "Ask with the transponder's IDENT": a press in the cockpit asks, as "Say it now" does.
+    QCheckBox* IdentBox() const { return ident_; }
 
   protected:
     // Ctrl+C on the history copies whole rows, not the one cell the table would copy.
@@ -85,6 +87,7 @@ class OutputPanel final : public QWidget, public AnnouncementOutput {
     QLabel* askButtonName_;
     QPushButton* learn_;
     QPushButton* clear_;
+    QCheckBox* ident_;
 };
 
 }  // namespace lumeridan::qt

@@ -91,6 +91,9 @@ class KeptSettingsTest : public QObject {
             Edit(*dialog, IDC_PERIOD)->setText(QStringLiteral("77"));
             dialog->Panel().SimulatorBox()->setChecked(false);
             dialog->Panel().SpeakBox()->setChecked(true);
+            QVERIFY(!dialog->Panel().IdentBox()->isChecked());
+            dialog->Panel().IdentBox()->setChecked(true);
+            QVERIFY(process.Flags().askWithIdent);
             dialog->Panel().PlaceButton()->setChecked(true);
             dialog->Overlay().move(placed);
             dialog->Panel().PlaceButton()->setChecked(false);
@@ -111,6 +114,8 @@ class KeptSettingsTest : public QObject {
         QVERIFY(!process.Flags().simulatorText);
         QVERIFY(dialog->Panel().SpeakBox()->isChecked());
         QVERIFY(dialog->Outputs().Enabled(OutputTable::Row::Speech));
+        QVERIFY(dialog->Panel().IdentBox()->isChecked());
+        QVERIFY(process.Flags().askWithIdent);
         QCOMPARE(dialog->Overlay().pos(), placed);
     }
 
