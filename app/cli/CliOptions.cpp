@@ -203,6 +203,10 @@ OptionTable MakeTable(CliOptions& options) {
         }
     }
     AddOutputOptions(table, options);
+    table.Flag("ask-with-ident",
+               "a press of the transponder's IDENT button in the cockpit asks for a line now, as "
+               "Enter does",
+               [&options] { options.askWithIdent = true; });
     table.Flag("exit-on-quit",
                "end once the simulator has gone, instead of waiting for it to come back",
                [&options] { options.exitOnQuit = true; });

@@ -24,6 +24,7 @@ struct CliOptions {
     std::string dataDirectory;                  // empty: the current directory
     std::map<LinkMode, std::string> endpoints;  // by link, as its endpoint option gave it
     bool exitOnQuit = false;
+    bool askWithIdent = false;  // a press of the transponder's IDENT button asks for a line
     bool verbose = false;
     bool simulatorText = true;
     bool speak = false;

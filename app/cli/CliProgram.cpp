@@ -127,6 +127,7 @@ std::unique_ptr<WebPage> OpenWebPage(const CliOptions& options, ConsoleOutput& o
 
 int Serve(const CliOptions& options, ConsoleOutput& output, LumeridanProcess& process) {
     process.Flags().simulatorText = options.simulatorText;
+    process.Flags().askWithIdent = options.askWithIdent;
     ConsoleLines lines(output);
     std::atomic<bool> recordingLost = false;
     std::unique_ptr<SpeechService> voice = MakeVoice(options, output, recordingLost);

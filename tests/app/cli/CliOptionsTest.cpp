@@ -29,6 +29,7 @@ void ExpectSame(const CliOptions& actual, const CliOptions& expected) {
     EXPECT_EQ(actual.dataDirectory, expected.dataDirectory);
     EXPECT_EQ(actual.endpoints, expected.endpoints);
     EXPECT_EQ(actual.exitOnQuit, expected.exitOnQuit);
+    EXPECT_EQ(actual.askWithIdent, expected.askWithIdent);
     EXPECT_EQ(actual.flightLog, expected.flightLog);
     EXPECT_EQ(actual.flightLogDirectory, expected.flightLogDirectory);
     EXPECT_EQ(actual.help, expected.help);
@@ -95,9 +96,10 @@ TEST(CliOptionsTest, EachOptionSetsItsOwnPart) {
          [](CliOptions& o) {
              o.web = WebAddress{"0.0.0.0", 8080};
          }},
-        {{"--exit-on-quit", "--version", "--help"},
+        {{"--exit-on-quit", "--ask-with-ident", "--version", "--help"},
          [](CliOptions& o) {
              o.exitOnQuit = true;
+             o.askWithIdent = true;
              o.version = true;
              o.help = true;
          }},
@@ -208,7 +210,7 @@ TEST(CliOptionsTest, HelpListsEveryOptionAndLink) {
     for (const char* option :
          {"--link", "--range NM", "--suppress-below FT", "--display SEC", "--period SEC",
           "--front-only", "--front-and-back", "--kinds LIST", "--data-dir DIR", "--fresh MINUTES",
-          "--exit-on-quit", "--help", "--version"}) {
+          "--exit-on-quit", "--ask-with-ident", "--help", "--version"}) {
         EXPECT_NE(usage.find(std::string("  ") + option), std::string::npos) << option;
     }
     EXPECT_NE(usage.find(LinkNames()), std::string::npos);
