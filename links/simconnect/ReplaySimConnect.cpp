@@ -73,6 +73,21 @@ bool ReplaySimConnect::RequestPosition() {
     return true;
 }
 
+void ReplaySimConnect::PressIdent() {
+    std::lock_guard lock(mutex_);
+    identPressed_ = true;
+}
+
+bool ReplaySimConnect::RequestIdent() {
+    std::lock_guard lock(mutex_);
+    if (!open_) {
+        return false;
+    }
+    pending_.push_back(SimConnectRecord::MakeIdentData(identPressed_));
+    identPressed_ = false;
+    return true;
+}
+
 bool ReplaySimConnect::Dispatch(const SimConnectRecordHandler& handler) {
     std::deque<SimConnectRecord::Bytes> records;
     {

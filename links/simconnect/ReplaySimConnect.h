@@ -22,7 +22,8 @@ struct ShownText {
 // Stands in for the simulator where its client library is absent: opening succeeds once a track
 // is configured and readable, each data request is answered on the next dispatch with the
 // track's next sample, the quit notice follows the last sample, and every text shown is handed to
-// a sink, for programs and tests that print or check it.
+// a sink, for programs and tests that print or check it. Its IDENT button is off unless pressed
+// (PressIdent): a press reads on at the next IDENT request, then off again.
 class ReplaySimConnect final : public SimConnectCalls {
   public:
     using TextSink = std::function<void(const ShownText&)>;
@@ -34,6 +35,8 @@ class ReplaySimConnect final : public SimConnectCalls {
     std::string TrackPath() const;
     bool IsConfigured() const { return !TrackPath().empty(); }
     void SetTextSink(TextSink sink);
+    // Any thread: the pilot presses IDENT once.
+    void PressIdent();
 
     // Why the last open failed; empty after a successful one.
     std::string LastError() const;
@@ -41,6 +44,7 @@ class ReplaySimConnect final : public SimConnectCalls {
 
     bool Open(const std::string& clientName) override;
     bool RequestPosition() override;
+    bool RequestIdent() override;
     bool Dispatch(const SimConnectRecordHandler& handler) override;
     bool ShowText(const std::string& text, float seconds) override;
     void Close() override;
@@ -53,6 +57,7 @@ class ReplaySimConnect final : public SimConnectCalls {
     std::size_t nextSample_ = 0;
     std::deque<SimConnectRecord::Bytes> pending_;
     bool open_ = false;
+    bool identPressed_ = false;
     TextSink sink_;
 };
 

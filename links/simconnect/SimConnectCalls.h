@@ -12,6 +12,10 @@ namespace lumeridan {
 constexpr std::uint32_t SAMPLE_DEFINITION_ID = 1;
 constexpr std::uint32_t SAMPLE_REQUEST_ID = 0;
 constexpr std::uint32_t TEXT_EVENT_ID = 2;
+// The transponder's IDENT button is defined and asked for apart from the sample, and only while
+// the pilot asks with it.
+constexpr std::uint32_t IDENT_DEFINITION_ID = 3;
+constexpr std::uint32_t IDENT_REQUEST_ID = 1;
 
 // Called once per received record, on the thread inside Dispatch. The record is size bytes long
 // and valid only during the call.
@@ -31,6 +35,10 @@ class SimConnectCalls {
     // Asks once for the user aircraft's position; the answer, a record carrying SAMPLE_REQUEST_ID,
     // comes in a later Dispatch.
     virtual bool RequestPosition() = 0;
+    // Asks once for the transponder's IDENT button, defining it at the first ask of a connection;
+    // the answer, a record carrying IDENT_REQUEST_ID with the button as a 32-bit integer, comes
+    // in a later Dispatch. False where the button cannot be asked for.
+    virtual bool RequestIdent() { return false; }
     // Hands every record that has arrived to handler before it returns.
     virtual bool Dispatch(const SimConnectRecordHandler& handler) = 0;
     // Shows text as a printed line for seconds.

@@ -36,6 +36,7 @@ using TextFunction = Result(SIMCONNECT_API*)(Handle handle, std::uint32_t textTy
                                              std::uint32_t size, const char* text);
 using CloseFunction = Result(SIMCONNECT_API*)(Handle handle);
 
+constexpr std::uint32_t kInt32 = 1;
 constexpr std::uint32_t kFloat64 = 4;
 constexpr std::uint32_t kNoDatumId = 0xFFFFFFFF;
 constexpr std::uint32_t kUserAircraft = 0;
@@ -128,6 +129,7 @@ bool SimConnectLibrary::Open(const std::string& clientName) {
         return false;
     }
     handle_ = handle;
+    identDefined_ = false;
     // The library reports nothing useful about a definition it was given: a failed one shows as
     // answers that never come.
     for (const SampleVariable& variable : kSampleVariables) {
@@ -141,6 +143,22 @@ bool SimConnectLibrary::RequestPosition() {
     const Functions* loaded = Connected();
     return loaded != nullptr &&
            loaded->requestDataOnSimObject(handle_, SAMPLE_REQUEST_ID, SAMPLE_DEFINITION_ID,
+                                          kUserAircraft, kPeriodOnce, 0, 0, 0, 0) >= 0;
+}
+
+// A simulator without the variable answers with an exception record, which the link passes
+// over: the button then never reads.
+bool SimConnectLibrary::RequestIdent() {
+    const Functions* loaded = Connected();
+    if (loaded == nullptr) {
+        return false;
+    }
+    if (!identDefined_) {
+        loaded->addToDataDefinition(handle_, IDENT_DEFINITION_ID, "TRANSPONDER IDENT:1", "Bool",
+                                    kInt32, 0.0f, kNoDatumId);
+        identDefined_ = true;
+    }
+    return loaded->requestDataOnSimObject(handle_, IDENT_REQUEST_ID, IDENT_DEFINITION_ID,
                                           kUserAircraft, kPeriodOnce, 0, 0, 0, 0) >= 0;
 }
 

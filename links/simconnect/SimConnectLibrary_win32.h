@@ -15,6 +15,7 @@ class SimConnectLibrary final : public SimConnectCalls {
   public:
     bool Open(const std::string& clientName) override;
     bool RequestPosition() override;
+    bool RequestIdent() override;
     bool Dispatch(const SimConnectRecordHandler& handler) override;
     bool ShowText(const std::string& text, float seconds) override;
     void Close() override;
@@ -30,8 +31,9 @@ class SimConnectLibrary final : public SimConnectCalls {
 
     mutable std::mutex mutex_;
     const Functions* functions_ = nullptr;
-    bool missing_ = false;    // the last attempt found no usable library
-    void* handle_ = nullptr;  // the open connection, null while there is none
+    bool missing_ = false;       // the last attempt found no usable library
+    void* handle_ = nullptr;     // the open connection, null while there is none
+    bool identDefined_ = false;  // on the open connection
 };
 
 SimConnectLibrary& ProcessSimConnectLibrary();

@@ -32,12 +32,21 @@ bool SimConnectLink::Open() {
     }
     open_ = true;
     quitNoticed_ = false;
+    ident_.reset();
     return true;
 }
 
 bool SimConnectLink::KeepUp() {
     Dispatch();
     return !quitNoticed_;
+}
+
+std::optional<bool> SimConnectLink::IdentButton() {
+    if (!open_ || !calls_.RequestIdent()) {
+        return std::nullopt;
+    }
+    Dispatch();
+    return ident_;
 }
 
 SampleRead SimConnectLink::ReadSample() {
@@ -74,6 +83,9 @@ void SimConnectLink::OnSimConnectRecord(const void* record, std::uint32_t size) 
     }
     if (*kind == SimConnectRecord::kQuit) {
         quitNoticed_ = true;
+    } else if (*kind == SimConnectRecord::kObjectData &&
+               SimConnectRecord::RequestId(record, size) == IDENT_REQUEST_ID) {
+        ident_ = SimConnectRecord::Ident(record, size);
     } else if (*kind == SimConnectRecord::kObjectData) {
         OnSampleData(record, size);
     }

@@ -13,7 +13,7 @@ namespace lumeridan {
 // The SimConnect link over the simulator's library, the replay substitute or a test fake. The
 // simulator answers a data request in a later dispatch, so a tick's read requests the sample and
 // dispatches until the answer comes; between ticks the link keeps dispatching so that the quit
-// notice is seen as soon as it comes.
+// notice is seen as soon as it comes. The IDENT button is asked for apart, under its own request.
 class SimConnectLink final : public Link {
   public:
     SimConnectLink(SimConnectCalls& calls, LinkEnvironment& environment);
@@ -24,6 +24,9 @@ class SimConnectLink final : public Link {
     bool Open() override;
     std::string OpenProblem() const override { return calls_.OpenProblem(); }
     bool KeepUp() override;
+    // Asks for the button on each call and gives the last answer that came: the simulator
+    // answers in a later dispatch.
+    std::optional<bool> IdentButton() override;
     SampleRead ReadSample() override;
     bool ShowText(const Announcement& announcement) override;
     void Close() override;
@@ -41,6 +44,7 @@ class SimConnectLink final : public Link {
     bool quitNoticed_ = false;
     bool awaitingSample_ = false;
     std::optional<FlightSample> answer_;
+    std::optional<bool> ident_;
 };
 
 }  // namespace lumeridan

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "links/simconnect/SimConnectCalls.h"
+
 namespace lumeridan {
 
 namespace SimConnectRecord {
@@ -46,6 +48,11 @@ std::optional<FlightSample> Sample(const void* record, std::uint32_t size) {
     return ReadAt<FlightSample>(record, size, kSampleOffset);
 }
 
+std::optional<bool> Ident(const void* record, std::uint32_t size) {
+    const std::optional<std::int32_t> on = ReadAt<std::int32_t>(record, size, kSampleOffset);
+    return on ? std::optional<bool>(*on != 0) : std::nullopt;
+}
+
 Bytes Make(std::uint32_t kind) {
     return MakeSized(kKindEnd, kind);
 }
@@ -57,6 +64,14 @@ Bytes MakeSampleData(std::uint32_t requestId, std::uint32_t definitionId, std::u
     WriteAt(record, kObjectIdOffset, objectId);
     WriteAt(record, kDefinitionIdOffset, definitionId);
     WriteAt(record, kSampleOffset, sample);
+    return record;
+}
+
+Bytes MakeIdentData(bool on) {
+    Bytes record = MakeSized(kSampleOffset + sizeof(std::int32_t), kObjectData);
+    WriteAt(record, kRequestIdOffset, IDENT_REQUEST_ID);
+    WriteAt(record, kDefinitionIdOffset, IDENT_DEFINITION_ID);
+    WriteAt(record, kSampleOffset, std::int32_t{on ? 1 : 0});
     return record;
 }
 

@@ -9,9 +9,9 @@
 
 namespace lumeridan {
 
-// The received records as the dispatch callback sees them. Only the kind, the request identifier
-// and the four sample values are read; the substitutes also fill the size and the definition and
-// object identifiers so that their records look like the library's own.
+// The received records as the dispatch callback sees them. Only the kind, the request identifier,
+// the four sample values and the IDENT button are read; the substitutes also fill the size and the
+// definition and object identifiers so that their records look like the library's own.
 namespace SimConnectRecord {
 
 constexpr std::uint32_t kQuit = 3;        // the simulator is quitting
@@ -34,6 +34,8 @@ constexpr std::size_t kSampleEnd = kSampleOffset + 4 * sizeof(double);
 std::optional<std::uint32_t> Kind(const void* record, std::uint32_t size);
 std::optional<std::uint32_t> RequestId(const void* record, std::uint32_t size);
 std::optional<FlightSample> Sample(const void* record, std::uint32_t size);
+// The IDENT button of an answer to IDENT_REQUEST_ID: a 32-bit integer where the sample would be.
+std::optional<bool> Ident(const void* record, std::uint32_t size);
 
 using Bytes = std::vector<std::byte>;
 
@@ -42,6 +44,8 @@ Bytes Make(std::uint32_t kind);
 // An object-data record answering requestId with sample.
 Bytes MakeSampleData(std::uint32_t requestId, std::uint32_t definitionId, std::uint32_t objectId,
                      const FlightSample& sample);
+// An object-data record answering the IDENT request.
+Bytes MakeIdentData(bool on);
 
 }  // namespace SimConnectRecord
 

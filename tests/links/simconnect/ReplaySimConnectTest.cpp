@@ -9,6 +9,7 @@
 #include "core/TrackFile.h"
 #include "links/common/LinkWorker.h"
 #include "links/simconnect/SimConnectLink.h"
+#include "tests/links/common/TestAnnouncement.h"
 #include "tests/links/common/TestRun.h"
 #include "tests/support/RecordingSleeper.h"
 #include "tests/support/TempDirectory.h"
@@ -191,6 +192,46 @@ TEST(ReplaySimConnect, TheWorkerOverTheBundledTrackShowsWhatTheCoreSaysForTheSam
         SCOPED_TRACE(i);
         EXPECT_EQ(shown[i].text, expected[i]);
         EXPECT_EQ(shown[i].durationSec, 10.0f);
+    }
+}
+
+// No tick comes: the pilot presses IDENT (in pause 3) and the replay's next sample is announced
+// and shown, once; the button is not even asked for while the setting is off.
+TEST(ReplaySimConnect, APressOfItsIdentButtonBringsOneLine) {
+    for (const bool askWithIdent : {true, false}) {
+        SCOPED_TRACE(askWithIdent);
+        TempDirectory folder;
+        ReplaySimConnect replay(folder.WriteFile("track.csv",
+                                                 "51.47,-0.46,12000,140\n"
+                                                 "51.48,-0.45,12100,141\n"));
+        std::vector<ShownText> shown;
+        replay.SetTextSink([&](const ShownText& text) { shown.push_back(text); });
+        LinkFlags flags;
+        flags.askWithIdent = askWithIdent;
+        StatusChannel status;
+        StatusEvents events(status);
+        TestStop stop;
+        RecordingSleeper sleeper;
+        sleeper.SetHook([&](milliseconds) {
+            if (sleeper.Pauses().size() == 3) {
+                replay.PressIdent();
+            }
+            stop.RaiseWhen(sleeper.Pauses().size() == 8);
+        });
+        std::vector<FlightSample> processed;
+        LinkEnvironment environment{
+            stop.Token(), flags, sleeper, events, [&](const FlightSample& sample) {
+                processed.push_back(sample);
+                return std::optional<Announcement>(AnnouncementOf("Nearest City", 10));
+            }};
+        SimConnectLink link(replay, environment);
+        RunLinkWorker(link, environment);
+        ASSERT_EQ(processed.size(), askWithIdent ? 1u : 0u);
+        ASSERT_EQ(shown.size(), processed.size());
+        if (askWithIdent) {
+            EXPECT_EQ(processed[0].latitude, 51.47);
+            EXPECT_EQ(shown[0].text, "Nearest City");
+        }
     }
 }
 
