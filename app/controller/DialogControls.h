@@ -32,6 +32,7 @@ enum ControlId : std::int32_t {
     IDC_LINK_XPLANE = 1023,
     IDC_FRESH_MINUTES = 1024,
     IDC_ASK = 1025,
+    IDC_ASK_WITH_IDENT = 1026,
     // The wording's drop-down lists.
     IDC_LANGUAGE = 1040,
     IDC_DISTANCE_UNIT = 1041,

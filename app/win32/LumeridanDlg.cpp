@@ -24,7 +24,7 @@ namespace {
 constexpr UINT_PTR kAnnounceTimerId = 1;
 constexpr UINT kSystemCommandMask = 0xFFF0;
 // The settings column, in dialog units: the template's width and height.
-constexpr RECT kColumn{0, 0, 210, 442};
+constexpr RECT kColumn{0, 0, 210, 441};
 constexpr int kMargin = 7;
 // The smallest radar worth drawing, beside the column.
 constexpr int kSmallestRadar = 80;
@@ -184,6 +184,8 @@ BOOL CLumeridanDlg::OnInitDialog(HWND window) {
     SetChecked(static_cast<ControlId>(IDC_CLOSE_WITH_SIMULATOR), kept.closeWithSimulator);
     joystick_.Choose(kept.askButton);
     ShowAskButton();
+    SetChecked(IDC_ASK_WITH_IDENT, kept.askWithIdent);
+    keeper_.SetAskWithIdent(kept.askWithIdent);
     ShowStartWithSimulators();
     radar_.Create(window_, IDC_RADAR);
     if (radarFeed_ != nullptr) {
@@ -269,6 +271,11 @@ void CLumeridanDlg::OnCommand(WORD id, WORD notification) {
         case IDC_START_WITH_SIMULATORS:
             if (notification == BN_CLICKED) {
                 OnStartWithSimulators();
+            }
+            break;
+        case IDC_ASK_WITH_IDENT:
+            if (notification == BN_CLICKED) {
+                keeper_.SetAskWithIdent(IsChecked(IDC_ASK_WITH_IDENT));
             }
             break;
         case IDC_CLOSE_WITH_SIMULATOR:

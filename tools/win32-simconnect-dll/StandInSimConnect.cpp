@@ -6,6 +6,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ struct StandIn {
     DWORD refusalsLeft = 0;
     std::deque<Record> waiting;
     std::string calls;
+    std::set<DWORD> identDefinitions;
+    bool identPressed = false;
 
     void Note(const char* format, ...) {
         char line[512];
@@ -53,8 +56,12 @@ struct StandIn {
         calls += '\n';
     }
 
-    // The answer to one request: the next sample, or the quit notice once none is left.
+    // The answer to one request: the IDENT button, the next sample, or the quit notice once no
+    // sample is left.
     void Answer(DWORD requestId, DWORD definitionId, DWORD objectId) {
+        if (identDefinitions.count(definitionId) > 0) {
+            return AnswerIdent(requestId, definitionId, objectId);
+        }
         if (nextSample * 4 + 4 > samples.size()) {
             waiting.push_back(MakeRecord(kQuitKind, 12));
             return;
@@ -68,7 +75,20 @@ struct StandIn {
         ++nextSample;
         waiting.push_back(std::move(record));
     }
+
+    void AnswerIdent(DWORD requestId, DWORD definitionId, DWORD objectId);
 };
+
+void StandIn::AnswerIdent(DWORD requestId, DWORD definitionId, DWORD objectId) {
+    Record record = MakeRecord(kObjectDataKind, kSampleOffset + sizeof(std::int32_t));
+    Put32(record, 12, requestId);
+    Put32(record, 16, objectId);
+    Put32(record, 20, definitionId);
+    Put32(record, 36, 1);  // values in the record
+    Put32(record, kSampleOffset, identPressed ? 1 : 0);
+    identPressed = false;
+    waiting.push_back(std::move(record));
+}
 
 StandIn& State() {
     static StandIn state;
@@ -99,6 +119,9 @@ STANDIN_API HRESULT WINAPI SimConnect_AddToDataDefinition(HANDLE handle, DWORD d
     std::lock_guard lock(state.mutex);
     state.Note("AddToDataDefinition %p %lu %s|%s %lu %g %lX", handle, definitionId, variableName,
                unitsName, dataType, static_cast<double>(epsilon), datumId);
+    if (std::strncmp(variableName, "TRANSPONDER IDENT", 17) == 0) {
+        state.identDefinitions.insert(definitionId);
+    }
     return handle == kConnection ? S_OK : kFailed;
 }
 
@@ -162,6 +185,14 @@ STANDIN_API void WINAPI StandIn_Configure(const double* samples, DWORD sampleCou
     state.refusalsLeft = refusals;
     state.waiting.clear();
     state.calls.clear();
+    state.identDefinitions.clear();
+    state.identPressed = false;
+}
+
+STANDIN_API void WINAPI StandIn_PressIdent() {
+    StandIn& state = State();
+    std::lock_guard lock(state.mutex);
+    state.identPressed = true;
 }
 
 STANDIN_API DWORD WINAPI StandIn_CallRecord(char* buffer, DWORD capacity) {

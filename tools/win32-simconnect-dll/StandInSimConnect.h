@@ -2,8 +2,9 @@
 
 // A stand-in for the simulator's SimConnect.dll, for tests of the run-time loader: it exports the
 // six functions the program uses under the library's names and calling convention, answers each
-// sample request with the next replayed sample in a later dispatch, and records every call.
-// Two further exports let a test set it up and read the record back.
+// sample request with the next replayed sample in a later dispatch, an IDENT request with the
+// button, and records every call. Three further exports let a test set it up, press IDENT and read
+// the record back.
 
 #include <windows.h>
 
@@ -36,6 +37,9 @@ STANDIN_API HRESULT WINAPI SimConnect_Close(HANDLE handle);
 // the sample order) answer the requests in turn; once they are used up, the next dispatch
 // delivers the simulator's quit notice. Clears the call record.
 STANDIN_API void WINAPI StandIn_Configure(const double* samples, DWORD sampleCount, DWORD refusals);
+// The pilot presses IDENT once: a request under the definition that holds TRANSPONDER IDENT is
+// answered with the button on, the requests after it with the button off again.
+STANDIN_API void WINAPI StandIn_PressIdent();
 // Copies the call record, one call per line, into buffer (always terminated); returns its full
 // length.
 STANDIN_API DWORD WINAPI StandIn_CallRecord(char* buffer, DWORD capacity);

@@ -89,32 +89,37 @@ const std::vector<TemplateControl> kTemplate = {
     {-1, L"Button", L"Settings", {7, 54, 196, 106}, BS_GROUPBOX},
     {-1, L"Static", L"  /", {128, 120, 8, 8}, kLabel},
     {IDC_NOTICE, L"Edit", L"", {7, 243, 196, 20}, ES_MULTILINE | ES_READONLY | WS_TABSTOP},
-    {-1, L"Button", L"Output", {7, 264, 196, 87}, BS_GROUPBOX},
-    {IDC_OUTPUT_SIMULATOR, L"Button", L"In the simulator", {15, 275, 66, 10}, kCheck},
-    {IDC_OUTPUT_SPEAK, L"Button", L"Speak", {85, 275, 34, 10}, kCheck},
-    {IDC_OUTPUT_OVERLAY, L"Button", L"Overlay", {121, 275, 40, 10}, kCheck},
-    {IDC_OVERLAY_PLACE, L"Button", L"Place", {163, 273, 34, 12}, kCheck | BS_PUSHLIKE},
-    {IDC_OUTPUT_FLIGHT_LOG, L"Button", L"Keep a flight log", {15, 287, 70, 10}, kCheck},
+    {-1, L"Button", L"Output", {7, 263, 196, 93}, BS_GROUPBOX},
+    {IDC_OUTPUT_SIMULATOR, L"Button", L"In the simulator", {15, 274, 66, 10}, kCheck},
+    {IDC_OUTPUT_SPEAK, L"Button", L"Speak", {85, 274, 34, 10}, kCheck},
+    {IDC_OUTPUT_OVERLAY, L"Button", L"Overlay", {121, 274, 40, 10}, kCheck},
+    {IDC_OVERLAY_PLACE, L"Button", L"Place", {163, 272, 34, 12}, kCheck | BS_PUSHLIKE},
+    {IDC_OUTPUT_FLIGHT_LOG, L"Button", L"Keep a flight log", {15, 286, 70, 10}, kCheck},
     {IDC_OPEN_FLIGHTS,
      L"Button",
      L"Open flights folder",
-     {121, 285, 76, 12},
+     {121, 284, 76, 12},
      BS_PUSHBUTTON | WS_TABSTOP},
-    {IDC_OUTPUT_WEB_PAGE, L"Button", L"Web page", {15, 299, 44, 10}, kCheck},
-    {IDC_WEB_ADDRESS, L"Edit", L"", {61, 297, 54, 12}, ES_AUTOHSCROLL | WS_TABSTOP},
-    {IDC_WEB_LINK, L"Edit", L"", {119, 299, 80, 10}, ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP},
-    {-1, L"Static", L"Language / Units", {15, 311, 60, 8}, kLabel},
-    {1040, L"ComboBox", L"English", {77, 309, 56, 90}, kList},
-    {1041, L"ComboBox", L"NM", {137, 309, 28, 50}, kList},
-    {1042, L"ComboBox", L"m", {169, 309, 28, 50}, kList},
-    {IDC_START_WITH_SIMULATORS, L"Button", L"Start with simulator", {15, 323, 80, 10}, kCheck},
-    {IDC_CLOSE_WITH_SIMULATOR, L"Button", L"Close with the simulator", {99, 323, 98, 10}, kCheck},
-    {-1, L"Static", L"Ask button", {15, 337, 38, 8}, kLabel},
-    {IDC_ASK_BUTTON_NAME, L"Static", L"None", {55, 337, 88, 8}, SS_LEFT | SS_NOPREFIX},
-    {IDC_ASK_BUTTON_LEARN, L"Button", L"Learn", {145, 335, 26, 12}, BS_PUSHBUTTON | WS_TABSTOP},
-    {IDC_ASK_BUTTON_CLEAR, L"Button", L"Clear", {173, 335, 24, 12}, BS_PUSHBUTTON | WS_TABSTOP},
-    {IDC_LAST_LINE, L"Edit", L"", {7, 356, 196, 10}, ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP},
-    {IDC_HISTORY, L"SysListView32", L"", {7, 369, 196, 66}, LVS_REPORT | LVS_SHOWSELALWAYS},
+    {IDC_OUTPUT_WEB_PAGE, L"Button", L"Web page", {15, 298, 44, 10}, kCheck},
+    {IDC_WEB_ADDRESS, L"Edit", L"", {61, 296, 54, 12}, ES_AUTOHSCROLL | WS_TABSTOP},
+    {IDC_WEB_LINK, L"Edit", L"", {119, 298, 80, 10}, ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP},
+    {-1, L"Static", L"Language / Units", {15, 310, 60, 8}, kLabel},
+    {1040, L"ComboBox", L"English", {77, 308, 56, 90}, kList},
+    {1041, L"ComboBox", L"NM", {137, 308, 28, 50}, kList},
+    {1042, L"ComboBox", L"m", {169, 308, 28, 50}, kList},
+    {IDC_START_WITH_SIMULATORS, L"Button", L"Start with simulator", {15, 322, 80, 10}, kCheck},
+    {IDC_CLOSE_WITH_SIMULATOR, L"Button", L"Close with the simulator", {99, 322, 98, 10}, kCheck},
+    {IDC_ASK_WITH_IDENT,
+     L"Button",
+     L"Ask with the transponder's IDENT",
+     {15, 332, 182, 10},
+     kCheck},
+    {-1, L"Static", L"Ask button", {15, 344, 38, 8}, kLabel},
+    {IDC_ASK_BUTTON_NAME, L"Static", L"None", {55, 344, 88, 8}, SS_LEFT | SS_NOPREFIX},
+    {IDC_ASK_BUTTON_LEARN, L"Button", L"Learn", {145, 342, 26, 12}, BS_PUSHBUTTON | WS_TABSTOP},
+    {IDC_ASK_BUTTON_CLEAR, L"Button", L"Clear", {173, 342, 24, 12}, BS_PUSHBUTTON | WS_TABSTOP},
+    {IDC_LAST_LINE, L"Edit", L"", {7, 357, 196, 10}, ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP},
+    {IDC_HISTORY, L"SysListView32", L"", {7, 368, 196, 66}, LVS_REPORT | LVS_SHOWSELALWAYS},
 };
 
 std::wstring WindowText(HWND window) {
@@ -679,6 +684,26 @@ TEST(LumeridanDlgAskButton, TheAskButtonIsShownLearnedAndClearedAndKept) {
         ASSERT_NE(driver.WaitForEnd(), -2);
     }
     EXPECT_FALSE(SettingsFile(folder.Path().wstring()).Read().askButton);
+}
+
+// "Ask with the transponder's IDENT" is off at first, turns the run's flag and is kept with the
+// settings, so the next dialog opens with it on and the flag raised.
+TEST(LumeridanDlgSimulatorBoxes, AskingWithIdentTurnsTheFlagAndIsKept) {
+    const TempDirectory folder;
+    SettingsFile file(folder.Path().wstring());
+    {
+        DialogDriver driver({}, std::nullopt, std::nullopt, &file);
+        EXPECT_FALSE(driver.Checked(IDC_ASK_WITH_IDENT));
+        EXPECT_FALSE(driver.flags.askWithIdent);
+        driver.Click(IDC_ASK_WITH_IDENT);
+        EXPECT_TRUE(driver.flags.askWithIdent);
+        driver.PostCommand(IDCANCEL);
+        ASSERT_NE(driver.WaitForEnd(), -2);
+    }
+    EXPECT_TRUE(SettingsFile(folder.Path().wstring()).Read().askWithIdent);
+    DialogDriver driver({}, std::nullopt, std::nullopt, &file);
+    EXPECT_TRUE(driver.Checked(IDC_ASK_WITH_IDENT));
+    EXPECT_TRUE(driver.flags.askWithIdent);
 }
 
 Announcement LineOf(const std::string& text, std::int32_t displaySec) {

@@ -31,6 +31,7 @@ namespace {
 
 using ConfigureFunction = void(WINAPI*)(const double* samples, DWORD sampleCount, DWORD refusals);
 using CallRecordFunction = DWORD(WINAPI*)(char* buffer, DWORD capacity);
+using PressIdentFunction = void(WINAPI*)();
 
 template <typename Function>
 Function Export(HMODULE module, const char* name) {
@@ -52,6 +53,8 @@ class StandInControls {
         Export<ConfigureFunction>(module_, "StandIn_Configure")(
             samples.data(), static_cast<DWORD>(samples.size() / 4), refusals);
     }
+
+    void PressIdent() const { Export<PressIdentFunction>(module_, "StandIn_PressIdent")(); }
 
     std::vector<std::string> Calls() const {
         const auto record = Export<CallRecordFunction>(module_, "StandIn_CallRecord");
@@ -140,6 +143,54 @@ TEST(SimConnectLibraryTest, TheLinkRunsThroughTheLoadedLibraryFromConnectionToQu
     // The seconds reach the library as they are: no 16-bit field lies between.
     EXPECT_NE(texts[0].find(" 101 36000 2 17 Highest Mountain"), std::string::npos) << texts[0];
     EXPECT_EQ(calls.back().rfind("Close ", 0), 0u) << calls.back();
+}
+
+// No tick comes: IDENT pressed in the cockpit (in pause 3) brings one sample and its line, through
+// the button's own definition and request.
+TEST(SimConnectLibraryTest, APressOfTheIdentButtonBringsOneLine) {
+    StandInControls standIn;
+    ASSERT_TRUE(standIn.Loaded());
+    standIn.Configure({47.5, 8.25, 4000.0, 90.0, 47.75, 8.5, 4500.0, 95.0}, 0);
+
+    LinkFlags flags;
+    flags.askWithIdent = true;
+    StatusChannel status;
+    StatusEvents events(status);
+    std::stop_source stop;
+    RecordingSleeper sleeper;
+    sleeper.SetHook([&](std::chrono::milliseconds) {
+        if (sleeper.Pauses().size() == 3) {
+            standIn.PressIdent();
+        }
+        if (sleeper.Pauses().size() == 8) {
+            stop.request_stop();
+        }
+    });
+    SimConnectLibrary library;
+    std::vector<FlightSample> samples;
+    LinkEnvironment environment{stop.get_token(), flags, sleeper, events,
+                                [&](const FlightSample& sample) -> std::optional<Announcement> {
+                                    samples.push_back(sample);
+                                    Announcement line;
+                                    line.text = "Nearest City";
+                                    line.displaySec = 10;
+                                    return line;
+                                }};
+    SimConnectLink link(library, environment);
+
+    RunLinkWorker(link, environment);
+
+    ASSERT_EQ(samples.size(), 1u);
+    EXPECT_DOUBLE_EQ(samples[0].latitude, 47.5);
+    const std::vector<std::string> calls = standIn.Calls();
+    const std::vector<std::string> definitions = CallsNamed(calls, "AddToDataDefinition");
+    ASSERT_EQ(definitions.size(), 5u);
+    EXPECT_NE(definitions[4].find(" 3 TRANSPONDER IDENT:1|Bool 1 0 FFFFFFFF"), std::string::npos)
+        << definitions[4];
+    const std::vector<std::string> requests = CallsNamed(calls, "RequestDataOnSimObject");
+    ASSERT_GT(requests.size(), 1u);
+    EXPECT_NE(requests[0].find(" 1 3 0 1 0 0 0 0"), std::string::npos) << requests[0];
+    EXPECT_EQ(CallsNamed(calls, "Text").size(), 1u);
 }
 
 // The line and its seconds as the library takes them: printed white text with the link's event,
