@@ -72,6 +72,32 @@ class StandInControls {
     HMODULE module_;
 };
 
+// A worker over the loaded library, whose core makes the same line of every sample it keeps.
+struct LibraryRun {
+    LibraryRun(std::string text, std::int32_t displaySec) {
+        line.text = std::move(text);
+        line.displaySec = displaySec;
+    }
+    void Run() {
+        SimConnectLink link(library, environment);
+        RunLinkWorker(link, environment);
+    }
+
+    Announcement line;
+    LinkFlags flags;
+    StatusChannel status;
+    StatusEvents events{status};
+    std::stop_source stop;
+    RecordingSleeper sleeper;
+    SimConnectLibrary library;
+    std::vector<FlightSample> samples;
+    LinkEnvironment environment{stop.get_token(), flags, sleeper, events,
+                                [this](const FlightSample& sample) -> std::optional<Announcement> {
+                                    samples.push_back(sample);
+                                    return line;
+                                }};
+};
+
 std::vector<std::string> CallsNamed(const std::vector<std::string>& calls, const char* name) {
     std::vector<std::string> named;
     for (const std::string& call : calls) {
@@ -87,36 +113,23 @@ TEST(SimConnectLibraryTest, TheLinkRunsThroughTheLoadedLibraryFromConnectionToQu
     ASSERT_TRUE(standIn.Loaded());
     standIn.Configure({47.5, 8.25, 4000.0, 90.0, 47.75, 8.5, 4500.0, 95.0}, 2);
 
-    LinkFlags flags;
-    StatusChannel status;
-    StatusEvents events(status);
-    std::stop_source stop;
-    RecordingSleeper sleeper;
+    LibraryRun run("Highest Mountain", 36000);
     // The announcement timer, as seen by the worker: a tick during every loop pause.
-    sleeper.SetHook([&flags](std::chrono::milliseconds pause) {
+    run.sleeper.SetHook([&run](std::chrono::milliseconds pause) {
         if (pause == 100ms) {
-            flags.tickPending = true;
+            run.flags.tickPending = true;
         }
     });
-    SimConnectLibrary library;
-    std::vector<FlightSample> samples;
-    LinkEnvironment environment{stop.get_token(), flags, sleeper, events,
-                                [&](const FlightSample& sample) -> std::optional<Announcement> {
-                                    samples.push_back(sample);
-                                    Announcement line;
-                                    line.text = "Highest Mountain";
-                                    line.displaySec = 36000;
-                                    return line;
-                                }};
     // The quit notice makes the worker wait for the simulator again; the test ends it there.
-    status.SetNotifier([&stop](const LinkStatus& notice) {
+    run.status.SetNotifier([&run](const LinkStatus& notice) {
         if (notice.state == LinkState::Lost) {
-            stop.request_stop();
+            run.stop.request_stop();
         }
     });
-    SimConnectLink link(library, environment);
 
-    RunLinkWorker(link, environment);
+    run.Run();
+    const std::vector<FlightSample>& samples = run.samples;
+    const StatusChannel& status = run.status;
 
     ASSERT_EQ(samples.size(), 2u);
     EXPECT_DOUBLE_EQ(samples[0].latitude, 47.5);
@@ -152,36 +165,21 @@ TEST(SimConnectLibraryTest, APressOfTheIdentButtonBringsOneLine) {
     ASSERT_TRUE(standIn.Loaded());
     standIn.Configure({47.5, 8.25, 4000.0, 90.0, 47.75, 8.5, 4500.0, 95.0}, 0);
 
-    LinkFlags flags;
-    flags.askWithIdent = true;
-    StatusChannel status;
-    StatusEvents events(status);
-    std::stop_source stop;
-    RecordingSleeper sleeper;
-    sleeper.SetHook([&](std::chrono::milliseconds) {
-        if (sleeper.Pauses().size() == 3) {
+    LibraryRun run("Nearest City", 10);
+    run.flags.askWithIdent = true;
+    run.sleeper.SetHook([&](std::chrono::milliseconds) {
+        if (run.sleeper.Pauses().size() == 3) {
             standIn.PressIdent();
         }
-        if (sleeper.Pauses().size() == 8) {
-            stop.request_stop();
+        if (run.sleeper.Pauses().size() == 8) {
+            run.stop.request_stop();
         }
     });
-    SimConnectLibrary library;
-    std::vector<FlightSample> samples;
-    LinkEnvironment environment{stop.get_token(), flags, sleeper, events,
-                                [&](const FlightSample& sample) -> std::optional<Announcement> {
-                                    samples.push_back(sample);
-                                    Announcement line;
-                                    line.text = "Nearest City";
-                                    line.displaySec = 10;
-                                    return line;
-                                }};
-    SimConnectLink link(library, environment);
 
-    RunLinkWorker(link, environment);
+    run.Run();
 
-    ASSERT_EQ(samples.size(), 1u);
-    EXPECT_DOUBLE_EQ(samples[0].latitude, 47.5);
+    ASSERT_EQ(run.samples.size(), 1u);
+    EXPECT_DOUBLE_EQ(run.samples[0].latitude, 47.5);
     const std::vector<std::string> calls = standIn.Calls();
     const std::vector<std::string> definitions = CallsNamed(calls, "AddToDataDefinition");
     ASSERT_EQ(definitions.size(), 5u);
