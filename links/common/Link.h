@@ -23,8 +23,8 @@ struct SampleRead {
 // One way of talking to a simulator. The worker loop (LinkWorker.h) drives every link the same
 // way: Open until it succeeds, KeepUp on every pass, ReadSample on every tick, ShowText for the
 // lines of its linkMode, IdentButton on every pass while the pilot asks with IDENT, Close when
-// the connection is lost or the worker stops. All calls come
-// from the worker thread; a link gives way to stopRequested inside any wait of its own.
+// the connection is lost or the worker stops. All calls come from the worker thread; a link gives
+// way to stopRequested inside any wait of its own.
 class Link {
   public:
     virtual ~Link() = default;
