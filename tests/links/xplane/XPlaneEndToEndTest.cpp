@@ -230,6 +230,15 @@ TEST_F(XPlaneEndToEnd, APressOfTheIdentButtonBringsOneSample) {
     std::this_thread::sleep_for(200ms);
     StopWorker();
     EXPECT_EQ(samples.size(), 1u);
+    // Unsubscribed with the rest when the link closes.
+    bool unsubscribed = false;
+    while (const auto line = standin->WaitForLine("subscription from port ", 5s)) {
+        unsubscribed = line->ends_with(std::string(kXPlaneIdentDataref) + " 0");
+        if (unsubscribed) {
+            break;
+        }
+    }
+    EXPECT_TRUE(unsubscribed);
 }
 
 }  // namespace lumeridan
