@@ -73,6 +73,9 @@ void LinkSession::StartTimer(std::int32_t periodSec) {
 }
 
 void LinkSession::OnAnnounceTimer() {
+    if (services_.flags.cockpitAsked.Exchange(false)) {
+        return;
+    }
     services_.flags.tickPending = true;
 }
 

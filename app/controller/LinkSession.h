@@ -54,7 +54,8 @@ class LinkSession {
     // with a copy of the block, starts the timer on the first call and restarts it when the
     // period changed.
     void Apply(const DialogSettings& settings);
-    // The announcement timer fired: raises tickPending.
+    // The announcement timer fired: raises tickPending, unless the run took an ask from the
+    // cockpit since the last one (see LinkFlags::cockpitAsked).
     void OnAnnounceTimer();
     // The pilot asked for a line now: raises askPending for the running run and starts the
     // period again from here, so that a timed line does not follow right behind. False, and

@@ -20,6 +20,9 @@ struct LinkFlags {
     // Whether a press of the transponder's IDENT button in the cockpit asks, where the simulator
     // can tell; off, the button is not even read.
     RelaxedAtomic<bool> askWithIdent{false};
+    // Raised by a run that took an ask from the cockpit itself; the timer's next tick is let go
+    // then, so a timed line does not follow right behind the asked one.
+    RelaxedAtomic<bool> cockpitAsked{false};
 };
 
 }  // namespace lumeridan

@@ -125,6 +125,7 @@ class Worker {
         }
         if (press == IdentPress::Asks && *on && identBefore_ == false) {
             environment_.flags.askPending = true;
+            environment_.flags.cockpitAsked = true;
         }
         identBefore_ = *on;
     }

@@ -105,6 +105,16 @@ TEST_F(LinkSessionTest, TheTimerOnlyRaisesTickPending) {
     EXPECT_FALSE(session->HasWorker());
 }
 
+// The run answers a press in the cockpit by itself; the tick after it is let go, the next one
+// raised again.
+TEST_F(LinkSessionTest, TheTickAfterACockpitAskIsLetGo) {
+    flags.cockpitAsked = true;
+    session->OnAnnounceTimer();
+    EXPECT_FALSE(flags.tickPending);
+    session->OnAnnounceTimer();
+    EXPECT_TRUE(flags.tickPending);
+}
+
 // An ask raises askPending for the run and starts the period again, so the next timed tick comes
 // one whole period after it; with no run there is nobody to ask and the timer is left alone.
 TEST_F(LinkSessionTest, AnAskRaisesAskPendingAndStartsThePeriodAgain) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -414,6 +415,7 @@ TEST_F(LinkWorkerTest, APressOfTheIdentButtonAsksOnce) {
             calls.push_back("status " + published.text);
         };
         flags.askWithIdent = c.settingFrom == 0;
+        flags.cockpitAsked = false;
         caseLink.ident = c.button[0];
         caseLink.onRead = [&caseLink, &c] {
             if (c.pressWhileReading) {
@@ -433,6 +435,10 @@ TEST_F(LinkWorkerTest, APressOfTheIdentButtonAsksOnce) {
         expected.insert(expected.end(), c.served.begin(), c.served.end());
         EXPECT_EQ(calls, expected);
         EXPECT_FALSE(flags.askPending);
+        // So that the timer lets its next tick go: only a line the press itself brought counts.
+        const bool pressBroughtALine = c.tickAt == 0 && std::find(c.served.begin(), c.served.end(),
+                                                                  "show line 1") != c.served.end();
+        EXPECT_EQ(flags.cockpitAsked, pressBroughtALine);
         if (c.settingFrom > 6) {
             EXPECT_EQ(caseLink.identReads, 0) << "the button is not read while the setting is off";
         }
