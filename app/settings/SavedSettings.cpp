@@ -60,6 +60,7 @@ constexpr const char* kWebAddressKey = "webAddress";
 constexpr const char* kCloseWithSimulatorKey = "closeWithSimulator";
 constexpr const char* kAskButtonKey = "askButton";
 constexpr const char* kAskWithIdentKey = "askWithIdent";
+constexpr const char* kAskShortcutKey = "askShortcut";
 constexpr std::size_t kLongestWebAddress = 300;
 
 constexpr LinkMode kLastLinkMode = LinkMode::XPlane;
@@ -174,6 +175,9 @@ SavedSettings ReadSavedSettings(const SettingsMap& saved) {
     if (const auto found = saved.find(kAskButtonKey); found != saved.end()) {
         settings.askButton = ParseAskButton(found->second);
     }
+    if (const auto found = saved.find(kAskShortcutKey); found != saved.end()) {
+        settings.askShortcut = ShortcutFromText(found->second);
+    }
     return settings;
 }
 
@@ -207,9 +211,11 @@ SettingsMap WriteSavedSettings(const SavedSettings& settings) {
     saved[kWebPageKey] = SwitchText(settings.webPage);
     saved[kWebAddressKey] = settings.webAddress;
     saved[kCloseWithSimulatorKey] = SwitchText(settings.closeWithSimulator);
-    // Empty for none, so that clearing the choice is kept too.
+    // Empty for none, so that clearing a choice is kept too.
     saved[kAskButtonKey] = settings.askButton ? AskButtonText(*settings.askButton) : std::string();
     saved[kAskWithIdentKey] = SwitchText(settings.askWithIdent);
+    saved[kAskShortcutKey] =
+        settings.askShortcut ? ShortcutText(*settings.askShortcut) : std::string();
     return saved;
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/joystick/AskButton.h"
 #include "app/settings/SettingsStore.h"
+#include "app/shortcut/Shortcut.h"
 #include "core/AnnouncerSettings.h"
 
 namespace lumeridan {
@@ -52,6 +53,9 @@ struct SavedSettings {
     std::optional<AskButton> askButton;
     // A press of the transponder's IDENT button in the cockpit asks for a line, as "Say it now".
     bool askWithIdent = false;
+    // The keys that ask for a line from anywhere on the desktop; none unless the pilot chose them,
+    // as any default might be one the simulator binds.
+    std::optional<Shortcut> askShortcut;
 };
 
 // Reads what a settings file held. Every value stands alone: one that is missing, unreadable or

@@ -46,6 +46,7 @@ class SettingsKeeper {
     void SetAskButton(std::optional<AskButton> button) { kept_.askButton = std::move(button); }
     // The transponder's IDENT asks, or is not even read, from the next pass of the link on.
     void SetAskWithIdent(bool on);
+    void SetAskShortcut(const std::optional<Shortcut>& shortcut) { kept_.askShortcut = shortcut; }
     void SetOverlayPosition(const ScreenPoint& place) { kept_.overlayPosition = place; }
     void SetDialogPlace(const ScreenRect& place) { kept_.dialogPlace = place; }
 

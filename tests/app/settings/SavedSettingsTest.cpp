@@ -25,6 +25,7 @@ void ExpectSame(const SavedSettings& read, const SavedSettings& expected) {
     EXPECT_EQ(read.closeWithSimulator, expected.closeWithSimulator);
     EXPECT_EQ(read.askButton, expected.askButton);
     EXPECT_EQ(read.askWithIdent, expected.askWithIdent);
+    EXPECT_EQ(read.askShortcut, expected.askShortcut);
     ASSERT_EQ(read.overlayPosition.has_value(), expected.overlayPosition.has_value());
     if (expected.overlayPosition) {
         EXPECT_EQ(read.overlayPosition->x, expected.overlayPosition->x);
@@ -54,6 +55,7 @@ TEST(SavedSettings, EverythingWrittenReadsBackTheSame) {
     changed.closeWithSimulator = true;
     changed.askButton = AskButton{"Throttle - HOTAS", 27};
     changed.askWithIdent = true;
+    changed.askShortcut = ShortcutFromText("Ctrl+Shift+F9");
     ExpectSame(ReadSavedSettings(WriteSavedSettings(changed)), changed);
     EXPECT_EQ(WriteSavedSettings(changed).at("askButton"), "Throttle - HOTAS button 28");
 
@@ -115,6 +117,9 @@ TEST(SavedSettings, AnUnusableValueFallsBackToItsDefaultAndSparesTheOthers) {
         {"askButton", "Throttle button 0"},
         {"askButton", "Throttle"},
         {"askWithIdent", "true"},
+        {"askShortcut", "Ctrl+Shift"},
+        {"askShortcut", "Q"},
+        {"askShortcut", "Hyper+F9"},
     };
     // Every value differs from its default, so a fallback shows.
     SavedSettings good;
@@ -125,6 +130,7 @@ TEST(SavedSettings, AnUnusableValueFallsBackToItsDefaultAndSparesTheOthers) {
     good.closeWithSimulator = true;
     good.askButton = AskButton{"Yoke", 2};
     good.askWithIdent = true;
+    good.askShortcut = ShortcutFromText("Alt+Pause");
     for (const Case& entry : cases) {
         SCOPED_TRACE(std::string(entry.key) + "=" + entry.text);
         SettingsMap saved = WriteSavedSettings(good);
