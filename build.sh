@@ -15,10 +15,11 @@ JOBS=${JOBS:-$(nproc)}
 export CCACHE_BASEDIR=$ROOT CCACHE_NOHASHDIR=true
 
 RUN_PACKAGES=(ca-certificates cmake ninja-build g++ pkg-config qt6-base-dev nlohmann-json3-dev
-              libboost1.74-dev libspeechd-dev libespeak-ng-dev espeak-ng-data zlib1g-dev)
+              libboost1.74-dev libspeechd-dev libespeak-ng-dev espeak-ng-data zlib1g-dev
+              libxcb1-dev)
 TEST_PACKAGES=("${RUN_PACKAGES[@]}" clang libclang-rt-14-dev llvm libgtest-dev libgmock-dev
                googletest g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev wine64 wine
-               xvfb xauth imagemagick python3 libbenchmark-dev valgrind gawk locales dpkg-dev
+               xvfb xauth xdotool imagemagick python3 libbenchmark-dev valgrind gawk locales dpkg-dev
                fakeroot file lintian help2man gzip zip unzip libxml2-utils chromium
                chromium-driver python3-selenium ccache nsis)
 BENCH_PACKAGES=("${RUN_PACKAGES[@]}" libbenchmark-dev valgrind gawk libgtest-dev curl)

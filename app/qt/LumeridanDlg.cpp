@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,6 +27,7 @@
 #include <filesystem>
 
 #include "app/qt/AboutDlg.h"
+#include "app/qt/DesktopShortcut.h"
 #include "app/qt/DialogUnits.h"
 #include "app/qt/RadarPanel.h"
 #include "app/settings/WindowPlace.h"
@@ -144,9 +146,9 @@ CLumeridanDlg::CLumeridanDlg(SessionServices services, StatusChannel& status,
       flightLog_(DefaultFlightDirectory(), [this](const std::string& note) { ShowNotice(note); }),
       store_(kept != nullptr ? std::make_unique<QSettingsStore>(*kept) : nullptr),
       keeper_(store_.get(), services.flags, outputs_),
-      web_([&status] { return status.Text(); },
-           [this] { PostToDialogThread([this] { controller_.OnAsk(); }); }),
-      joystick_([this] { PostToDialogThread([this] { controller_.OnAsk(); }); },
+      web_([&status] { return status.Text(); }, [this] { AskLater(); }),
+      askShortcut_(MakeDesktopShortcut([this] { AskLater(); })),
+      joystick_([this] { AskLater(); },
                 [this](const AskButton&) { PostToDialogThread([this] { KeepAskButton(); }); }) {
     setWindowTitle(QStringLiteral("Lumeridan V1.0"));
     QFont dialogFont = font();
@@ -172,6 +174,7 @@ CLumeridanDlg::CLumeridanDlg(SessionServices services, StatusChannel& status,
     controller_.SetStatusListener(
         [this](const LinkStatus& status) { flightLog_.OnLinkState(status.state); });
     PlaceOnScreen(keptPlace);
+    StartAskShortcut();
     controller_.OnInitDialog();
     Control(IDC_SCAN_RANGE)->setFocus();
 }
@@ -394,6 +397,66 @@ void CLumeridanDlg::ShowAskButton() {
 void CLumeridanDlg::KeepAskButton() {
     keeper_.SetAskButton(joystick_.Chosen());
     ShowAskButton();
+}
+
+void CLumeridanDlg::AskLater() {
+    PostToDialogThread([this] { controller_.OnAsk(); });
+}
+
+void CLumeridanDlg::StartAskShortcut() {
+    connect(panel_->AskShortcut(), &QKeySequenceEdit::editingFinished, this,
+            [this] { OnAskShortcutPressed(); });
+    connect(panel_->ClearShortcutButton(), &QPushButton::clicked, this,
+            [this] { HoldAskShortcut(std::nullopt); });
+    const std::optional<Shortcut> kept = keeper_.Kept().askShortcut;
+    if (askShortcut_->Available()) {
+        HoldAskShortcut(kept);
+        return;
+    }
+    panel_->AskShortcut()->setEnabled(false);
+    panel_->ClearShortcutButton()->setEnabled(false);
+    // Offscreen and the like are no desktop a pilot sits at: nothing to tell unless one was kept.
+    if (kept || QGuiApplication::platformName() == QStringLiteral("wayland")) {
+        ShowNotice(ShortcutHoldNotice(ShortcutHold::Unavailable, kept, DesktopName()));
+    }
+}
+
+void CLumeridanDlg::OnAskShortcutPressed() {
+    const QKeySequence pressed = panel_->AskShortcut()->keySequence();
+    if (pressed.isEmpty()) {
+        return;
+    }
+    // The box records up to four presses in a row; the first is the shortcut.
+    const std::string text =
+        QKeySequence(pressed[0]).toString(QKeySequence::PortableText).toStdString();
+    const std::optional<Shortcut> chosen = ShortcutFromText(text);
+    if (!chosen) {
+        // What was held before stays held.
+        ShowNotice(ShortcutRefusedNotice(text));
+        ShowAskShortcut(keeper_.Kept().askShortcut);
+        return;
+    }
+    HoldAskShortcut(chosen);
+}
+
+void CLumeridanDlg::HoldAskShortcut(const std::optional<Shortcut>& chosen) {
+    const ShortcutHold hold = askShortcut_->Hold(chosen);
+    ShowAskShortcut(chosen);
+    // The pilot's choice is kept even while another program holds it: that one may be gone by
+    // the next start.
+    keeper_.SetAskShortcut(chosen);
+    const std::string notice = ShortcutHoldNotice(hold, chosen, DesktopName());
+    if (!notice.empty()) {
+        ShowNotice(notice);
+    }
+}
+
+void CLumeridanDlg::ShowAskShortcut(const std::optional<Shortcut>& shortcut) {
+    const QSignalBlocker quiet(panel_->AskShortcut());
+    panel_->AskShortcut()->setKeySequence(
+        shortcut ? QKeySequence::fromString(QString::fromStdString(ShortcutText(*shortcut)),
+                                            QKeySequence::PortableText)
+                 : QKeySequence());
 }
 
 void CLumeridanDlg::RestoreOutputs(const SavedSettings& saved) {

@@ -14,6 +14,7 @@
 #include "app/qt/OutputPanel.h"
 #include "app/qt/OverlayWindow.h"
 #include "app/settings/SettingsKeeper.h"
+#include "app/shortcut/GlobalShortcut.h"
 #include "app/speech/SpeechOutput.h"
 #include "app/web/WebPageSwitch.h"
 #include "core/RadarSnapshot.h"
@@ -106,6 +107,17 @@ class CLumeridanDlg final : public QDialog, public DialogView {
     void ShowAskButton();
     // The pilot chose the ask button by learning or clearing it: it is kept.
     void KeepAskButton();
+    // A line asked for from outside the dialog (the web page, the joystick, the
+    // shortcut): asks as "Say it now"
+    // does, on the dialog thread.
+    void AskLater();
+    // Holds the kept shortcut, or greys the choice out where the desktop gives none.
+    void StartAskShortcut();
+    // The pilot pressed keys in the shortcut box.
+    void OnAskShortcutPressed();
+    // Holds chosen (nothing: none), shows it in the box, keeps it and says what came of it.
+    void HoldAskShortcut(const std::optional<Shortcut>& chosen);
+    void ShowAskShortcut(const std::optional<Shortcut>& shortcut);
     QLineEdit* Edit(ControlId id) const;
     QAbstractButton* Button(ControlId id) const;
     QComboBox* List(ControlId id) const;
@@ -126,6 +138,7 @@ class CLumeridanDlg final : public QDialog, public DialogView {
     bool keepingFailureTold_ = false;
     bool overlayPlaced_ = false;  // a place kept or chosen by the pilot, worth keeping
     WebPageSwitch web_;
+    std::unique_ptr<GlobalShortcut> askShortcut_;
     // Last: its thread ends before anything it posts to goes away.
     JoystickAsk joystick_;
 };

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequenceEdit>
 #include <QVBoxLayout>
 #include <set>
 
@@ -32,7 +33,9 @@ OutputPanel::OutputPanel(QWidget* parent)
       askButtonName_(new QLabel(tr("None"))),
       learn_(new QPushButton(tr("Learn"))),
       clear_(new QPushButton(tr("Clear"))),
-      ident_(new QCheckBox(tr("Ask with the transponder's IDENT"))) {
+      ident_(new QCheckBox(tr("Ask with the transponder's IDENT"))),
+      askShortcut_(new QKeySequenceEdit),
+      clearShortcut_(new QPushButton(tr("Clear"))) {
     simulator_->setChecked(true);
     flightLog_->setChecked(true);
     auto* group = new QGroupBox(tr("Output"));
@@ -90,6 +93,16 @@ OutputPanel::OutputPanel(QWidget* parent)
     }
     ident_->setToolTip(tr("Pressing IDENT in the cockpit asks for a line, as \"Say it now\""));
     rows->addWidget(ident_);
+    auto* shortcut = new QHBoxLayout;
+    rows->addLayout(shortcut);
+    shortcut->addWidget(new QLabel(tr("\"Say it now\" keys")));
+    askShortcut_->setAccessibleName(tr("Say it now keys"));
+    askShortcut_->setToolTip(
+        tr("Press the keys that ask for a line while the simulator has the "
+           "keyboard"));
+    clearShortcut_->setAutoDefault(false);
+    shortcut->addWidget(askShortcut_, 1);
+    shortcut->addWidget(clearShortcut_);
     lastLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lastLine_->setWordWrap(true);
     lastLine_->setAccessibleName(tr("Last line"));

@@ -12,6 +12,8 @@
 
 #include "app/outputs/AnnouncementOutput.h"
 
+class QKeySequenceEdit;
+
 namespace lumeridan::qt {
 
 // Below the dialog's own controls: the last notice, the "Output" switches, the last line
@@ -61,6 +63,10 @@ class OutputPanel final : public QWidget, public AnnouncementOutput {
     QPushButton* ClearButton() const { return clear_; }
     // "Ask with the transponder's IDENT": a press in the cockpit asks, as "Say it now" does.
     QCheckBox* IdentBox() const { return ident_; }
+    // The keys that ask for a line from anywhere on the desktop, taken by pressing them, and the
+    // button that lets them go.
+    QKeySequenceEdit* AskShortcut() const { return askShortcut_; }
+    QPushButton* ClearShortcutButton() const { return clearShortcut_; }
 
   protected:
     // Ctrl+C on the history copies whole rows, not the one cell the table would copy.
@@ -88,6 +94,8 @@ class OutputPanel final : public QWidget, public AnnouncementOutput {
     QPushButton* learn_;
     QPushButton* clear_;
     QCheckBox* ident_;
+    QKeySequenceEdit* askShortcut_;
+    QPushButton* clearShortcut_;
 };
 
 }  // namespace lumeridan::qt

@@ -12,6 +12,7 @@ enum class ShortcutHold {
     Held,         // pressing it anywhere asks for a line
     Released,     // no shortcut asked for, none held
     Taken,        // another program holds it already
+    NoKey,        // the keyboard has no such key
     Unavailable,  // the desktop gives no program a shortcut of its own (Wayland)
 };
 
@@ -25,11 +26,17 @@ class GlobalShortcut {
 
     // Holds shortcut from now on instead of the one held before; nothing lets it go.
     virtual ShortcutHold Hold(const std::optional<Shortcut>& shortcut) = 0;
+    // Whether this desktop lets a program hold a shortcut at all; the dialogs grey out the choice
+    // where it does not.
+    virtual bool Available() const = 0;
 };
 
 // What the notice line says of a hold: which shortcut now asks, or why none does. Empty when
 // there is nothing to say (released).
 std::string ShortcutHoldNotice(ShortcutHold hold, const std::optional<Shortcut>& shortcut,
                                const std::string& desktop);
+
+// What the notice line says when the pilot presses keys that cannot be a shortcut.
+std::string ShortcutRefusedNotice(const std::string& pressed);
 
 }  // namespace lumeridan

@@ -94,6 +94,8 @@ TEST(Shortcut, TheNoticeSaysWhatCameOfTheHold) {
               "Ctrl+Shift+F9 is held by another program: choose another shortcut");
     EXPECT_EQ(ShortcutHoldNotice(ShortcutHold::Unavailable, shortcut, "Wayland"),
               "A global shortcut is not available under Wayland");
+    EXPECT_EQ(ShortcutHoldNotice(ShortcutHold::NoKey, ShortcutFromText("F24"), "X11"),
+              "F24 cannot be held: this keyboard has no such key");
     EXPECT_EQ(ShortcutHoldNotice(ShortcutHold::Released, std::nullopt, "X11"), "");
 }
 
