@@ -35,3 +35,6 @@
 #define IDC_ASK_BUTTON_NAME 1150
 #define IDC_ASK_BUTTON_LEARN 1151
 #define IDC_ASK_BUTTON_CLEAR 1152
+// The keys that ask for a line from anywhere (a hot key control), and the button that clears them.
+#define IDC_ASK_SHORTCUT 1140
+#define IDC_CLEAR_SHORTCUT 1141

@@ -116,15 +116,6 @@ const ShortcutKey* KeyOfName(std::string_view name) {
     return nullptr;
 }
 
-std::optional<Shortcut> Usable(const Shortcut& shortcut) {
-    const std::uint32_t holding = kShortcutCtrl | kShortcutAlt | kShortcutMeta;
-    if (shortcut.key == nullptr ||
-        (!Table().TypesNothing(*shortcut.key) && (shortcut.modifiers & holding) == 0)) {
-        return std::nullopt;
-    }
-    return shortcut;
-}
-
 }  // namespace
 
 std::span<const ShortcutKey> ShortcutKeys() {
@@ -149,7 +140,7 @@ std::optional<Shortcut> ShortcutFromText(std::string_view text) {
         const std::string_view part = Trimmed(text.substr(0, plus));
         if (plus == std::string_view::npos) {
             shortcut.key = KeyOfName(part);
-            return Usable(shortcut);
+            return UsableShortcut(shortcut);
         }
         const std::optional<std::uint32_t> modifier = ModifierOfName(part);
         if (!modifier || (shortcut.modifiers & *modifier) != 0) {
@@ -160,13 +151,22 @@ std::optional<Shortcut> ShortcutFromText(std::string_view text) {
     }
 }
 
-std::optional<Shortcut> ShortcutOfWindowsKey(std::uint32_t modifiers, std::uint16_t windowsKey) {
+std::optional<Shortcut> UsableShortcut(const Shortcut& shortcut) {
+    const std::uint32_t holding = kShortcutCtrl | kShortcutAlt | kShortcutMeta;
+    if (shortcut.key == nullptr ||
+        (!Table().TypesNothing(*shortcut.key) && (shortcut.modifiers & holding) == 0)) {
+        return std::nullopt;
+    }
+    return shortcut;
+}
+
+const ShortcutKey* KeyOfWindowsKey(std::uint16_t windowsKey) {
     for (const ShortcutKey& key : Table().Keys()) {
         if (key.windowsKey == windowsKey) {
-            return Usable(Shortcut{modifiers, &key});
+            return &key;
         }
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 }  // namespace lumeridan

@@ -47,7 +47,10 @@ std::string ShortcutText(const Shortcut& shortcut);
 // stand alone or with Shift.
 std::optional<Shortcut> ShortcutFromText(std::string_view text);
 
-// The shortcut whose key has this platform code, or nothing when no key of ours has it.
-std::optional<Shortcut> ShortcutOfWindowsKey(std::uint32_t modifiers, std::uint16_t windowsKey);
+// The combination itself when it may be a shortcut (see ShortcutFromText), else nothing.
+std::optional<Shortcut> UsableShortcut(const Shortcut& pressed);
+
+// Our key with this Windows virtual-key code, or nullptr when none of ours has it.
+const ShortcutKey* KeyOfWindowsKey(std::uint16_t windowsKey);
 
 }  // namespace lumeridan

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -44,6 +45,13 @@ BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM areas) {
     return TRUE;
 }
 
+// The hot key control's modifier flags, and ours.
+constexpr std::array<std::pair<BYTE, std::uint32_t>, 3> kHotKeyFlags{{
+    {HOTKEYF_CONTROL, kShortcutCtrl},
+    {HOTKEYF_ALT, kShortcutAlt},
+    {HOTKEYF_SHIFT, kShortcutShift},
+}};
+
 HICON LoadAppIcon(HINSTANCE instance, int widthMetric, int heightMetric) {
     return static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON,
                                          GetSystemMetrics(widthMetric),
@@ -64,10 +72,10 @@ CLumeridanDlg::CLumeridanDlg(HINSTANCE instance, SessionServices services, Statu
       voice_(std::move(voice)),
       speech_(*voice_, [this](const std::string& note) { ShowNotice(note); }),
       flightLog_(DefaultFlightDirectory(), [this](const std::string& note) { ShowNotice(note); }),
-      web_([&status] { return status.Text(); },
-           [this] { PostToDialogThread([this] { controller_.OnAsk(); }); }),
+      web_([&status] { return status.Text(); }, [this] { AskLater(); }),
+      askShortcut_([this] { AskLater(); }),
       keeper_(kept, services.flags, outputs_),
-      joystick_([this] { PostToDialogThread([this] { controller_.OnAsk(); }); },
+      joystick_([this] { AskLater(); },
                 [this](const AskButton&) { PostToDialogThread([this] { KeepAskButton(); }); }) {
     outputs_.Add(OutputTable::Row::Window, history_, true);
     outputs_.Add(OutputTable::Row::Speech, speech_, false);
@@ -144,6 +152,9 @@ INT_PTR CLumeridanDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_GETMINMAXINFO:
             OnGetMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lParam));
             return TRUE;
+        case WM_HOTKEY:
+            askShortcut_.OnHotKey(wParam);
+            return TRUE;
         default:
             static_cast<void>(lParam);
             return FALSE;
@@ -187,6 +198,8 @@ BOOL CLumeridanDlg::OnInitDialog(HWND window) {
     SetChecked(IDC_ASK_WITH_IDENT, kept.askWithIdent);
     keeper_.SetAskWithIdent(kept.askWithIdent);
     ShowStartWithSimulators();
+    askShortcut_.Attach(window_);
+    HoldAskShortcut(kept.askShortcut);
     radar_.Create(window_, IDC_RADAR);
     if (radarFeed_ != nullptr) {
         radar_.Watch(*radarFeed_);
@@ -276,6 +289,16 @@ void CLumeridanDlg::OnCommand(WORD id, WORD notification) {
         case IDC_ASK_WITH_IDENT:
             if (notification == BN_CLICKED) {
                 keeper_.SetAskWithIdent(IsChecked(IDC_ASK_WITH_IDENT));
+            }
+            break;
+        case IDC_ASK_SHORTCUT:
+            if (notification == EN_CHANGE) {
+                OnAskShortcutPressed();
+            }
+            break;
+        case IDC_CLEAR_SHORTCUT:
+            if (notification == BN_CLICKED) {
+                HoldAskShortcut(std::nullopt);
             }
             break;
         case IDC_CLOSE_WITH_SIMULATOR:
@@ -415,6 +438,57 @@ void CLumeridanDlg::OnOpenFlights() {
     ShellExecuteW(window_, L"open", flights.wstring().c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
+void CLumeridanDlg::AskLater() {
+    PostToDialogThread([this] { controller_.OnAsk(); });
+}
+
+void CLumeridanDlg::OnAskShortcutPressed() {
+    const auto value = static_cast<WORD>(
+        SendMessageW(Item(static_cast<ControlId>(IDC_ASK_SHORTCUT)), HKM_GETHOTKEY, 0, 0));
+    if (LOBYTE(value) == 0) {
+        return;  // the modifiers so far, the key still to come
+    }
+    Shortcut pressed{0, KeyOfWindowsKey(LOBYTE(value))};
+    for (const auto& [flag, modifier] : kHotKeyFlags) {
+        if ((HIBYTE(value) & flag) != 0) {
+            pressed.modifiers |= modifier;
+        }
+    }
+    const std::optional<Shortcut> chosen = UsableShortcut(pressed);
+    if (!chosen) {
+        // What was held before stays held.
+        ShowNotice(ShortcutRefusedNotice(pressed.key ? ShortcutText(pressed) : "That key"));
+        ShowAskShortcut(keeper_.Kept().askShortcut);
+        return;
+    }
+    HoldAskShortcut(chosen);
+}
+
+void CLumeridanDlg::HoldAskShortcut(const std::optional<Shortcut>& chosen) {
+    const ShortcutHold hold = askShortcut_.Hold(chosen);
+    ShowAskShortcut(chosen);
+    // The pilot's choice is kept even while another program holds it: that one may be gone by
+    // the next start.
+    keeper_.SetAskShortcut(chosen);
+    const std::string notice = ShortcutHoldNotice(hold, chosen, "Windows");
+    if (!notice.empty()) {
+        ShowNotice(notice);
+    }
+}
+
+// The box has no place for the Windows key: a kept Meta shows without it, and is held with it.
+void CLumeridanDlg::ShowAskShortcut(const std::optional<Shortcut>& shortcut) {
+    BYTE flags = 0;
+    for (const auto& [flag, modifier] : kHotKeyFlags) {
+        if (shortcut && (shortcut->modifiers & modifier) != 0) {
+            flags |= flag;
+        }
+    }
+    const BYTE key = shortcut ? static_cast<BYTE>(shortcut->key->windowsKey) : 0;
+    SendMessageW(Item(static_cast<ControlId>(IDC_ASK_SHORTCUT)), HKM_SETHOTKEY,
+                 MAKEWORD(key, flags), 0);
+}
+
 bool CLumeridanDlg::OnNotify(const NMHDR& header) {
     if (header.idFrom != IDC_HISTORY || header.code != LVN_KEYDOWN) {
         return false;
@@ -505,6 +579,7 @@ void CLumeridanDlg::OnDestroy() {
     keeper_.SetWebPage(IsChecked(static_cast<ControlId>(IDC_OUTPUT_WEB_PAGE)),
                        ControlText(static_cast<ControlId>(IDC_WEB_ADDRESS)));
     keeper_.Keep();
+    askShortcut_.Hold(std::nullopt);
     // Status notices that arrive while the workers end have no window left to go to.
     tasks_.Detach();
     controller_.OnDestroy();

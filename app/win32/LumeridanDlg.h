@@ -21,6 +21,7 @@
 #include "app/speech/SpeechOutput.h"
 #include "app/web/WebPageSwitch.h"
 #include "app/win32/DialogTaskQueue.h"
+#include "app/win32/HotKeyShortcut.h"
 #include "app/win32/OutputHistory.h"
 #include "app/win32/OverlayWindow.h"
 #include "app/win32/RadarPanel.h"
@@ -113,6 +114,14 @@ class CLumeridanDlg final : public DialogView {
     void ShowAskButton();
     // The pilot chose the ask button by learning or clearing it: it is kept.
     void KeepAskButton();
+    // A line asked for from outside the dialog (the web page, the joystick,
+    // the shortcut): asks as "Say it now" does, on the dialog thread.
+    void AskLater();
+    // The pilot pressed keys in the shortcut box.
+    void OnAskShortcutPressed();
+    // Holds chosen (nothing: none), shows it in the box, keeps it and says what came of it.
+    void HoldAskShortcut(const std::optional<Shortcut>& chosen);
+    void ShowAskShortcut(const std::optional<Shortcut>& shortcut);
     // The box is ticked when each simulator found starts this program; its tip names them.
     void ShowStartWithSimulators();
     void AddToolTip(HWND control, std::wstring& text);
@@ -147,6 +156,7 @@ class CLumeridanDlg final : public DialogView {
     SpeechOutput speech_;
     FlightLog flightLog_;
     WebPageSwitch web_;
+    HotKeyShortcut askShortcut_;
     OutputTable outputs_;
     SettingsKeeper keeper_;
     std::vector<SimulatorLaunchFile> simulators_;

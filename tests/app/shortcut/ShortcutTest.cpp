@@ -64,7 +64,7 @@ TEST(Shortcut, EveryKeyReadsBackByItsNameAndEachPlatformCodeIsItsOwn) {
         SCOPED_TRACE(key.name);
         const Shortcut shortcut{kShortcutCtrl | kShortcutAlt, &key};
         EXPECT_EQ(ShortcutFromText(ShortcutText(shortcut)), shortcut);
-        EXPECT_EQ(ShortcutOfWindowsKey(shortcut.modifiers, key.windowsKey), shortcut);
+        EXPECT_EQ(KeyOfWindowsKey(key.windowsKey), &key);
         names.insert(key.name);
         windowsKeys.insert(key.windowsKey);
         keysyms.insert(key.x11Keysym);
@@ -81,9 +81,10 @@ TEST(Shortcut, EveryKeyReadsBackByItsNameAndEachPlatformCodeIsItsOwn) {
 }
 
 TEST(Shortcut, AKeyWeDoNotKnowOrATypingKeyAloneIsNoShortcut) {
-    EXPECT_FALSE(ShortcutOfWindowsKey(kShortcutCtrl, 0x5B));  // the Windows key itself
-    EXPECT_FALSE(ShortcutOfWindowsKey(kShortcutShift, 'Q'));
-    EXPECT_TRUE(ShortcutOfWindowsKey(0, 0x78));  // F9
+    EXPECT_EQ(KeyOfWindowsKey(0x5B), nullptr);  // the Windows key itself
+    EXPECT_FALSE(UsableShortcut(Shortcut{kShortcutCtrl, nullptr}));
+    EXPECT_FALSE(UsableShortcut(Shortcut{kShortcutShift, KeyOfWindowsKey('Q')}));
+    EXPECT_TRUE(UsableShortcut(Shortcut{0, KeyOfWindowsKey(0x78)}));  // F9
 }
 
 TEST(Shortcut, TheNoticeSaysWhatCameOfTheHold) {
