@@ -15,16 +15,11 @@
 #include "app/qt/DesktopShortcut.h"
 #include "app/qt/KeptSettings.h"
 #include "app/qt/LumeridanDlg.h"
+#include "tests/app/qt/SilentVoice.h"
 
 namespace lumeridan::qt {
 
 namespace {
-
-class SilentVoice final : public SpeechService {
-  public:
-    bool Open() override { return true; }
-    void Speak(const std::string&) override {}
-};
 
 // Presses keys on the X server as the keyboard would, whichever window has the focus.
 void PressOnDesktop(const char* keys) {

@@ -17,18 +17,9 @@
 #include "app/qt/KeptSettings.h"
 #include "app/qt/LumeridanDlg.h"
 #include "app/qt/RadarPanel.h"
+#include "tests/app/qt/SilentVoice.h"
 
 namespace lumeridan::qt {
-
-namespace {
-
-class SilentVoice final : public SpeechService {
-  public:
-    bool Open() override { return true; }
-    void Speak(const std::string&) override {}
-};
-
-}  // namespace
 
 // Every test keeps its settings in a file of its own, never in the user's.
 class KeptSettingsTest : public QObject {

@@ -158,30 +158,14 @@ class LumeridanDlgTest : public QObject {
     }
 
     void tabFollowsTheTemplateOrder() {
-        const QList<int> expected{IDC_SCAN_RANGE,
-                                  IDC_FRONT_ONLY,
-                                  IDC_FRONT_AND_BACK,
-                                  IDC_SUPPRESS_BELOW,
-                                  IDC_DISPLAY_TIME,
-                                  IDC_PERIOD,
-                                  IDC_FRESH_MINUTES,
-                                  IDC_CITY_LARGEST,
-                                  IDC_CITY_NEAREST,
-                                  IDC_MOUNTAIN_HIGHEST,
-                                  IDC_MOUNTAIN_NEAREST,
-                                  IDC_OTHERS_GREATEST,
-                                  IDC_OTHERS_NEAREST,
-                                  IDC_SET,
-                                  IDC_ASK,
-                                  IDC_STATUS,
-                                  // the output panel's lists, then round again
-                                  IDC_LANGUAGE,
-                                  IDC_DISTANCE_UNIT,
-                                  IDC_HEIGHT_UNIT,
-                                  IDC_LINK_SIMCONNECT,
-                                  IDC_LINK_FSUIPC,
-                                  IDC_LINK_FLIGHTGEAR,
-                                  IDC_LINK_XPLANE};
+        const QList<int> expected{
+            IDC_SCAN_RANGE, IDC_FRONT_ONLY, IDC_FRONT_AND_BACK, IDC_SUPPRESS_BELOW,
+            IDC_DISPLAY_TIME, IDC_PERIOD, IDC_FRESH_MINUTES, IDC_CITY_LARGEST, IDC_CITY_NEAREST,
+            IDC_MOUNTAIN_HIGHEST, IDC_MOUNTAIN_NEAREST, IDC_OTHERS_GREATEST, IDC_OTHERS_NEAREST,
+            IDC_SET, IDC_ASK, IDC_STATUS,
+            // the output panel's lists, then round again
+            IDC_LANGUAGE, IDC_DISTANCE_UNIT, IDC_HEIGHT_UNIT, IDC_LINK_SIMCONNECT, IDC_LINK_FSUIPC,
+            IDC_LINK_FLIGHTGEAR, IDC_LINK_XPLANE};
         QList<int> order;
         QWidget* widget = dialog_->Control(IDC_SCAN_RANGE);
         for (int i = 0; i < expected.size(); ++i) {
