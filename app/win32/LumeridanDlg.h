@@ -114,8 +114,8 @@ class CLumeridanDlg final : public DialogView {
     void ShowAskButton();
     // The pilot chose the ask button by learning or clearing it: it is kept.
     void KeepAskButton();
-    // A line asked for from outside the dialog (the web page, the joystick,
-    // the shortcut): asks as "Say it now" does, on the dialog thread.
+    // A line asked for from outside the dialog (the web page, the joystick, the shortcut): asks
+    // as "Say it now" does, on the dialog thread.
     void AskLater();
     // The pilot pressed keys in the shortcut box.
     void OnAskShortcutPressed();
