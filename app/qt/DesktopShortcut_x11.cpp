@@ -129,18 +129,34 @@ class X11Shortcut final : public GlobalShortcut, public QAbstractNativeEventFilt
             return false;
         }
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & ~0x80) != XCB_KEY_PRESS) {
+        const auto kind = static_cast<std::uint8_t>(event->response_type & ~0x80);
+        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) {
             return false;
         }
+        // A release has the same layout as a press.
         const auto* key = static_cast<const xcb_key_press_event_t*>(message);
+        if (key->event != root_ || key->detail != keycode_) {
+            return false;
+        }
+        if (kind == XCB_KEY_RELEASE) {
+            down_ = false;
+            releasedAt_ = key->time;
+            return true;
+        }
         std::uint16_t state = key->state & kEveryModifier;
         for (std::uint16_t lock : locks_) {
             state &= static_cast<std::uint16_t>(~lock);
         }
-        if (key->event != root_ || key->detail != keycode_ || state != modifiers_) {
+        if (state != modifiers_) {
             return false;
         }
-        press_();
+        // A key held down repeats, as presses without a release between or as a release and a
+        // press at one time; it asks once, as the Windows hot key does.
+        const bool repeat = down_ || key->time == releasedAt_;
+        down_ = true;
+        if (!repeat) {
+            press_();
+        }
         return true;
     }
 
@@ -179,6 +195,8 @@ class X11Shortcut final : public GlobalShortcut, public QAbstractNativeEventFilt
     bool held_ = false;
     xcb_keycode_t keycode_ = 0;
     std::uint16_t modifiers_ = 0;
+    bool down_ = false;
+    xcb_timestamp_t releasedAt_ = 0;
     std::array<std::uint16_t, 4> locks_{};
 };
 

@@ -146,7 +146,7 @@ class DesktopShortcutTest : public QObject {
         QCOMPARE(store->value(QStringLiteral("askShortcut")).toString(), QString());
     }
 
-    void aShortcutAnotherProgramHoldsIsSaidSoAndLetGo() {
+    void aShortcutAnotherProgramHoldsIsSaidSoAndAHeldOneAsksOnce() {
         OtherClient other;
         QVERIFY(other.Grab(0xFFC6, XCB_MOD_MASK_CONTROL));  // Ctrl+F9
         int presses = 0;
@@ -161,6 +161,11 @@ class DesktopShortcutTest : public QObject {
         QCOMPARE(shortcut->Hold(ShortcutFromText("Alt+F9")), ShortcutHold::Held);
         PressOnDesktop("alt+F9");
         QTRY_COMPARE_WITH_TIMEOUT(presses, 1, 5000);
+        // Held down past the keyboard's repeat delay, it still asks once.
+        QCOMPARE(std::system("xdotool keydown alt+F9 sleep 1.5 keyup alt+F9"), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(presses, 2, 5000);
+        QTest::qWait(300);
+        QCOMPARE(presses, 2);
         QCOMPARE(shortcut->Hold(std::nullopt), ShortcutHold::Released);
         QVERIFY(other.Grab(0xFFC6, XCB_MOD_MASK_1));
     }
