@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QKeySequenceEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -48,6 +50,24 @@ class KeptSettingsTest : public QObject {
 
   private slots:
     void init() { QFile::remove(File()); }
+
+    // Offscreen, as under Wayland, no program holds a key of its own: the choice is greyed out,
+    // a kept shortcut says why it does nothing and stays kept for a desktop that gives one.
+    void whereTheDesktopGivesNoShortcutTheChoiceIsGreyedOutAndKept() {
+        LumeridanProcess process;
+        auto store = Store();
+        store->setValue(QStringLiteral("askShortcut"), QStringLiteral("Ctrl+Shift+F9"));
+        {
+            auto dialog = Open(process, *store);
+            QVERIFY(!dialog->Panel().AskShortcut()->isEnabled());
+            QVERIFY(!dialog->Panel().ClearShortcutButton()->isEnabled());
+            QTRY_COMPARE(dialog->Panel().NoticeLine()->text(),
+                         QStringLiteral("A global shortcut is not available under offscreen"));
+            dialog->reject();
+        }
+        QCOMPARE(store->value(QStringLiteral("askShortcut")).toString(),
+                 QStringLiteral("Ctrl+Shift+F9"));
+    }
 
     void theFirstStartShowsTheDefaults() {
         LumeridanProcess process;
