@@ -7,6 +7,10 @@
 #define IDD_ABOUTBOX 100
 #define IDS_ABOUTBOX 101
 #define IDD_LUMERIDAN_DIALOG 102
+// "Say it now keys", opened from the window's system menu by IDM_ASK_SHORTCUT (below the
+// masked range of the About item).
+#define IDD_ASK_SHORTCUT 103
+#define IDM_ASK_SHORTCUT 32
 #define IDR_MAINFRAME 128
 // The SimConnect assembly versions, kept out of the process manifest (see SimConnectAssembly.h);
 // only the 32-bit program carries them.
@@ -35,6 +39,7 @@
 #define IDC_ASK_BUTTON_NAME 1150
 #define IDC_ASK_BUTTON_LEARN 1151
 #define IDC_ASK_BUTTON_CLEAR 1152
-// The keys that ask for a line from anywhere (a hot key control), and the button that clears them.
+// In "Say it now keys": the keys that ask for a line from anywhere (a hot key control), and the
+// button that clears them.
 #define IDC_ASK_SHORTCUT 1140
 #define IDC_CLEAR_SHORTCUT 1141

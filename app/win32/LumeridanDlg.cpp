@@ -16,6 +16,7 @@
 #include "app/win32/ApplicationName.h"
 #include "app/win32/DataFileDialog.h"
 #include "app/win32/DialogFit.h"
+#include "app/win32/ShortcutDialog.h"
 #include "app/win32/StartWithSimulatorsOption.h"
 
 namespace lumeridan::win32 {
@@ -125,6 +126,10 @@ INT_PTR CALLBACK CLumeridanDlg::DialogProc(HWND window, UINT message, WPARAM wPa
 INT_PTR CLumeridanDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_SYSCOMMAND:
+            if ((wParam & kSystemCommandMask) == IDM_ASK_SHORTCUT) {
+                ChooseAskShortcut();
+                return TRUE;
+            }
             if ((wParam & kSystemCommandMask) != IDM_ABOUTBOX) {
                 return FALSE;
             }
@@ -219,6 +224,9 @@ void CLumeridanDlg::AddAboutItem() {
     }
     HMENU menu = GetSystemMenu(window_, FALSE);
     if (menu != nullptr) {
+        // The settings column has no room left for a row of keys: they are chosen from here.
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuW(menu, MF_STRING, IDM_ASK_SHORTCUT, L"Say it now &keys...");
         AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
         AppendMenuW(menu, MF_STRING, IDM_ABOUTBOX, text);
     }
@@ -289,16 +297,6 @@ void CLumeridanDlg::OnCommand(WORD id, WORD notification) {
         case IDC_ASK_WITH_IDENT:
             if (notification == BN_CLICKED) {
                 keeper_.SetAskWithIdent(IsChecked(IDC_ASK_WITH_IDENT));
-            }
-            break;
-        case IDC_ASK_SHORTCUT:
-            if (notification == EN_CHANGE) {
-                OnAskShortcutPressed();
-            }
-            break;
-        case IDC_CLEAR_SHORTCUT:
-            if (notification == BN_CLICKED) {
-                HoldAskShortcut(std::nullopt);
             }
             break;
         case IDC_CLOSE_WITH_SIMULATOR:
@@ -442,15 +440,28 @@ void CLumeridanDlg::AskLater() {
     PostToDialogThread([this] { controller_.OnAsk(); });
 }
 
-void CLumeridanDlg::OnAskShortcutPressed() {
-    const auto value = static_cast<WORD>(
-        SendMessageW(Item(static_cast<ControlId>(IDC_ASK_SHORTCUT)), HKM_GETHOTKEY, 0, 0));
-    if (LOBYTE(value) == 0) {
-        return;  // the modifiers so far, the key still to come
-    }
-    Shortcut pressed{0, KeyOfWindowsKey(LOBYTE(value))};
+void CLumeridanDlg::ChooseAskShortcut() {
+    const std::optional<Shortcut>& kept = keeper_.Kept().askShortcut;
+    BYTE flags = 0;
     for (const auto& [flag, modifier] : kHotKeyFlags) {
-        if ((HIBYTE(value) & flag) != 0) {
+        if (kept && (kept->modifiers & modifier) != 0) {
+            flags |= flag;
+        }
+    }
+    // The box has no place for the Windows key: a kept Meta shows without it, and is held with
+    // it until other keys are chosen.
+    const std::optional<WORD> value = ChooseHotKey(
+        instance_, window_, MAKEWORD(kept ? static_cast<BYTE>(kept->key->windowsKey) : 0, flags));
+    if (!value) {
+        return;
+    }
+    if (LOBYTE(*value) == 0) {
+        HoldAskShortcut(std::nullopt);
+        return;
+    }
+    Shortcut pressed{0, KeyOfWindowsKey(LOBYTE(*value))};
+    for (const auto& [flag, modifier] : kHotKeyFlags) {
+        if ((HIBYTE(*value) & flag) != 0) {
             pressed.modifiers |= modifier;
         }
     }
@@ -458,7 +469,6 @@ void CLumeridanDlg::OnAskShortcutPressed() {
     if (!chosen) {
         // What was held before stays held.
         ShowNotice(ShortcutRefusedNotice(pressed.key ? ShortcutText(pressed) : "That key"));
-        ShowAskShortcut(keeper_.Kept().askShortcut);
         return;
     }
     HoldAskShortcut(chosen);
@@ -466,7 +476,6 @@ void CLumeridanDlg::OnAskShortcutPressed() {
 
 void CLumeridanDlg::HoldAskShortcut(const std::optional<Shortcut>& chosen) {
     const ShortcutHold hold = askShortcut_.Hold(chosen);
-    ShowAskShortcut(chosen);
     // The pilot's choice is kept even while another program holds it: that one may be gone by
     // the next start.
     keeper_.SetAskShortcut(chosen);
@@ -474,19 +483,6 @@ void CLumeridanDlg::HoldAskShortcut(const std::optional<Shortcut>& chosen) {
     if (!notice.empty()) {
         ShowNotice(notice);
     }
-}
-
-// The box has no place for the Windows key: a kept Meta shows without it, and is held with it.
-void CLumeridanDlg::ShowAskShortcut(const std::optional<Shortcut>& shortcut) {
-    BYTE flags = 0;
-    for (const auto& [flag, modifier] : kHotKeyFlags) {
-        if (shortcut && (shortcut->modifiers & modifier) != 0) {
-            flags |= flag;
-        }
-    }
-    const BYTE key = shortcut ? static_cast<BYTE>(shortcut->key->windowsKey) : 0;
-    SendMessageW(Item(static_cast<ControlId>(IDC_ASK_SHORTCUT)), HKM_SETHOTKEY,
-                 MAKEWORD(key, flags), 0);
 }
 
 bool CLumeridanDlg::OnNotify(const NMHDR& header) {

@@ -117,11 +117,10 @@ class CLumeridanDlg final : public DialogView {
     // A line asked for from outside the dialog (the web page, the joystick, the shortcut): asks
     // as "Say it now" does, on the dialog thread.
     void AskLater();
-    // The pilot pressed keys in the shortcut box.
-    void OnAskShortcutPressed();
-    // Holds chosen (nothing: none), shows it in the box, keeps it and says what came of it.
+    // "Say it now keys" from the system menu: the keys pressed there are held, or refused.
+    void ChooseAskShortcut();
+    // Holds chosen (nothing: none), keeps it and says what came of it.
     void HoldAskShortcut(const std::optional<Shortcut>& chosen);
-    void ShowAskShortcut(const std::optional<Shortcut>& shortcut);
     // The box is ticked when each simulator found starts this program; its tip names them.
     void ShowStartWithSimulators();
     void AddToolTip(HWND control, std::wstring& text);

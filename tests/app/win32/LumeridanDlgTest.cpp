@@ -704,421 +704,439 @@ TEST(LumeridanDlgSimulatorBoxes, AskingWithIdentTurnsTheFlagAndIsKept) {
     DialogDriver driver({}, std::nullopt, std::nullopt, &file);
     EXPECT_TRUE(driver.Checked(IDC_ASK_WITH_IDENT));
     EXPECT_TRUE(driver.flags.askWithIdent);
-    // The keys pressed as the keyboard presses them: down in order, up in reverse.
-    void PressKeys(std::initializer_list<WORD> keys) {
-        std::vector<INPUT> inputs;
-        for (const WORD key : keys) {
-            INPUT input{};
-            input.type = INPUT_KEYBOARD;
-            input.ki.wVk = key;
-            inputs.push_back(input);
-        }
-        for (auto key = keys.end(); key != keys.begin();) {
-            INPUT input{};
-            input.type = INPUT_KEYBOARD;
-            input.ki.wVk = *--key;
-            input.ki.dwFlags = KEYEVENTF_KEYUP;
-            inputs.push_back(input);
-        }
-        ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)),
-                  inputs.size());
-    }
+}
 
-    // Puts a combination into the hot key box and tells the dialog, as the box does when the pilot
-    // presses keys in it.
-    void ChooseInShortcutBox(const DialogDriver& driver, BYTE key, BYTE flags) {
-        HWND box = GetDlgItem(driver.Window(), IDC_ASK_SHORTCUT);
-        SendMessageW(box, HKM_SETHOTKEY, MAKEWORD(key, flags), 0);
-        SendMessageW(driver.Window(), WM_COMMAND, MAKEWPARAM(IDC_ASK_SHORTCUT, EN_CHANGE),
-                     reinterpret_cast<LPARAM>(box));
+// The keys pressed as the keyboard presses them: down in order, up in reverse.
+void PressKeys(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> inputs;
+    for (const WORD key : keys) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        inputs.push_back(input);
     }
-
-    WORD ShortcutBox(const DialogDriver& driver) {
-        return static_cast<WORD>(
-            SendMessageW(GetDlgItem(driver.Window(), IDC_ASK_SHORTCUT), HKM_GETHOTKEY, 0, 0));
+    for (auto key = keys.end(); key != keys.begin();) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = *--key;
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(input);
     }
+    ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)),
+              inputs.size());
+}
 
-    // The kept shortcut is registered as the dialog opens; a press wherever the keyboard is asks as
-    // "Say it now" does (here without a link: "Not connected").
-    TEST(LumeridanDlgShortcut, TheKeptShortcutAsksFromAnywhere) {
-        const TempDirectory folder;
-        SettingsFile file(folder.Path().wstring());
+// A settings file that keeps a shortcut, for dialogs that open with it, and "Say it now keys"
+// driven as the pilot would: opened from the system menu, keys pressed into its box (or Clear),
+// then OK.
+class LumeridanDlgShortcut : public ::testing::Test {
+  protected:
+    void Keep(const char* shortcut) {
         SavedSettings kept;
-        kept.askShortcut = ShortcutFromText("Ctrl+Shift+F9");
+        kept.askShortcut = ShortcutFromText(shortcut);
         file.Write(kept);
+    }
+
+    // Opens "Say it now keys"; its box's value as it opened (0: none), or -1 when it did not.
+    static int OpenKeys(const DialogDriver& driver, HWND& keys) {
+        PostMessageW(driver.Window(), WM_SYSCOMMAND, IDM_ASK_SHORTCUT, 0);
+        keys = DialogDriver::WaitForDialog(L"Say it now keys");
+        if (keys == nullptr) {
+            return -1;
+        }
+        return static_cast<int>(SendDlgItemMessageW(keys, IDC_ASK_SHORTCUT, HKM_GETHOTKEY, 0, 0));
+    }
+
+    static void Choose(const DialogDriver& driver, BYTE key, BYTE flags) {
+        HWND keys = nullptr;
+        ASSERT_NE(OpenKeys(driver, keys), -1);
+        SendDlgItemMessageW(keys, IDC_ASK_SHORTCUT, HKM_SETHOTKEY, MAKEWORD(key, flags), 0);
+        PostMessageW(keys, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(keys); }));
+    }
+
+    const TempDirectory folder;
+    SettingsFile file{folder.Path().wstring()};
+};
+
+// The kept shortcut is registered as the dialog opens; a press wherever the keyboard is asks as
+// "Say it now" does (here without a link: "Not connected").
+TEST_F(LumeridanDlgShortcut, TheKeptShortcutAsksFromAnywhere) {
+    Keep("Ctrl+Shift+F9");
+    DialogDriver driver({}, std::nullopt, std::nullopt, &file);
+    ASSERT_TRUE(WaitUntil([&] {
+        return driver.Text(IDC_NOTICE) == L"Ctrl+Shift+F9 asks for a line";
+    })) << NarrowToUtf8(driver.Text(IDC_NOTICE));
+    // Held: nobody else may register it.
+    EXPECT_FALSE(RegisterHotKey(nullptr, 7, MOD_CONTROL | MOD_SHIFT, VK_F9));
+    PressKeys({VK_CONTROL, VK_SHIFT, VK_F9});
+    EXPECT_TRUE(WaitUntil([&] { return driver.Text(IDC_NOTICE) == L"Not connected"; }))
+        << NarrowToUtf8(driver.Text(IDC_NOTICE));
+    driver.PostCommand(IDCANCEL);
+    ASSERT_NE(driver.WaitForEnd(), -2);
+    // Let go with the window.
+    EXPECT_TRUE(RegisterHotKey(nullptr, 7, MOD_CONTROL | MOD_SHIFT, VK_F9));
+    UnregisterHotKey(nullptr, 7);
+}
+
+// A shortcut another program holds is said so; the keys chosen in "Say it now keys" are held
+// and kept, a letter alone is refused, Cancel changes nothing and Clear lets them go.
+TEST_F(LumeridanDlgShortcut, TheShortcutIsChosenKeptAndCleared) {
+    Keep("Ctrl+Alt+F11");
+    ASSERT_TRUE(RegisterHotKey(nullptr, 7, MOD_CONTROL | MOD_ALT, VK_F11));
+    {
         DialogDriver driver({}, std::nullopt, std::nullopt, &file);
-        ASSERT_TRUE(WaitUntil([&] {
-            return driver.Text(IDC_NOTICE) == L"Ctrl+Shift+F9 asks for a line";
+        EXPECT_TRUE(WaitUntil([&] {
+            return driver.Text(IDC_NOTICE) ==
+                   L"Ctrl+Alt+F11 is held by another program: choose another shortcut";
         })) << NarrowToUtf8(driver.Text(IDC_NOTICE));
-        EXPECT_EQ(ShortcutBox(driver), MAKEWORD(VK_F9, HOTKEYF_CONTROL | HOTKEYF_SHIFT));
-        // Held: nobody else may register it.
-        EXPECT_FALSE(RegisterHotKey(nullptr, 7, MOD_CONTROL | MOD_SHIFT, VK_F9));
-        PressKeys({VK_CONTROL, VK_SHIFT, VK_F9});
-        EXPECT_TRUE(WaitUntil([&] { return driver.Text(IDC_NOTICE) == L"Not connected"; }))
-            << NarrowToUtf8(driver.Text(IDC_NOTICE));
+        Choose(driver, VK_F10, HOTKEYF_ALT);
+        EXPECT_TRUE(WaitUntil([&] {
+            return driver.Text(IDC_NOTICE) == L"Alt+F10 asks for a line";
+        })) << NarrowToUtf8(driver.Text(IDC_NOTICE));
+        Choose(driver, 'Q', 0);
+        EXPECT_TRUE(WaitUntil([&] {
+            return driver.Text(IDC_NOTICE) ==
+                   L"Q cannot ask for a line: a shortcut needs Ctrl, Alt or Meta with that key";
+        })) << NarrowToUtf8(driver.Text(IDC_NOTICE));
+        EXPECT_FALSE(RegisterHotKey(nullptr, 8, MOD_ALT, VK_F10));
+        HWND keys = nullptr;
+        EXPECT_EQ(OpenKeys(driver, keys), MAKEWORD(VK_F10, HOTKEYF_ALT));
+        PostMessageW(keys, WM_COMMAND, IDCANCEL, 0);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(keys); }));
         driver.PostCommand(IDCANCEL);
         ASSERT_NE(driver.WaitForEnd(), -2);
-        // Let go with the window.
-        EXPECT_TRUE(RegisterHotKey(nullptr, 7, MOD_CONTROL | MOD_SHIFT, VK_F9));
-        UnregisterHotKey(nullptr, 7);
     }
-
-    // A shortcut another program holds is said so; the one chosen in the box is held and kept, a
-    // letter alone is refused, and Clear lets it go.
-    TEST(LumeridanDlgShortcut, TheShortcutIsChosenInTheBoxKeptAndCleared) {
-        const TempDirectory folder;
-        SettingsFile file(folder.Path().wstring());
-        SavedSettings kept;
-        kept.askShortcut = ShortcutFromText("Ctrl+Alt+F11");
-        file.Write(kept);
-        ASSERT_TRUE(RegisterHotKey(nullptr, 7, MOD_CONTROL | MOD_ALT, VK_F11));
-        {
-            DialogDriver driver({}, std::nullopt, std::nullopt, &file);
-            EXPECT_TRUE(WaitUntil([&] {
-                return driver.Text(IDC_NOTICE) ==
-                       L"Ctrl+Alt+F11 is held by another program: choose another shortcut";
-            })) << NarrowToUtf8(driver.Text(IDC_NOTICE));
-            ChooseInShortcutBox(driver, VK_F10, HOTKEYF_ALT);
-            EXPECT_TRUE(WaitUntil([&] {
-                return driver.Text(IDC_NOTICE) == L"Alt+F10 asks for a line";
-            })) << NarrowToUtf8(driver.Text(IDC_NOTICE));
-            ChooseInShortcutBox(driver, 'Q', 0);
-            EXPECT_TRUE(WaitUntil([&] {
-                return driver.Text(IDC_NOTICE) ==
-                       L"Q cannot ask for a line: a shortcut needs Ctrl, Alt or Meta with that key";
-            })) << NarrowToUtf8(driver.Text(IDC_NOTICE));
-            EXPECT_EQ(ShortcutBox(driver), MAKEWORD(VK_F10, HOTKEYF_ALT));
-            EXPECT_FALSE(RegisterHotKey(nullptr, 8, MOD_ALT, VK_F10));
-            driver.PostCommand(IDCANCEL);
-            ASSERT_NE(driver.WaitForEnd(), -2);
-        }
-        UnregisterHotKey(nullptr, 7);
-        EXPECT_EQ(SettingsFile(folder.Path().wstring()).Read().askShortcut,
-                  ShortcutFromText("Alt+F10"));
-        {
-            DialogDriver driver({}, std::nullopt, std::nullopt, &file);
-            driver.Click(IDC_CLEAR_SHORTCUT);
-            EXPECT_EQ(ShortcutBox(driver), 0);
-            EXPECT_TRUE(RegisterHotKey(nullptr, 8, MOD_ALT, VK_F10));
-            UnregisterHotKey(nullptr, 8);
-            driver.PostCommand(IDCANCEL);
-            ASSERT_NE(driver.WaitForEnd(), -2);
-        }
-        EXPECT_FALSE(SettingsFile(folder.Path().wstring()).Read().askShortcut);
-    }
-
-    Announcement LineOf(const std::string& text, std::int32_t displaySec) {
-        Announcement announcement;
-        announcement.text = text;
-        announcement.displaySec = displaySec;
-        return announcement;
-    }
-
-    TEST_F(LumeridanDlgTest, ALineFromAWorkerThreadReachesTheLastLineAndTheHistory) {
-        std::thread worker([this] {
-            driver.Dialog().Outputs().Announce(
-                LineOf("Largest city, 9 o'clock, 37 NM: Southend", 10));
-            driver.Dialog().Outputs().Announce(
-                LineOf("Highest mountain, 12 o'clock: Ben Nevis", 10));
-        });
-        worker.join();
-        HWND history = GetDlgItem(driver.Window(), IDC_HISTORY);
-        ASSERT_TRUE(WaitUntil([&] { return SendMessageW(history, LVM_GETITEMCOUNT, 0, 0) == 2; }));
-        EXPECT_EQ(driver.Text(IDC_LAST_LINE), L"Highest mountain, 12 o'clock: Ben Nevis");
-
-        // Select both rows, as the pilot would, and copy them.
-        LVITEMW selected{};
-        selected.stateMask = LVIS_SELECTED;
-        selected.state = LVIS_SELECTED;
-        SendMessageW(history, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
-                     reinterpret_cast<LPARAM>(&selected));
-        const std::wstring copied = driver.Dialog().History().SelectedText();
-        const std::wstring::size_type tab = copied.find(L'\t');
-        ASSERT_EQ(tab, 8u) << NarrowToUtf8(copied);  // "HH:MM:SS"
-        EXPECT_EQ(copied.substr(tab, copied.find(L"\r\n") - tab),
-                  L"\tLargest city, 9 o'clock, 37 NM: Southend");
-        EXPECT_NE(copied.find(L"\tHighest mountain, 12 o'clock: Ben Nevis\r\n"),
-                  std::wstring::npos);
-    }
-
-    // A new "&Set!" may be a new link: the old link's last line does not stay as if it were its.
-    TEST_F(LumeridanDlgTest, SetClearsTheLastLineAndTheHistoryKeepsIt) {
-        std::thread worker(
-            [this] { driver.Dialog().Outputs().Announce(LineOf("Nearest City : Old", 10)); });
-        worker.join();
-        ASSERT_TRUE(WaitUntil([&] { return driver.Text(IDC_LAST_LINE) == L"Nearest City : Old"; }));
-        driver.Command(IDC_SET);
-        EXPECT_EQ(driver.Text(IDC_LAST_LINE), L"");
-        EXPECT_EQ(SendMessageW(GetDlgItem(driver.Window(), IDC_HISTORY), LVM_GETITEMCOUNT, 0, 0),
-                  1);
-    }
-
-    TEST_F(LumeridanDlgTest, AnOutputsNoticeGoesToTheHistoryAndLeavesTheLinkStatusAlone) {
-        driver.SetText(IDC_STATUS, L"Connected with FS!");
-        std::thread output([this] { driver.Dialog().ShowNotice("Speech unavailable"); });
-        output.join();
-        HWND history = GetDlgItem(driver.Window(), IDC_HISTORY);
-        ASSERT_TRUE(WaitUntil([&] { return SendMessageW(history, LVM_GETITEMCOUNT, 0, 0) == 1; }));
-        LVITEMW selected{};
-        selected.stateMask = LVIS_SELECTED;
-        selected.state = LVIS_SELECTED;
-        SendMessageW(history, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&selected));
-        const std::wstring copied = driver.Dialog().History().SelectedText();
-        EXPECT_NE(copied.find(L"\tSpeech unavailable"), std::wstring::npos) << NarrowToUtf8(copied);
-        // Still readable once the history has scrolled on: the notice line keeps it.
-        EXPECT_EQ(driver.Text(IDC_NOTICE), L"Speech unavailable");
-        EXPECT_EQ(driver.Text(IDC_STATUS), L"Connected with FS!");
-        EXPECT_EQ(driver.Text(IDC_LAST_LINE), L"");  // kept for the lines announced
-    }
-
-    TEST_F(LumeridanDlgTest, TheOverlayFloatsClickThroughAndShowsTheLineWhenSwitchedOn) {
-        HWND overlay = driver.Dialog().Overlay().Window();
-        ASSERT_NE(overlay, nullptr);
-        const LONG_PTR styles = GetWindowLongPtrW(overlay, GWL_EXSTYLE);
-        for (const LONG_PTR bit :
-             {LONG_PTR{WS_EX_TOPMOST}, LONG_PTR{WS_EX_LAYERED}, LONG_PTR{WS_EX_TRANSPARENT}}) {
-            EXPECT_EQ(styles & bit, bit);
-        }
-        BYTE alpha = 255;
-        DWORD flags = 0;
-        ASSERT_TRUE(GetLayeredWindowAttributes(overlay, nullptr, &alpha, &flags));
-        EXPECT_TRUE(flags & LWA_ALPHA);
-        EXPECT_LT(alpha, 255);  // semi-transparent
-        EXPECT_FALSE(IsWindowVisible(overlay));
-
-        driver.Dialog().Outputs().Announce(LineOf("Not shown: the overlay is off", 10));
-        driver.Click(IDC_OUTPUT_OVERLAY);
-        driver.Dialog().Outputs().Announce(LineOf("Nearest city, 2 o'clock: Calais", 10));
-        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(overlay) != FALSE; }));
+    UnregisterHotKey(nullptr, 7);
+    EXPECT_EQ(SettingsFile(folder.Path().wstring()).Read().askShortcut,
+              ShortcutFromText("Alt+F10"));
+    {
+        DialogDriver driver({}, std::nullopt, std::nullopt, &file);
+        HWND keys = nullptr;
+        ASSERT_EQ(OpenKeys(driver, keys), MAKEWORD(VK_F10, HOTKEYF_ALT));
+        SendMessageW(keys, WM_COMMAND, IDC_CLEAR_SHORTCUT, 0);
+        EXPECT_EQ(SendDlgItemMessageW(keys, IDC_ASK_SHORTCUT, HKM_GETHOTKEY, 0, 0), 0);
+        PostMessageW(keys, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(keys); }));
         EXPECT_TRUE(WaitUntil([&] {
-            return driver.Dialog().Overlay().Line() == L"Nearest city, 2 o'clock: Calais";
+            if (!RegisterHotKey(nullptr, 8, MOD_ALT, VK_F10)) {
+                return false;
+            }
+            UnregisterHotKey(nullptr, 8);
+            return true;
         }));
-
-        // Placing it takes the mouse; done, it lets clicks through again.
-        driver.Click(IDC_OVERLAY_PLACE);
-        EXPECT_EQ(GetWindowLongPtrW(overlay, GWL_EXSTYLE) & WS_EX_TRANSPARENT, 0);
-        driver.Click(IDC_OVERLAY_PLACE);
-        EXPECT_NE(GetWindowLongPtrW(overlay, GWL_EXSTYLE) & WS_EX_TRANSPARENT, 0);
-        // Switched off, the line goes.
-        driver.Click(IDC_OUTPUT_OVERLAY);
-        EXPECT_FALSE(IsWindowVisible(overlay));
+        driver.PostCommand(IDCANCEL);
+        ASSERT_NE(driver.WaitForEnd(), -2);
     }
+    EXPECT_FALSE(SettingsFile(folder.Path().wstring()).Read().askShortcut);
+}
 
-    TEST_F(LumeridanDlgTest, TheOverlayHidesTheLineAfterItsDisplayTime) {
-        driver.Click(IDC_OUTPUT_OVERLAY);
-        driver.Dialog().Outputs().Announce(LineOf("Gone in a second", 1));
-        HWND overlay = driver.Dialog().Overlay().Window();
-        ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(overlay) != FALSE; }));
-        EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(overlay); }));
+Announcement LineOf(const std::string& text, std::int32_t displaySec) {
+    Announcement announcement;
+    announcement.text = text;
+    announcement.displaySec = displaySec;
+    return announcement;
+}
+
+TEST_F(LumeridanDlgTest, ALineFromAWorkerThreadReachesTheLastLineAndTheHistory) {
+    std::thread worker([this] {
+        driver.Dialog().Outputs().Announce(LineOf("Largest city, 9 o'clock, 37 NM: Southend", 10));
+        driver.Dialog().Outputs().Announce(LineOf("Highest mountain, 12 o'clock: Ben Nevis", 10));
+    });
+    worker.join();
+    HWND history = GetDlgItem(driver.Window(), IDC_HISTORY);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(history, LVM_GETITEMCOUNT, 0, 0) == 2; }));
+    EXPECT_EQ(driver.Text(IDC_LAST_LINE), L"Highest mountain, 12 o'clock: Ben Nevis");
+
+    // Select both rows, as the pilot would, and copy them.
+    LVITEMW selected{};
+    selected.stateMask = LVIS_SELECTED;
+    selected.state = LVIS_SELECTED;
+    SendMessageW(history, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                 reinterpret_cast<LPARAM>(&selected));
+    const std::wstring copied = driver.Dialog().History().SelectedText();
+    const std::wstring::size_type tab = copied.find(L'\t');
+    ASSERT_EQ(tab, 8u) << NarrowToUtf8(copied);  // "HH:MM:SS"
+    EXPECT_EQ(copied.substr(tab, copied.find(L"\r\n") - tab),
+              L"\tLargest city, 9 o'clock, 37 NM: Southend");
+    EXPECT_NE(copied.find(L"\tHighest mountain, 12 o'clock: Ben Nevis\r\n"), std::wstring::npos);
+}
+
+// A new "&Set!" may be a new link: the old link's last line does not stay as if it were its.
+TEST_F(LumeridanDlgTest, SetClearsTheLastLineAndTheHistoryKeepsIt) {
+    std::thread worker(
+        [this] { driver.Dialog().Outputs().Announce(LineOf("Nearest City : Old", 10)); });
+    worker.join();
+    ASSERT_TRUE(WaitUntil([&] { return driver.Text(IDC_LAST_LINE) == L"Nearest City : Old"; }));
+    driver.Command(IDC_SET);
+    EXPECT_EQ(driver.Text(IDC_LAST_LINE), L"");
+    EXPECT_EQ(SendMessageW(GetDlgItem(driver.Window(), IDC_HISTORY), LVM_GETITEMCOUNT, 0, 0), 1);
+}
+
+TEST_F(LumeridanDlgTest, AnOutputsNoticeGoesToTheHistoryAndLeavesTheLinkStatusAlone) {
+    driver.SetText(IDC_STATUS, L"Connected with FS!");
+    std::thread output([this] { driver.Dialog().ShowNotice("Speech unavailable"); });
+    output.join();
+    HWND history = GetDlgItem(driver.Window(), IDC_HISTORY);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(history, LVM_GETITEMCOUNT, 0, 0) == 1; }));
+    LVITEMW selected{};
+    selected.stateMask = LVIS_SELECTED;
+    selected.state = LVIS_SELECTED;
+    SendMessageW(history, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&selected));
+    const std::wstring copied = driver.Dialog().History().SelectedText();
+    EXPECT_NE(copied.find(L"\tSpeech unavailable"), std::wstring::npos) << NarrowToUtf8(copied);
+    // Still readable once the history has scrolled on: the notice line keeps it.
+    EXPECT_EQ(driver.Text(IDC_NOTICE), L"Speech unavailable");
+    EXPECT_EQ(driver.Text(IDC_STATUS), L"Connected with FS!");
+    EXPECT_EQ(driver.Text(IDC_LAST_LINE), L"");  // kept for the lines announced
+}
+
+TEST_F(LumeridanDlgTest, TheOverlayFloatsClickThroughAndShowsTheLineWhenSwitchedOn) {
+    HWND overlay = driver.Dialog().Overlay().Window();
+    ASSERT_NE(overlay, nullptr);
+    const LONG_PTR styles = GetWindowLongPtrW(overlay, GWL_EXSTYLE);
+    for (const LONG_PTR bit :
+         {LONG_PTR{WS_EX_TOPMOST}, LONG_PTR{WS_EX_LAYERED}, LONG_PTR{WS_EX_TRANSPARENT}}) {
+        EXPECT_EQ(styles & bit, bit);
     }
+    BYTE alpha = 255;
+    DWORD flags = 0;
+    ASSERT_TRUE(GetLayeredWindowAttributes(overlay, nullptr, &alpha, &flags));
+    EXPECT_TRUE(flags & LWA_ALPHA);
+    EXPECT_LT(alpha, 255);  // semi-transparent
+    EXPECT_FALSE(IsWindowVisible(overlay));
 
-    // The radar's picture as the window system has it.
-    struct Grab {
-        explicit Grab(HWND window) {
-            RECT client;
-            GetClientRect(window, &client);
-            width = client.right;
-            height = client.bottom;
-            HDC screen = GetDC(nullptr);
-            dc = CreateCompatibleDC(screen);
-            bitmap = CreateCompatibleBitmap(screen, width, height);
-            ReleaseDC(nullptr, screen);
-            old = SelectObject(dc, bitmap);
-            PrintWindow(window, dc, PW_CLIENTONLY);
-        }
-        ~Grab() {
-            SelectObject(dc, old);
-            DeleteObject(bitmap);
-            DeleteDC(dc);
-        }
-        // Whether colour is within radius pixels of (x, y).
-        bool Near(int x, int y, COLORREF colour, int radius = 1) const {
-            for (int dy = -radius; dy <= radius; ++dy) {
-                for (int dx = -radius; dx <= radius; ++dx) {
-                    if (GetPixel(dc, x + dx, y + dy) == colour) {
-                        return true;
-                    }
+    driver.Dialog().Outputs().Announce(LineOf("Not shown: the overlay is off", 10));
+    driver.Click(IDC_OUTPUT_OVERLAY);
+    driver.Dialog().Outputs().Announce(LineOf("Nearest city, 2 o'clock: Calais", 10));
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(overlay) != FALSE; }));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return driver.Dialog().Overlay().Line() == L"Nearest city, 2 o'clock: Calais"; }));
+
+    // Placing it takes the mouse; done, it lets clicks through again.
+    driver.Click(IDC_OVERLAY_PLACE);
+    EXPECT_EQ(GetWindowLongPtrW(overlay, GWL_EXSTYLE) & WS_EX_TRANSPARENT, 0);
+    driver.Click(IDC_OVERLAY_PLACE);
+    EXPECT_NE(GetWindowLongPtrW(overlay, GWL_EXSTYLE) & WS_EX_TRANSPARENT, 0);
+    // Switched off, the line goes.
+    driver.Click(IDC_OUTPUT_OVERLAY);
+    EXPECT_FALSE(IsWindowVisible(overlay));
+}
+
+TEST_F(LumeridanDlgTest, TheOverlayHidesTheLineAfterItsDisplayTime) {
+    driver.Click(IDC_OUTPUT_OVERLAY);
+    driver.Dialog().Outputs().Announce(LineOf("Gone in a second", 1));
+    HWND overlay = driver.Dialog().Overlay().Window();
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(overlay) != FALSE; }));
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(overlay); }));
+}
+
+// The radar's picture as the window system has it.
+struct Grab {
+    explicit Grab(HWND window) {
+        RECT client;
+        GetClientRect(window, &client);
+        width = client.right;
+        height = client.bottom;
+        HDC screen = GetDC(nullptr);
+        dc = CreateCompatibleDC(screen);
+        bitmap = CreateCompatibleBitmap(screen, width, height);
+        ReleaseDC(nullptr, screen);
+        old = SelectObject(dc, bitmap);
+        PrintWindow(window, dc, PW_CLIENTONLY);
+    }
+    ~Grab() {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    // Whether colour is within radius pixels of (x, y).
+    bool Near(int x, int y, COLORREF colour, int radius = 1) const {
+        for (int dy = -radius; dy <= radius; ++dy) {
+            for (int dx = -radius; dx <= radius; ++dx) {
+                if (GetPixel(dc, x + dx, y + dy) == colour) {
+                    return true;
                 }
             }
-            return false;
         }
-        int width = 0;
-        int height = 0;
-        HDC dc = nullptr;
-        HBITMAP bitmap = nullptr;
-        HGDIOBJ old = nullptr;
-    };
-
-    COLORREF Gdi(RadarColour colour) {
-        return RGB(colour.red, colour.green, colour.blue);
+        return false;
     }
+    int width = 0;
+    int height = 0;
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+};
 
-    TEST_F(LumeridanDlgTest, TheRadarDrawsItsDialBesideTheSettings) {
-        HWND radar = GetDlgItem(driver.Window(), IDC_RADAR);
-        ASSERT_NE(radar, nullptr);
-        const Grab grab(radar);
-        const int side = std::min(grab.width, grab.height);
-        ASSERT_GT(side, 100);
-        const double cx = grab.width / 2.0;
-        const double cy = grab.height / 2.0;
-        // The scan range ring half-way between two clock marks, and the empty middle.
-        const double radius = DialRadius(side);
-        const double diagonal = radius * std::sqrt(0.5);
-        EXPECT_TRUE(grab.Near(static_cast<int>(cx + diagonal), static_cast<int>(cy + diagonal),
-                              Gdi(RadarPalette::kRing)));
-        EXPECT_TRUE(grab.Near(static_cast<int>(cx - diagonal / 2),
-                              static_cast<int>(cy + diagonal / 2),
-                              Gdi(RadarPalette::kRing)));  // half the range
-        EXPECT_EQ(
-            GetPixel(grab.dc, static_cast<int>(cx + radius / 4), static_cast<int>(cy + radius / 3)),
-            Gdi(RadarPalette::kBackground));
+COLORREF Gdi(RadarColour colour) {
+    return RGB(colour.red, colour.green, colour.blue);
+}
+
+TEST_F(LumeridanDlgTest, TheRadarDrawsItsDialBesideTheSettings) {
+    HWND radar = GetDlgItem(driver.Window(), IDC_RADAR);
+    ASSERT_NE(radar, nullptr);
+    const Grab grab(radar);
+    const int side = std::min(grab.width, grab.height);
+    ASSERT_GT(side, 100);
+    const double cx = grab.width / 2.0;
+    const double cy = grab.height / 2.0;
+    // The scan range ring half-way between two clock marks, and the empty middle.
+    const double radius = DialRadius(side);
+    const double diagonal = radius * std::sqrt(0.5);
+    EXPECT_TRUE(grab.Near(static_cast<int>(cx + diagonal), static_cast<int>(cy + diagonal),
+                          Gdi(RadarPalette::kRing)));
+    EXPECT_TRUE(grab.Near(static_cast<int>(cx - diagonal / 2), static_cast<int>(cy + diagonal / 2),
+                          Gdi(RadarPalette::kRing)));  // half the range
+    EXPECT_EQ(
+        GetPixel(grab.dc, static_cast<int>(cx + radius / 4), static_cast<int>(cy + radius / 3)),
+        Gdi(RadarPalette::kBackground));
+}
+
+TEST_F(LumeridanDlgTest, TheSizingBorderResizesTheRadarAndKeepsSetAndTheStatusInSight) {
+    HWND dialog = driver.Window();
+    HWND radar = GetDlgItem(dialog, IDC_RADAR);
+    RECT before;
+    GetWindowRect(dialog, &before);
+    RECT radarBefore;
+    GetClientRect(radar, &radarBefore);
+    const RECT setBefore = ClientRect(dialog, GetDlgItem(dialog, IDC_SET));
+
+    // A little narrower: the radar gives up the room, the settings stay where they are.
+    SetWindowPos(dialog, nullptr, 0, 0, before.right - before.left - 100,
+                 before.bottom - before.top, SWP_NOMOVE | SWP_NOZORDER);
+    RECT radarNarrower;
+    GetClientRect(radar, &radarNarrower);
+    EXPECT_EQ(radarNarrower.right, radarBefore.right - 100);
+    const RECT setAfter = ClientRect(dialog, GetDlgItem(dialog, IDC_SET));
+    EXPECT_EQ(setAfter.left, setBefore.left);
+    EXPECT_EQ(setAfter.top, setBefore.top);
+
+    // Far too small: the window stops where "&Set!" and the status are still in sight.
+    SetWindowPos(dialog, nullptr, 0, 0, 200, 150, SWP_NOMOVE | SWP_NOZORDER);
+    RECT client;
+    GetClientRect(dialog, &client);
+    for (const int id : {IDC_SET, IDC_STATUS}) {
+        const RECT control = ClientRect(dialog, GetDlgItem(dialog, id));
+        EXPECT_LE(control.right, client.right) << id;
+        EXPECT_LE(control.bottom, client.bottom) << id;
     }
+    RECT radarSmallest;
+    GetClientRect(radar, &radarSmallest);
+    EXPECT_GT(radarSmallest.right, 0);
+}
 
-    TEST_F(LumeridanDlgTest, TheSizingBorderResizesTheRadarAndKeepsSetAndTheStatusInSight) {
-        HWND dialog = driver.Window();
-        HWND radar = GetDlgItem(dialog, IDC_RADAR);
-        RECT before;
-        GetWindowRect(dialog, &before);
-        RECT radarBefore;
-        GetClientRect(radar, &radarBefore);
-        const RECT setBefore = ClientRect(dialog, GetDlgItem(dialog, IDC_SET));
+RECT WorkAreaOf(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    return monitor.rcWork;
+}
 
-        // A little narrower: the radar gives up the room, the settings stay where they are.
-        SetWindowPos(dialog, nullptr, 0, 0, before.right - before.left - 100,
-                     before.bottom - before.top, SWP_NOMOVE | SWP_NOZORDER);
-        RECT radarNarrower;
-        GetClientRect(radar, &radarNarrower);
-        EXPECT_EQ(radarNarrower.right, radarBefore.right - 100);
-        const RECT setAfter = ClientRect(dialog, GetDlgItem(dialog, IDC_SET));
-        EXPECT_EQ(setAfter.left, setBefore.left);
-        EXPECT_EQ(setAfter.top, setBefore.top);
+bool Inside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
 
-        // Far too small: the window stops where "&Set!" and the status are still in sight.
-        SetWindowPos(dialog, nullptr, 0, 0, 200, 150, SWP_NOMOVE | SWP_NOZORDER);
-        RECT client;
-        GetClientRect(dialog, &client);
-        for (const int id : {IDC_SET, IDC_STATUS}) {
-            const RECT control = ClientRect(dialog, GetDlgItem(dialog, id));
-            EXPECT_LE(control.right, client.right) << id;
-            EXPECT_LE(control.bottom, client.bottom) << id;
-        }
-        RECT radarSmallest;
-        GetClientRect(radar, &radarSmallest);
-        EXPECT_GT(radarSmallest.right, 0);
+TEST_F(LumeridanDlgTest, TheDialogFitsItsScreenWithTheRadarAndTheHistoryInSight) {
+    HWND dialog = driver.Window();
+    RECT place;
+    GetWindowRect(dialog, &place);
+    EXPECT_TRUE(Inside(place, WorkAreaOf(dialog)))
+        << place.left << "," << place.top << " " << place.right << "," << place.bottom;
+    RECT client;
+    GetClientRect(dialog, &client);
+    for (const int id : {IDC_RADAR, IDC_HISTORY, static_cast<int>(IDC_STATUS)}) {
+        EXPECT_TRUE(Inside(ClientRect(dialog, GetDlgItem(dialog, id)), client)) << id;
     }
+    RECT radar;
+    GetClientRect(GetDlgItem(dialog, IDC_RADAR), &radar);
+    EXPECT_GT(std::min(radar.right, radar.bottom), 200);
+}
 
-    RECT WorkAreaOf(HWND window) {
-        MONITORINFO monitor{};
-        monitor.cbSize = sizeof(monitor);
-        GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
-        return monitor.rcWork;
-    }
-
-    bool Inside(const RECT& inner, const RECT& outer) {
-        return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-               inner.bottom <= outer.bottom;
-    }
-
-    TEST_F(LumeridanDlgTest, TheDialogFitsItsScreenWithTheRadarAndTheHistoryInSight) {
-        HWND dialog = driver.Window();
-        RECT place;
-        GetWindowRect(dialog, &place);
-        EXPECT_TRUE(Inside(place, WorkAreaOf(dialog)))
-            << place.left << "," << place.top << " " << place.right << "," << place.bottom;
-        RECT client;
-        GetClientRect(dialog, &client);
-        for (const int id : {IDC_RADAR, IDC_HISTORY, static_cast<int>(IDC_STATUS)}) {
-            EXPECT_TRUE(Inside(ClientRect(dialog, GetDlgItem(dialog, id)), client)) << id;
-        }
-        RECT radar;
-        GetClientRect(GetDlgItem(dialog, IDC_RADAR), &radar);
-        EXPECT_GT(std::min(radar.right, radar.bottom), 200);
-    }
-
-    // The kept sizes are no smaller than the dialog's smallest, which its output rows decide.
-    TEST(LumeridanDlgKeptPlace, TheDialogOpensWhereItWasLeftOrOnThePrimaryScreenWhenThatHasGone) {
-        {
-            DialogDriver driver({}, std::nullopt, ScreenRect{30, 3, 700, 765});
-            RECT place;
-            GetWindowRect(driver.Window(), &place);
-            EXPECT_EQ(place.left, 30);
-            EXPECT_EQ(place.top, 3);
-            EXPECT_EQ(place.right - place.left, 700);
-            EXPECT_EQ(place.bottom - place.top, 765);
-            SetWindowPos(driver.Window(), nullptr, 50, 15, 720, 770, SWP_NOZORDER);
-            driver.PostCommand(IDCANCEL);
-            ASSERT_NE(driver.WaitForEnd(), -2);
-            const std::optional<ScreenRect> left = driver.Dialog().CurrentDialogPlace();
-            ASSERT_TRUE(left);
-            EXPECT_EQ(std::tuple(left->x, left->y, left->width, left->height),
-                      std::tuple(50, 15, 720, 770));
-        }
-        // A second monitor to the left that is no longer there.
-        DialogDriver driver({}, std::nullopt, ScreenRect{-1500, 100, 700, 765});
+// The kept sizes are no smaller than the dialog's smallest, which its output rows decide.
+TEST(LumeridanDlgKeptPlace, TheDialogOpensWhereItWasLeftOrOnThePrimaryScreenWhenThatHasGone) {
+    {
+        DialogDriver driver({}, std::nullopt, ScreenRect{30, 3, 700, 765});
         RECT place;
         GetWindowRect(driver.Window(), &place);
-        EXPECT_TRUE(Inside(place, WorkAreaOf(driver.Window())));
+        EXPECT_EQ(place.left, 30);
+        EXPECT_EQ(place.top, 3);
         EXPECT_EQ(place.right - place.left, 700);
+        EXPECT_EQ(place.bottom - place.top, 765);
+        SetWindowPos(driver.Window(), nullptr, 50, 15, 720, 770, SWP_NOZORDER);
+        driver.PostCommand(IDCANCEL);
+        ASSERT_NE(driver.WaitForEnd(), -2);
+        const std::optional<ScreenRect> left = driver.Dialog().CurrentDialogPlace();
+        ASSERT_TRUE(left);
+        EXPECT_EQ(std::tuple(left->x, left->y, left->width, left->height),
+                  std::tuple(50, 15, 720, 770));
     }
+    // A second monitor to the left that is no longer there.
+    DialogDriver driver({}, std::nullopt, ScreenRect{-1500, 100, 700, 765});
+    RECT place;
+    GetWindowRect(driver.Window(), &place);
+    EXPECT_TRUE(Inside(place, WorkAreaOf(driver.Window())));
+    EXPECT_EQ(place.right - place.left, 700);
+}
 
-    TEST_F(LumeridanDlgTest, TheDragIconIsTheApplicationIcon) {
-        EXPECT_NE(SendMessageW(driver.Window(), WM_QUERYDRAGICON, 0, 0), 0);
-        EXPECT_NE(SendMessageW(driver.Window(), WM_GETICON, ICON_BIG, 0), 0);
-        EXPECT_NE(SendMessageW(driver.Window(), WM_GETICON, ICON_SMALL, 0), 0);
+TEST_F(LumeridanDlgTest, TheDragIconIsTheApplicationIcon) {
+    EXPECT_NE(SendMessageW(driver.Window(), WM_QUERYDRAGICON, 0, 0), 0);
+    EXPECT_NE(SendMessageW(driver.Window(), WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_NE(SendMessageW(driver.Window(), WM_GETICON, ICON_SMALL, 0), 0);
+}
+
+// The data-file prompt as the core's loader uses it from a worker thread.
+class LumeridanDlgPrompt : public LumeridanDlgTest {
+  protected:
+    // Asks on a thread of its own; the answer is there once Finish has returned.
+    void Ask() {
+        asker = std::thread([this] {
+            answer = driver.Dialog().Controller().Prompt().AskForDataFile("Lumeridan_Cities.csv",
+                                                                          giveUp.get_token());
+        });
     }
-
-    // The data-file prompt as the core's loader uses it from a worker thread.
-    class LumeridanDlgPrompt : public LumeridanDlgTest {
-      protected:
-        // Asks on a thread of its own; the answer is there once Finish has returned.
-        void Ask() {
-            asker = std::thread([this] {
-                answer = driver.Dialog().Controller().Prompt().AskForDataFile(
-                    "Lumeridan_Cities.csv", giveUp.get_token());
-            });
+    void Finish() {
+        if (!WaitUntil([this] { return !FindWindowW(L"#32770", L"Open"); })) {
+            // Whatever went wrong, the asking thread must not wait for ever.
+            giveUp.request_stop();
         }
-        void Finish() {
-            if (!WaitUntil([this] { return !FindWindowW(L"#32770", L"Open"); })) {
-                // Whatever went wrong, the asking thread must not wait for ever.
-                giveUp.request_stop();
-            }
-            asker.join();
-        }
-        HWND OpenDialog() const { return DialogDriver::WaitForDialog(L"Open"); }
-
-        std::stop_source giveUp;
-        std::thread asker;
-        std::optional<std::string> answer = std::string("(not answered)");
-    };
-
-    TEST_F(LumeridanDlgPrompt, CancellingTheOpenDialogGivesNoFile) {
-        Ask();
-        ExpectMessage(L"Cannot open data file!");
-        HWND open = OpenDialog();
-        EXPECT_NE(open, nullptr);
-        PostMessageW(open, WM_COMMAND, IDCANCEL, 0);
-        Finish();
-        EXPECT_FALSE(answer.has_value());
+        asker.join();
     }
+    HWND OpenDialog() const { return DialogDriver::WaitForDialog(L"Open"); }
 
-    TEST_F(LumeridanDlgPrompt, TheChosenFileComesBackAsANarrowPath) {
-        TempDirectory directory;
-        const std::string path = directory.WriteFile("Cities.csv", "# name,value,lat,lon,region\n");
-        Ask();
-        ExpectMessage(L"Cannot open data file!");
-        HWND open = OpenDialog();
-        ASSERT_NE(open, nullptr);
-        // The file name box: a combo box in the explorer-style dialog, an edit in older ones.
-        constexpr int kFileNameCombo = 0x47C;
-        constexpr int kFileNameEdit = 0x480;
-        const std::wstring widePath = WidenUtf8(path);
-        SetDlgItemTextW(open, kFileNameCombo, widePath.c_str());
-        SetDlgItemTextW(open, kFileNameEdit, widePath.c_str());
-        PostMessageW(open, WM_COMMAND, IDOK, 0);
-        Finish();
-        ASSERT_TRUE(answer.has_value());
-        EXPECT_EQ(*answer, path);
-    }
+    std::stop_source giveUp;
+    std::thread asker;
+    std::optional<std::string> answer = std::string("(not answered)");
+};
+
+TEST_F(LumeridanDlgPrompt, CancellingTheOpenDialogGivesNoFile) {
+    Ask();
+    ExpectMessage(L"Cannot open data file!");
+    HWND open = OpenDialog();
+    EXPECT_NE(open, nullptr);
+    PostMessageW(open, WM_COMMAND, IDCANCEL, 0);
+    Finish();
+    EXPECT_FALSE(answer.has_value());
+}
+
+TEST_F(LumeridanDlgPrompt, TheChosenFileComesBackAsANarrowPath) {
+    TempDirectory directory;
+    const std::string path = directory.WriteFile("Cities.csv", "# name,value,lat,lon,region\n");
+    Ask();
+    ExpectMessage(L"Cannot open data file!");
+    HWND open = OpenDialog();
+    ASSERT_NE(open, nullptr);
+    // The file name box: a combo box in the explorer-style dialog, an edit in older ones.
+    constexpr int kFileNameCombo = 0x47C;
+    constexpr int kFileNameEdit = 0x480;
+    const std::wstring widePath = WidenUtf8(path);
+    SetDlgItemTextW(open, kFileNameCombo, widePath.c_str());
+    SetDlgItemTextW(open, kFileNameEdit, widePath.c_str());
+    PostMessageW(open, WM_COMMAND, IDOK, 0);
+    Finish();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, path);
+}
 
 }  // namespace
 
