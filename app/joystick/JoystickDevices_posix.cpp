@@ -8,7 +8,9 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "app/joystick/JoystickDevices.h"
@@ -44,13 +46,18 @@ std::string DeviceName(int fd, const std::filesystem::path& path) {
 class StopPipe {
   public:
     explicit StopPipe(const std::stop_token& stop)
-        : opened_(pipe2(ends_.data(), O_CLOEXEC | O_NONBLOCK) == 0), onStop_(stop, [this] {
-              const char wake = 1;
-              if (opened_ && write(ends_[1], &wake, 1) < 0) {
-                  // Full already: the watch is being woken anyway.
-              }
-          }) {}
+        : opened_(pipe2(ends_.data(), O_CLOEXEC | O_NONBLOCK) == 0) {
+        onStop_.emplace(stop, [this] {
+            const char wake = 1;
+            if (opened_ && write(ends_[1], &wake, 1) < 0) {
+                // Full already: the watch is being woken anyway.
+            }
+        });
+    }
     ~StopPipe() {
+        // First: a stop running on another thread may be writing to the pipe, and this waits
+        // for it to end.
+        onStop_.reset();
         if (opened_) {
             close(ends_[0]);
             close(ends_[1]);
@@ -64,7 +71,7 @@ class StopPipe {
   private:
     std::array<int, 2> ends_{-1, -1};
     bool opened_;
-    std::stop_callback<std::function<void()>> onStop_;
+    std::optional<std::stop_callback<std::function<void()>>> onStop_;
 };
 
 class JsDevices {
