@@ -22,9 +22,11 @@ struct SpokenUnit {
 
 // Everything a language needs to word a line, shown and spoken. Why each form was chosen is told
 // in docs/languages.md.
+using KindNames = std::array<const char*, kPoiKindCount>;
+
 struct LanguageWords {
-    std::array<const char*, kPoiKindCount> shownKinds;
-    std::array<const char*, kPoiKindCount> spokenKinds;
+    KindNames shownKinds;
+    const KindNames* spokenKinds;  // nothing: spoken as shown
     Affixes oneOClock;
     Affixes otherClock;
     std::array<SpokenUnit, 3> spokenDistances;  // by DistanceUnit
@@ -35,14 +37,17 @@ struct LanguageWords {
     char thousands;
 };
 
+// English shows its kinds in title case; spoken, they are ordinary words.
+constexpr KindNames kEnglishSpokenKinds = {"Largest city",     "Nearest city",   "Highest mountain",
+                                           "Nearest mountain", "Greatest other", "Nearest other"};
+
 // The distance's unit as charts and instruments write it, the same in every language.
 constexpr std::array<const char*, 3> kShownDistances = {"NM", "km", "mi"};
 
 constexpr std::array<LanguageWords, kLanguageCodes.size()> kLanguages{{
     {{"Largest City", "Nearest City", "Highest Mountain", "Nearest Mountain", "Greatest Other",
       "Nearest Other"},
-     {"Largest city", "Nearest city", "Highest mountain", "Nearest mountain", "Greatest other",
-      "Nearest other"},
+     &kEnglishSpokenKinds,
      {"", " o'clock"},
      {"", " o'clock"},
      {{{" nautical mile", " nautical miles"}, {" kilometre", " kilometres"}, {" mile", " miles"}}},
@@ -53,8 +58,7 @@ constexpr std::array<LanguageWords, kLanguageCodes.size()> kLanguages{{
      ','},
     {{"Größte Stadt", "Nächste Stadt", "Höchster Berg", "Nächster Berg", "Größtes Objekt",
       "Nächstes Objekt"},
-     {"Größte Stadt", "Nächste Stadt", "Höchster Berg", "Nächster Berg", "Größtes Objekt",
-      "Nächstes Objekt"},
+     nullptr,
      {"", " Uhr"},
      {"", " Uhr"},
      {{{" Seemeile", " Seemeilen"}, {" Kilometer", " Kilometer"}, {" Meile", " Meilen"}}},
@@ -65,8 +69,7 @@ constexpr std::array<LanguageWords, kLanguageCodes.size()> kLanguages{{
      '.'},
     {{"Plus grande ville", "Ville la plus proche", "Plus haut sommet", "Sommet le plus proche",
       "Plus grand site", "Site le plus proche"},
-     {"Plus grande ville", "Ville la plus proche", "Plus haut sommet", "Sommet le plus proche",
-      "Plus grand site", "Site le plus proche"},
+     nullptr,
      {"", " heure"},
      {"", " heures"},
      {{{" nautique", " nautiques"}, {" kilomètre", " kilomètres"}, {" mile", " miles"}}},
@@ -77,8 +80,7 @@ constexpr std::array<LanguageWords, kLanguageCodes.size()> kLanguages{{
      ' '},
     {{"Ciudad más grande", "Ciudad más cercana", "Montaña más alta", "Montaña más cercana",
       "Sitio más grande", "Sitio más cercano"},
-     {"Ciudad más grande", "Ciudad más cercana", "Montaña más alta", "Montaña más cercana",
-      "Sitio más grande", "Sitio más cercano"},
+     nullptr,
      {"a la ", ""},
      {"a las ", ""},
      {{{" milla náutica", " millas náuticas"},
@@ -91,8 +93,7 @@ constexpr std::array<LanguageWords, kLanguageCodes.size()> kLanguages{{
      '.'},
     {{"Città più grande", "Città più vicina", "Montagna più alta", "Montagna più vicina",
       "Luogo più grande", "Luogo più vicino"},
-     {"Città più grande", "Città più vicina", "Montagna più alta", "Montagna più vicina",
-      "Luogo più grande", "Luogo più vicino"},
+     nullptr,
      {"ore ", ""},
      {"ore ", ""},
      {{{" miglio nautico", " miglia nautiche"},
@@ -105,8 +106,7 @@ constexpr std::array<LanguageWords, kLanguageCodes.size()> kLanguages{{
      '.'},
     {{"Maior cidade", "Cidade mais próxima", "Montanha mais alta", "Montanha mais próxima",
       "Maior local", "Local mais próximo"},
-     {"Maior cidade", "Cidade mais próxima", "Montanha mais alta", "Montanha mais próxima",
-      "Maior local", "Local mais próximo"},
+     nullptr,
      {"à ", " hora"},
      {"às ", " horas"},
      {{{" milha náutica", " milhas náuticas"},
@@ -119,8 +119,7 @@ constexpr std::array<LanguageWords, kLanguageCodes.size()> kLanguages{{
      '.'},
     {{"Grootste stad", "Dichtstbijzijnde stad", "Hoogste berg", "Dichtstbijzijnde berg",
       "Grootste object", "Dichtstbijzijnde object"},
-     {"Grootste stad", "Dichtstbijzijnde stad", "Hoogste berg", "Dichtstbijzijnde berg",
-      "Grootste object", "Dichtstbijzijnde object"},
+     nullptr,
      {"", " uur"},
      {"", " uur"},
      {{{" zeemijl", " zeemijl"}, {" kilometer", " kilometer"}, {" mijl", " mijl"}}},
@@ -238,9 +237,10 @@ std::string SpokenForm(const Announcement& announcement) {
     }
     const std::int32_t distance = DistanceFigure(announcement);
     const SpokenUnit& unit = words.spokenDistances[At(announcement.wording.distance)];
-    return std::string(words.spokenKinds[At(announcement.kind)]) + ", " +
-           Clock(words, announcement.clock) + ", " + std::to_string(distance) +
-           (distance == 1 ? unit.one : unit.many) + words.beforePlace + place + ". " +
+    const KindNames& kinds = words.spokenKinds ? *words.spokenKinds : words.shownKinds;
+    return std::string(kinds[At(announcement.kind)]) + ", " + Clock(words, announcement.clock) +
+           ", " + std::to_string(distance) + (distance == 1 ? unit.one : unit.many) +
+           words.beforePlace + place + ". " +
            WithThousandsSeparators(ValueFigure(announcement), words.thousands) +
            ValueUnit(announcement, words.spokenHeights) + ".";
 }
